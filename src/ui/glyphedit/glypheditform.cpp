@@ -524,7 +524,33 @@ void TGlyphEditForm::SetEditState(int State) {
     FPaintBox->unsetCursor();
     Repaint();
   }
+  if (State == FEditState) return;
   FEditState = State;
+  emit updateMeasureWindow();
+}
+
+uint8_t TGlyphEditForm::EditMode() const { return FManager.EditWindows().GetEditMode(this, FGlyph); }
+
+void TGlyphEditForm::SetEditMode(uint8_t Mode) {
+  if (Mode != emContour && Mode != emPoint) return;
+  TSelectedGlyphEditWindowList& list = FManager.EditWindows();
+  list.SetEditMode(this, FGlyph, Mode);  // clears the selection of the mode left
+  if (Mode == emPoint)
+    list.ClearPoints(this, FGlyph);
+  else
+    list.ClearContours(this, FGlyph);
+  Repaint();
+  emit stateChanged();
+}
+
+void TGlyphEditForm::SetTool(TTool Tool) {
+  switch (Tool) {
+    case TTool::Selection: SetEditState(0); break;
+    case TTool::ZoomIn:
+    case TTool::ZoomOut: SetEditState(2); break;
+    case TTool::Freehand: SetEditState(33); break;
+    case TTool::Measure: SetEditState(35); break;
+  }
 }
 
 void TGlyphEditForm::SetHideAids(bool Hide) {

@@ -82,9 +82,29 @@ public:
   double BackgroundImageScale() const { return FBackgroundScale; }
   void SetBackgroundImageScale(double Value);
 
+  // Edit mode of this window's glyph: emContour (1) or emPoint (2). A real
+  // switch leaves neither contours nor points selected.
+  uint8_t EditMode() const;
+  void SetEditMode(uint8_t Mode);
+
+  // The drawing tools the main window arms in the active editor.
+  enum class TTool { Selection, ZoomIn, ZoomOut, Freehand, Measure };
+  void SetTool(TTool Tool);
+
   // Interaction state, as the editing code sets it.
   int EditState() const { return FEditState; }
   void SetEditState(int State);
+  // Keyboard, clipboard and selection commands act only in these states
+  // (normal, zoom tool armed, freehand armed, measure armed).
+  bool IsReadyState() const { return FEditState == 0 || FEditState == 2 || FEditState == 33 || FEditState == 35; }
+
+  // Entering a new contour point by point, driven by the "New Contour" tool
+  // window (Apply, Back, Cancel) and by clicks in the glyph.
+  void StartNewContour();
+  void ApplyNewContour();
+  void BackNewContour();
+  void CancelNewContour();
+  void SnapNewContourToStart();
   bool HideAids() const { return FHideAids; }
   void SetHideAids(bool Hide);
   // A working copy drawn instead of the glyph while it is dragged.
@@ -120,6 +140,9 @@ signals:
   void activated();
   void closing();
   void resetDrawingTools();
+  // The interaction state changed; the main window refreshes its Measure
+  // window and the pressed tool button.
+  void updateMeasureWindow();
 
 protected:
   void keyPressEvent(class QKeyEvent* Event) override;
