@@ -5,6 +5,7 @@
 
 #include "fontfile/cff/cubicquad.h"
 #include "fontfile/fontexception.h"
+#include "validation/problems.h"
 
 namespace tsy {
 
@@ -515,79 +516,14 @@ void TCFFGlyphSubroutines::BuildOutline(int Index, TOutlineSimple& Outline) {
   Outline.UpdateBounds();
 }
 
-namespace {
-
-double LineDistance(const TTrueTypePoint& P, const TTrueTypePoint& A, const TTrueTypePoint& B) {
-  const double dx = B.X - A.X, dy = B.Y - A.Y, len = std::hypot(dx, dy);
-  if (len == 0) return std::hypot(P.X - A.X, P.Y - A.Y);
-  return std::fabs((P.X - A.X) * dy - (P.Y - A.Y) * dx) / len;
-}
-
-// Whether P projects onto the segment A-B (not beyond either end).
-bool Between(const TTrueTypePoint& P, const TTrueTypePoint& A, const TTrueTypePoint& B) {
-  const double dx = B.X - A.X, dy = B.Y - A.Y;
-  const double t = (P.X - A.X) * dx + (P.Y - A.Y) * dy;
-  return t >= 0 && t <= dx * dx + dy * dy;
-}
-
-bool SameRounded(const TTrueTypePoint& A, const TTrueTypePoint& B) {
-  return std::lround(A.X) == std::lround(B.X) && std::lround(A.Y) == std::lround(B.Y);
-}
-
-bool CleanPass(std::vector<TTrueTypePoint>& Pts) {
-  const size_t n = Pts.size();
-  if (n < 3) return false;
-  std::vector<bool> drop(n, false);
-  bool any = false;
-  size_t kept = n;
-  // Each decision looks at the nearest points still kept on either side.
-  auto prevKept = [&](size_t i) {
-    for (size_t k = 1; k < n; ++k) {
-      const size_t j = (i + n - k) % n;
-      if (!drop[j]) return j;
-    }
-    return i;
-  };
-  auto nextKept = [&](size_t i) {
-    for (size_t k = 1; k < n; ++k) {
-      const size_t j = (i + k) % n;
-      if (!drop[j]) return j;
-    }
-    return i;
-  };
-  for (size_t i = 0; i < n && kept > 2; ++i) {
-    const TTrueTypePoint& b = Pts[i];
-    const TTrueTypePoint& a = Pts[prevKept(i)];
-    const TTrueTypePoint& c = Pts[nextKept(i)];
-    bool redundant = false;
-    if (SameRounded(a, b)) {
-      // Coinciding points: an off-curve one adds nothing next to an on-curve
-      // one, and of two on-curve points one is enough.
-      redundant = !b.OnCurve || a.OnCurve;
-    } else if (a.OnCurve && c.OnCurve) {
-      const double limit = b.OnCurve ? 0.8 : 0.2;
-      redundant = LineDistance(b, a, c) <= limit && Between(b, a, c);
-    }
-    if (redundant) {
-      drop[i] = true;
-      any = true;
-      --kept;
-    }
-  }
-  if (!any) return false;
-  size_t w = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (!drop[i]) Pts[w++] = Pts[i];
-  Pts.resize(w);
-  return true;
-}
-
-}  // namespace
-
 void CleanConvertedContours(TOutlineContours& Contours) {
-  for (TContour& c : Contours)
-    while (CleanPass(c.Points)) {
-    }
+  // The same redundant-point removal as the glyph clean-up command, with
+  // both diagonal tests on: it takes away the points the conversion leaves on
+  // straight runs (split lines, coinciding ends) while the outline moves by
+  // at most 0.8 units at an on-curve point and 0.2 at an off-curve point.
+  TPointSelection redundant;
+  if (FindRedundantPoints(Contours, redundant, true, kMaxOffCurveDistance, kMaxOnCurveDistance, true))
+    DeleteSelectedPoints(Contours, redundant);
   std::erase_if(Contours, [](const TContour& C) { return C.Points.size() < 2; });
 }
 

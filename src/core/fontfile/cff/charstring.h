@@ -97,10 +97,11 @@ private:
 // The glyph index of the standard-encoding code Code through the charset, or -1.
 int StandardEncodingGlyph(const std::vector<uint16_t>& GlyphSIDs, int Code);
 
-// Removes what the conversion leaves redundant: points that coincide once
-// rounded, on-curve points within 0.8 units of the line between their
-// on-curve neighbours, and off-curve points within 0.2 units of the line
-// between their on-curve neighbours.
+// Removes what the conversion leaves redundant (the glyph clean-up's
+// redundant points with both diagonal tests on and the distances below) and
+// drops contours left with fewer than two points.
+inline constexpr double kMaxOffCurveDistance = 0.2;
+inline constexpr double kMaxOnCurveDistance = 0.8;
 void CleanConvertedContours(TOutlineContours& Contours);
 
 }  // namespace tsy
