@@ -42,7 +42,8 @@ void TTrueTypeFontManager::CleanUpGlyph(int G, TCleanUpOperation Operation) {
   CheckGlyph(G);
   const bool forComposite = Operation == cuRemoveDuplicateComponents || Operation == cuRemoveEmptyComponents;
   if (FFont.Outlines.Items(size_t(G))->GetKind() != (forComposite ? okComposite : okSimple) ||
-      *CleanUpName(Operation) == '\0') {
+      *CleanUpName(Operation) == '\0' || !GlyphHasCleanUpProblem(G, Operation)) {
+    // Nothing to repair: no undo level, and the glyph keeps its hinting.
     Changed();
     return;
   }

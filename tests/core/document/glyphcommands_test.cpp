@@ -323,6 +323,7 @@ TEST(GlyphCommands, PreconditionsAndNonFiniteValuesRecordNothing) {
   f.M.SetPointCoordinates(1, NAN, 0, true, true, false, false);
   f.M.SplitContour(1);                                  // needs two points
   f.M.CleanUpGlyph(3, TTrueTypeFontManager::cuRemoveSmallContours);  // wrong kind
+  f.M.CleanUpGlyph(1, TTrueTypeFontManager::cuRemoveDuplicateContours);  // nothing to clean
   f.M.ChangeContourOrder(1, TTrueTypeFontManager::coBringForward);   // already first
   EXPECT_FALSE(f.M.History().CanUndo());
   EXPECT_EQ(CommandStateOf(f.M.Font()), start);
