@@ -18,15 +18,6 @@ struct TWorkPoint {
 
 bool SamePosition(const TWorkPoint& A, const TWorkPoint& B) { return A.X == B.X && A.Y == B.Y; }
 
-// Perpendicular distance from M to the infinite line through S and E (the
-// distance to S when they coincide).
-double LineDistance(const TWorkPoint& S, const TWorkPoint& M, const TWorkPoint& E) {
-  const double dx = E.X - S.X, dy = E.Y - S.Y;
-  const double len = std::hypot(dx, dy);
-  if (len == 0) return std::hypot(M.X - S.X, M.Y - S.Y);
-  return std::fabs(dx * (S.Y - M.Y) - (S.X - M.X) * dy) / len;
-}
-
 struct TRedundancyParams {
   bool DiagonalOnCurve;
   double MaxOffCurve;
@@ -36,13 +27,18 @@ struct TRedundancyParams {
 
 class TContourSearch {
 public:
-  TContourSearch(const TContour& Contour, const TRedundancyParams& P) : FContour(Contour), FParams(P) {
-    FSelected.assign(Contour.Count(), false);
-  }
+  explicit TContourSearch(const TRedundancyParams& P) : FParams(P) {}
 
-  // Runs the passes until one finds nothing more; returns the contour
-  // positions found, in the order found.
-  std::vector<int> Run() {
+  // Runs the passes on Contour until one finds nothing more; returns the
+  // contour positions found, in the order found. One search serves every
+  // contour of a glyph, reusing its buffers.
+  const std::vector<int>& Run(const TContour& Contour) {
+    FSelected.assign(Contour.Count(), false);
+    FFound.clear();
+    // Every pass works on the rounded coordinates; round them once.
+    FRounded.clear();
+    for (const TTrueTypePoint& p : Contour.Points)
+      FRounded.push_back({double(RoundHalfUp(p.X)), double(RoundHalfUp(p.Y)), p.OnCurve});
     for (;;) {
       bool any = false;
       Collect();
@@ -59,11 +55,10 @@ private:
   void Collect() {
     FPos.clear();
     FWork.clear();
-    for (size_t i = 0; i < FContour.Count(); ++i)
+    for (size_t i = 0; i < FRounded.size(); ++i)
       if (!FSelected[i]) {
-        const TTrueTypePoint& p = FContour.Points[i];
         FPos.push_back(int(i));
-        FWork.push_back({double(RoundHalfUp(p.X)), double(RoundHalfUp(p.Y)), p.OnCurve});
+        FWork.push_back(FRounded[i]);
       }
   }
 
@@ -74,18 +69,35 @@ private:
     FFound.push_back(p);
   }
 
-  bool OnSegment(const TWorkPoint& S, const TWorkPoint& M, const TWorkPoint& E) const {
-    if (S.X == M.X && M.X == E.X) return true;
-    if (S.Y == M.Y && M.Y == E.Y) return true;
-    if (M.OnCurve) return FParams.DiagonalOnCurve && LineDistance(S, M, E) <= FParams.MaxOnCurve;
-    return FParams.DiagonalOffCurve && LineDistance(S, M, E) <= FParams.MaxOffCurve;
+  // The line from S to E, measured once for all the points between them.
+  struct TLine {
+    const TWorkPoint& S;
+    const TWorkPoint& E;
+    double Dx, Dy, Length;
+    TLine(const TWorkPoint& From, const TWorkPoint& To)
+        : S(From), E(To), Dx(To.X - From.X), Dy(To.Y - From.Y), Length(std::sqrt(Dx * Dx + Dy * Dy)) {}
+    // Perpendicular distance from M to the infinite line (the distance to S
+    // when S and E coincide). The coordinates are whole or quarter units, so
+    // the squares are exact and sqrt rounds once.
+    double Distance(const TWorkPoint& M) const {
+      if (Length == 0) return std::sqrt((M.X - S.X) * (M.X - S.X) + (M.Y - S.Y) * (M.Y - S.Y));
+      return std::fabs(Dx * (S.Y - M.Y) - (S.X - M.X) * Dy) / Length;
+    }
+  };
+
+  bool OnSegment(const TLine& L, const TWorkPoint& M) const {
+    if (L.S.X == M.X && M.X == L.E.X) return true;
+    if (L.S.Y == M.Y && M.Y == L.E.Y) return true;
+    if (M.OnCurve) return FParams.DiagonalOnCurve && L.Distance(M) <= FParams.MaxOnCurve;
+    return FParams.DiagonalOffCurve && L.Distance(M) <= FParams.MaxOffCurve;
   }
 
   // Straight runs between on-curve points, off-curve points standing in by
   // the middle of their curve.
   bool DistancePass() {
     const size_t n = FWork.size();
-    std::vector<TWorkPoint> w(n);
+    std::vector<TWorkPoint>& w = FMid;
+    w.resize(n);
     for (size_t k = 0; k < n; ++k) {
       const TWorkPoint& q = FWork[k];
       if (q.OnCurve) {
@@ -99,43 +111,57 @@ private:
       w[k] = {0.25 * a.X + 0.5 * q.X + 0.25 * b.X, 0.25 * a.Y + 0.5 * q.Y + 0.25 * b.Y, false};
     }
     // Span lengths (points between start and end) found from each start,
-    // shortest first.
-    std::vector<std::vector<size_t>> spans(n);
+    // shortest first: those of start i are FSpans[FSpanStart[i] ..
+    // FSpanStart[i + 1]).
+    FSpans.clear();
+    FSpanStart.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
+      FSpanStart[i] = FSpans.size();
       if (!w[i].OnCurve) continue;
       size_t limit = std::min<size_t>(5, n - 2);
       for (size_t j = 0; j <= limit && j < n; ++j) {
         const size_t e = (i + j + 2) % n;
         if (e == i || !w[e].OnCurve) continue;
+        const TLine line(w[i], w[e]);
         bool all = true;
-        for (size_t t = 1; t <= j + 1 && all; ++t) all = OnSegment(w[i], w[(i + t) % n], w[e]);
+        for (size_t t = 1; t <= j + 1 && all; ++t) all = OnSegment(line, w[(i + t) % n]);
         if (all) {
-          spans[i].push_back(j + 1);
+          FSpans.push_back(j + 1);
           limit = std::min(j + 6, n - 2);
         }
       }
     }
+    FSpanStart[n] = FSpans.size();
     size_t b = n;
     size_t longest = 0;
     for (size_t i = 0; i < n; ++i)
-      if (!spans[i].empty() && spans[i].back() > longest) {
-        longest = spans[i].back();
+      if (FSpanStart[i + 1] > FSpanStart[i] && FSpans[FSpanStart[i + 1] - 1] > longest) {
+        longest = FSpans[FSpanStart[i + 1] - 1];
         b = i;
       }
     if (b == n) return false;
     // Walk once around from b. Every position the walk stops at stays, and a
     // span is used only when it ends at or before b again, so the end of each
     // run is a point that is kept.
+    // The spans of a start grow in length, so the usable ones are a prefix.
+    struct TUsable {
+      const size_t* First;
+      size_t Count;
+      bool empty() const { return Count == 0; }
+      size_t back() const { return First[Count - 1]; }
+      size_t size() const { return Count; }
+      size_t operator[](size_t k) const { return First[k]; }
+    };
     auto usable = [&](size_t d) {
-      std::vector<size_t> u;
-      for (size_t s : spans[d % n])
-        if (d + s + 1 <= b + n) u.push_back(s);
-      return u;
+      const size_t from = FSpanStart[d % n], to = FSpanStart[d % n + 1];
+      size_t count = 0;
+      while (from + count < to && d + FSpans[from + count] + 1 <= b + n) ++count;
+      return TUsable{FSpans.data() + from, count};
     };
     bool any = false;
     size_t d = b;
     while (d - b < n) {
-      const std::vector<size_t> u = usable(d);
+      const TUsable u = usable(d);
       if (u.empty()) {
         ++d;
         continue;
@@ -145,7 +171,7 @@ private:
       // away more points than the longest run alone.
       for (size_t k = 0; k + 1 < u.size(); ++k) {
         const size_t s = u[k], p = d + s + 1;
-        const std::vector<size_t> up = usable(p);
+        const TUsable up = usable(p);
         if (!up.empty() && s + up.back() > best + 1) {
           best = s + up.back();
           cover = s + 1 + up.back();
@@ -166,12 +192,16 @@ private:
   bool ExactPass() {
     const size_t n = FWork.size();
     if (n < 2) return false;
-    std::vector<size_t> prev(n), next(n);
+    std::vector<size_t>& prev = FPrev;
+    std::vector<size_t>& next = FNext;
+    prev.resize(n);
+    next.resize(n);
     for (size_t k = 0; k < n; ++k) {
       prev[k] = (k + n - 1) % n;
       next[k] = (k + 1) % n;
     }
-    std::vector<bool> dead(n, false);
+    std::vector<bool>& dead = FDead;
+    dead.assign(n, false);
     size_t alive = n;
     bool any = false;
     auto kill = [&](size_t k) {
@@ -230,8 +260,12 @@ private:
     return SamePosition(A, B) && SamePosition(B, C);
   }
 
-  const TContour& FContour;
   TRedundancyParams FParams;
+  std::vector<TWorkPoint> FRounded;
+  std::vector<TWorkPoint> FMid;  // DistancePass: off-curve points as curve middles
+  std::vector<size_t> FSpans, FSpanStart;
+  std::vector<size_t> FPrev, FNext;  // ExactPass: the ring of points still alive
+  std::vector<bool> FDead;
   std::vector<bool> FSelected;
   std::vector<int> FFound;
   std::vector<int> FPos;
@@ -244,9 +278,9 @@ bool FindRedundantPoints(const TOutlineContours& Contours, TPointSelection& Sele
                          double MaxOffCurveDistance, double MaxOnCurveDistance, bool DiagonalOffCurve) {
   const TRedundancyParams params{DiagonalOnCurve, MaxOffCurveDistance, MaxOnCurveDistance, DiagonalOffCurve};
   bool found = false;
+  TContourSearch search(params);
   for (size_t c = 0; c < Contours.size(); ++c) {
-    TContourSearch search(Contours[c], params);
-    for (int p : search.Run()) {
+    for (int p : search.Run(Contours[c])) {
       Selection.Add(int32_t(c), p);
       found = true;
     }
