@@ -32,6 +32,7 @@ void TTrueTypeFontManager::AddNewContour(int G, const TContour& Contour) {
     TContourSelection selection;
     selection.Add(int32_t(simple->Contours.size() - 1));
     FEditWindows.SetContours(nullptr, G, selection);
+    if (FEditWindows.GetHandleKind(nullptr, G) == 0) FEditWindows.SetHandleKind(nullptr, G, 1);
     UpdateSelectionFrame(G);
   });
 }

@@ -19,6 +19,7 @@
 #include "fontfile/tables/post.h"
 #include "glyphedit/displaypainter.h"
 #include "glyphedit/guidelinedialogs.h"
+#include "glyphedit/newcontourwindow.h"
 #include "glyphview/rulers.h"
 #include "glyphview/texts.h"
 #include "outline/outline.h"
@@ -588,7 +589,9 @@ void TGlyphEditForm::changeEvent(QEvent* Event) {
   if (Event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       emit activated();
-    } else {
+    } else if (!FNewContourWindow || QApplication::activeWindow() != FNewContourWindow) {
+      // The window's own New Contour tool window taking the activation (a
+      // platform that ignores "show without activating") is no deactivation.
       SetEditState(0);
       emit resetDrawingTools();
     }
