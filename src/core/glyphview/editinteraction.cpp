@@ -532,6 +532,7 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
           if (FGuidelineDrag.State() != FState) {
             FState = FGuidelineDrag.State();
             FHost.UpdateMeasureWindow();
+            FHost.ResetDrawingTools();
           }
         }
         break;

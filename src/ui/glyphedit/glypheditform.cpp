@@ -42,10 +42,6 @@ TViewPalette Palette(const QWidget* W) {
   return p;
 }
 
-// States in which a zoom change leaves the interaction alone (normal, the
-// zoom tool and its rectangle, armed freehand and measuring tools).
-bool ZoomKeepsState(int State) { return State == 0 || State == 2 || State == 3 || State == 33 || State == 35; }
-
 }  // namespace
 
 // ---- Paint box and rulers -----------------------------------------------------
@@ -265,7 +261,7 @@ void TGlyphEditForm::SyncScrollBars() {
 void TGlyphEditForm::ZoomChanged(bool Changed) {
   SyncScrollBars();
   if (Changed) {
-    if (!ZoomKeepsState(FEdit->State())) SetEditState(0);
+    FEdit->ZoomChanged();  // a drag in progress ends without a change
     emit showZoomFactor(FView.ZoomFactor());
   }
   Repaint();
