@@ -600,7 +600,7 @@ void TGlyphEditForm::keyPressEvent(QKeyEvent* Event) {
     SetHideAids(true);
     return;
   }
-  if (Event->key() == Qt::Key_Escape && !IsReadyState()) {
+  if (Event->key() == Qt::Key_Escape && EditState() != 0) {
     SetEditState(0);
     return;
   }

@@ -197,6 +197,22 @@ TEST(EditInteraction, ContourDragMovesOrCopiesAsOneLevel) {
   }
 }
 
+TEST(EditInteraction, MemberDragMovesOrCopiesAsOneLevel) {
+  // Glyph 3: members glyph 1 (50..450 x 0..600) and glyph 2 moved 300 right.
+  for (bool ctrl : {false, true}) {
+    TFixture f(3, {});
+    const TCommandState before = CommandStateOf(f.M.Font());
+    f.Drag(TFixture::Px(100), TFixture::Py(50), TFixture::Px(120), TFixture::Py(40), {false, ctrl, false});
+    const auto& c = dynamic_cast<const TOutlineComposite&>(*f.M.Font().Outlines.Items(3));
+    ASSERT_EQ(c.Members.size(), ctrl ? 3u : 2u);
+    const TCompositeMember& moved = ctrl ? c.Members.back() : c.Members[0];
+    EXPECT_EQ(moved.GlyphIndex, 1);
+    EXPECT_DOUBLE_EQ(moved.OffsetX, 20);
+    EXPECT_DOUBLE_EQ(moved.OffsetY, -10);
+    f.ExpectOneLevel(ctrl ? " Copy glyph members" : "Move Composite Glyph Members", before);
+  }
+}
+
 // Selects the box by a click inside it (scale handles), optionally clicks
 // again to switch to the rotate and skew handles.
 void SelectBox(TFixture& F, bool RotateHandles) {
