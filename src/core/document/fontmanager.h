@@ -234,6 +234,10 @@ public:
   using TContourCopyEvent = std::function<void(TTrueTypeFontManager& Sender, int G)>;
   void CutContours(int G, const TContourCopyEvent& CopyToClipboard);
   void PasteGlyphsAsMembers(int G, const std::vector<int32_t>& Glyphs);
+  // "New Contour": a contour drawn point by point joins an empty or simple
+  // glyph (an empty one becomes simple) and becomes the contour selection.
+  // Fewer than three points or a composite glyph record nothing.
+  void AddNewContour(int G, const TContour& Contour);
 
 private:
   template <class Step>

@@ -231,7 +231,10 @@ void AddContourMarks(const TGlyphViewport& V, const TOutlineSimple& O, const TGl
   const TFloatRect& f = S.SelectionFrame;
   const TFloatRect rounded{double(RoundHalfUp(f.XMin)), double(RoundHalfUp(f.YMin)), double(RoundHalfUp(f.XMax)),
                            double(RoundHalfUp(f.YMax))};
-  AddHandles(AddFrame(V, rounded, Out), S, V, Out);
+  const TIntRect frame = AddFrame(V, rounded, Out);
+  // Kind 0: no contour was selected by the mouse yet; no handle can be
+  // pressed, so none is drawn.
+  if (S.HandleKind != 0) AddHandles(frame, S, V, Out);
 }
 
 void AddPointMarkers(const TGlyphViewport& V, const TOutlineSimple& O, const TPointSelection* Selection,

@@ -62,7 +62,7 @@ namespace EditStates {
 constexpr int Normal = 0;
 constexpr int MovingContours = 13;
 constexpr int Transforming = 15;
-constexpr int DraggingPoints = 12;
+constexpr int DraggingPoints = 10;
 constexpr int DraggingMembers = 32;
 }  // namespace EditStates
 

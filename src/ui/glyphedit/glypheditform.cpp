@@ -19,6 +19,7 @@
 #include "fontfile/tables/post.h"
 #include "glyphedit/displaypainter.h"
 #include "glyphedit/guidelinedialogs.h"
+#include "glyphedit/newcontourwindow.h"
 #include "glyphview/rulers.h"
 #include "glyphview/texts.h"
 #include "outline/outline.h"
@@ -40,10 +41,6 @@ TViewPalette Palette(const QWidget* W) {
   p.GrayText = FromQColor(W->palette().color(QPalette::Disabled, QPalette::Text));
   return p;
 }
-
-// States in which a zoom change leaves the interaction alone (normal, the
-// zoom tool and its rectangle, armed freehand and measuring tools).
-bool ZoomKeepsState(int State) { return State == 0 || State == 2 || State == 3 || State == 33 || State == 35; }
 
 }  // namespace
 
@@ -106,9 +103,9 @@ void TGlyphRuler::paintEvent(QPaintEvent*) {
 TGlyphEditForm::TGlyphEditForm(TTrueTypeFontManager& Manager, int Glyph, QWidget* Parent)
     : QWidget(Parent),
       FManager(Manager),
-      FGlyph(Glyph),
-      FGuidelineDrag(*TGuideLineSettings::AccessInstance(1)) {
+      FGlyph(Glyph) {
   setAttribute(Qt::WA_DeleteOnClose);
+  CreateInteraction();
   setFocusPolicy(Qt::StrongFocus);
   FPaintBox = new TGlyphPaintBox(*this);
   FHorzRuler = new TGlyphRuler(*this, Qt::Horizontal);
@@ -198,6 +195,7 @@ void TGlyphEditForm::SwitchToGlyph(int Glyph) {
   SetEditState(0);
   list.Unsubscribe(this, FGlyph);
   FGlyph = Glyph;
+  FEdit->SetGlyph(Glyph);
   list.Subscribe(this, FGlyph, [this](TGlyphNotification Kind) { GlyphNotification(Kind); });
   list.SetEditMode(this, FGlyph, mode);
   if (mode == emPoint)
@@ -241,10 +239,10 @@ TGlyphViewScene TGlyphEditForm::Scene() const {
   s.MemberFrame = list.GetMemberFrame(this, FGlyph);
   s.TransformOrigin = list.GetTransformOrigin(this, FGlyph);
   s.HandleKind = list.GetHandleKind(this, FGlyph);
-  s.EditState = FEditState;
+  s.EditState = FEdit->State();
   s.HideAids = FHideAids;
-  s.DragCopy = FDragCopy;
-  s.HiddenGuideline = FGuidelineDrag.Hidden(QApplication::keyboardModifiers() & Qt::ControlModifier);
+  s.DragCopy = FEdit->DragCopy() ? FEdit->DragCopy() : FDragCopy;
+  s.HiddenGuideline = FEdit->HiddenGuideline(QApplication::keyboardModifiers() & Qt::ControlModifier);
   return s;
 }
 
@@ -263,7 +261,7 @@ void TGlyphEditForm::SyncScrollBars() {
 void TGlyphEditForm::ZoomChanged(bool Changed) {
   SyncScrollBars();
   if (Changed) {
-    if (!ZoomKeepsState(FEditState)) SetEditState(0);
+    FEdit->ZoomChanged();  // a drag in progress ends without a change
     emit showZoomFactor(FView.ZoomFactor());
   }
   Repaint();
@@ -395,19 +393,7 @@ void TGlyphEditForm::PaintBoxPaint(QPainter& P) {
   if (!FPictureValid || FPicture.size() != FPaintBox->size()) RenderPicture();
   P.drawImage(0, 0, FPicture);
   // Overlays of the current interaction, on top of the cached picture.
-  try {
-    if (const auto line = FGuidelineDrag.Feedback(FView)) {
-      QPen pen(Qt::black);
-      pen.setStyle(Qt::DotLine);
-      pen.setWidth(0);
-      P.setPen(pen);
-      P.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-      P.drawLine(QPoint(line->first.X, line->first.Y), QPoint(line->second.X, line->second.Y));
-      P.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-  } catch (const std::exception&) {
-    // a feedback line beyond the pixel range is simply not shown
-  }
+  PaintOverlays(P);
 }
 
 void TGlyphEditForm::DrawRulers() {
@@ -517,17 +503,7 @@ void TGlyphEditForm::SetBackgroundImageScale(double Value) {
 
 // ---- State ---------------------------------------------------------------------------
 
-void TGlyphEditForm::SetEditState(int State) {
-  if (State == 0 && FGuidelineDrag.Active()) {
-    // Leaving a guideline drag any other way than by releasing cancels it.
-    FGuidelineDrag.Abort();
-    FPaintBox->unsetCursor();
-    Repaint();
-  }
-  if (State == FEditState) return;
-  FEditState = State;
-  emit updateMeasureWindow();
-}
+void TGlyphEditForm::SetEditState(int State) { FEdit->SetState(State); }
 
 uint8_t TGlyphEditForm::EditMode() const { return FManager.EditWindows().GetEditMode(this, FGlyph); }
 
@@ -546,10 +522,10 @@ void TGlyphEditForm::SetEditMode(uint8_t Mode) {
 void TGlyphEditForm::SetTool(TTool Tool) {
   switch (Tool) {
     case TTool::Selection: SetEditState(0); break;
-    case TTool::ZoomIn:
-    case TTool::ZoomOut: SetEditState(2); break;
-    case TTool::Freehand: SetEditState(33); break;
-    case TTool::Measure: SetEditState(35); break;
+    case TTool::ZoomIn: FEdit->ArmZoom(true); break;
+    case TTool::ZoomOut: FEdit->ArmZoom(false); break;
+    case TTool::Freehand: FEdit->ArmFreehand(); break;
+    case TTool::Measure: FEdit->ArmMeasure(); break;
   }
 }
 
@@ -573,6 +549,7 @@ void TGlyphEditForm::GlyphNotification(int Kind) {
   switch (Kind) {
     case gnRenumbered:
       FGlyph = FManager.EditWindows().GlyphOfWindow(this);
+      FEdit->SetGlyph(FGlyph);
       UpdateCaption();
       Repaint();
       emit stateChanged();
@@ -581,6 +558,7 @@ void TGlyphEditForm::GlyphNotification(int Kind) {
       FInitialised = false;
       FManager.EditWindows().Unsubscribe(this, FGlyph);
       FGlyph = -1;
+      FEdit->SetGlyph(-1);
       QMetaObject::invokeMethod(this, [this] { CloseWindow(); }, Qt::QueuedConnection);
       break;
     default:
@@ -607,7 +585,9 @@ void TGlyphEditForm::changeEvent(QEvent* Event) {
   if (Event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       emit activated();
-    } else {
+    } else if (!FNewContourWindow || QApplication::activeWindow() != FNewContourWindow) {
+      // The window's own New Contour tool window taking the activation (a
+      // platform that ignores "show without activating") is no deactivation.
       SetEditState(0);
       emit resetDrawingTools();
     }
@@ -620,11 +600,12 @@ void TGlyphEditForm::keyPressEvent(QKeyEvent* Event) {
     SetHideAids(true);
     return;
   }
-  if (Event->key() == Qt::Key_Escape && FGuidelineDrag.Active()) {
+  if (Event->key() == Qt::Key_Escape && EditState() != 0) {
     SetEditState(0);
     return;
   }
-  if (Event->key() == Qt::Key_Control && FGuidelineDrag.Active()) UpdateDragCursor(true);
+  if (Event->key() == Qt::Key_Control || Event->key() == Qt::Key_Shift || Event->key() == Qt::Key_Alt)
+    ReplayMouseMove(Event->modifiers());
   QWidget::keyPressEvent(Event);
 }
 
@@ -633,89 +614,12 @@ void TGlyphEditForm::keyReleaseEvent(QKeyEvent* Event) {
     SetHideAids(false);
     return;
   }
-  if (Event->key() == Qt::Key_Control && FGuidelineDrag.Active()) UpdateDragCursor(false);
+  if (Event->key() == Qt::Key_Control || Event->key() == Qt::Key_Shift || Event->key() == Qt::Key_Alt)
+    ReplayMouseMove(Event->modifiers());
   QWidget::keyReleaseEvent(Event);
 }
 
-// ---- Mouse: rulers' marks and guidelines ---------------------------------------------
-
-void TGlyphEditForm::UpdateMouseMarks(QPoint Pos) {
-  FHorzRuler->SetMark(Pos.x() >= 0 && Pos.x() <= FPaintBox->width() ? Pos.x() : -1);
-  FVertRuler->SetMark(Pos.y() >= 0 && Pos.y() <= FPaintBox->height() ? Pos.y() : -1);
-}
-
-void TGlyphEditForm::UpdateDragCursor(bool Ctrl) {
-  if (Ctrl) {
-    FPaintBox->setCursor(Qt::DragCopyCursor);
-    return;
-  }
-  switch (FGuidelineDrag.State()) {
-    case TGuidelineDrag::HorizontalMoving:
-    case TGuidelineDrag::NewHorizontal: FPaintBox->setCursor(Qt::SplitVCursor); break;
-    case TGuidelineDrag::VerticalMoving:
-    case TGuidelineDrag::NewVertical: FPaintBox->setCursor(Qt::SplitHCursor); break;
-    default: FPaintBox->setCursor(Qt::SizeAllCursor);
-  }
-}
-
-void TGlyphEditForm::FinishGuidelineAction(bool Changed) {
-  FEditState = 0;
-  FPaintBox->unsetCursor();
-  if (Changed) RepaintAllGlyphEditors();
-  Repaint();
-}
-
-static bool GuidelinesEditable() {
-  try {
-    TRegistrySettings& s = TRegistrySettings::Instance();
-    return s.ShowUserDefinedGuidelines() && !s.LockUserDefinedGuidelines();
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-void TGlyphEditForm::PaintBoxMousePress(QMouseEvent* E) {
-  if (E->button() != Qt::LeftButton || FHideAids) return;
-  if (!GuidelinesEditable()) return;
-  const QPoint p = E->position().toPoint();
-  const bool shift = E->modifiers() & Qt::ShiftModifier, ctrl = E->modifiers() & Qt::ControlModifier;
-  if (FGuidelineDrag.Press(FView, p.x(), p.y(), shift, ctrl)) FEditState = FGuidelineDrag.State();
-}
-
-void TGlyphEditForm::PaintBoxMouseMove(QMouseEvent* E) {
-  const QPoint p = E->position().toPoint();
-  UpdateMouseMarks(p);
-  if (!FGuidelineDrag.Active()) return;
-  FGuidelineDrag.Move(FView, p.x(), p.y(), QApplication::startDragDistance());
-  FEditState = FGuidelineDrag.State();
-  if (FEditState != TGuidelineDrag::HorizontalPressed && FEditState != TGuidelineDrag::VerticalPressed &&
-      FEditState != TGuidelineDrag::DiagonalPressed && FEditState != TGuidelineDrag::DiagonalTurnPressed &&
-      FEditState != TGuidelineDrag::HorizontalTurnPressed && FEditState != TGuidelineDrag::VerticalTurnPressed)
-    UpdateDragCursor(E->modifiers() & Qt::ControlModifier);
-  if (!FGuidelineDrag.StatusText().empty())
-    emit showEditStatus(QString::fromStdString(FGuidelineDrag.StatusText()), SelectionStatusText());
-  Repaint();  // the pressed guideline hides behind its working copy
-}
-
-void TGlyphEditForm::PaintBoxMouseRelease(QMouseEvent* E) {
-  const QPoint p = E->position().toPoint();
-  if (FGuidelineDrag.Active()) {
-    FinishGuidelineAction(FGuidelineDrag.Release(FView, p.x(), p.y(), E->modifiers() & Qt::ControlModifier));
-  }
-  if (FPendingGuidelineEdit) {
-    FPendingGuidelineEdit = false;
-    EditGuidelineAt(FPendingEditPos);
-  }
-}
-
-void TGlyphEditForm::PaintBoxDoubleClick(QMouseEvent* E) {
-  if (E->button() != Qt::LeftButton || !GuidelinesEditable()) return;
-  const QPoint p = E->position().toPoint();
-  if (HitTestGuidelines(FView, *TGuideLineSettings::AccessInstance(1), p.x(), p.y()).Guideline) {
-    FPendingGuidelineEdit = true;  // opened once the button is up
-    FPendingEditPos = p;
-  }
-}
+// ---- Guidelines and the wheel -----------------------------------------------------------
 
 void TGlyphEditForm::EditGuidelineAt(QPoint Pos) {
   TGuideLineSettings& g = *TGuideLineSettings::AccessInstance(1);
@@ -732,39 +636,6 @@ void TGlyphEditForm::PaintBoxWheel(QWheelEvent* E) {
   FView.Wheel(dy < 0);
   SyncScrollBars();
   Repaint();
-}
-
-void TGlyphEditForm::RulerMousePress(TGlyphRuler* Ruler, QMouseEvent* E) {
-  if (E->button() != Qt::LeftButton) return;
-  try {
-    if (!TRegistrySettings::Instance().ShowUserDefinedGuidelines()) return;
-  } catch (const std::exception&) {
-    return;
-  }
-  FGuidelineDrag.PressRuler(Ruler == FHorzRuler);
-  FEditState = FGuidelineDrag.State();
-  UpdateDragCursor(false);
-}
-
-void TGlyphEditForm::RulerMouseMove(TGlyphRuler* Ruler, QMouseEvent* E) {
-  const QPoint p = FPaintBox->mapFrom(this, Ruler->mapTo(this, E->position().toPoint()));
-  UpdateMouseMarks(p);
-  if (!FGuidelineDrag.Active()) return;
-  FGuidelineDrag.Move(FView, p.x(), p.y(), QApplication::startDragDistance());
-  FPaintBox->update();
-}
-
-void TGlyphEditForm::RulerMouseRelease(TGlyphRuler* Ruler, QMouseEvent* E) {
-  const QPoint p = FPaintBox->mapFrom(this, Ruler->mapTo(this, E->position().toPoint()));
-  if (FGuidelineDrag.Active()) FinishGuidelineAction(FGuidelineDrag.Release(FView, p.x(), p.y(), false));
-  if (FPendingOptions) {
-    FPendingOptions = false;
-    OpenGuidelinesOptions();
-  }
-}
-
-void TGlyphEditForm::RulerDoubleClick(TGlyphRuler*) {
-  FPendingOptions = true;  // opened once the button is up
 }
 
 void TGlyphEditForm::OpenGuidelinesOptions() {

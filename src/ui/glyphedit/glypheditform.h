@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "glyphview/editinteraction.h"
 #include "glyphview/guidelinedrag.h"
 #include "glyphview/layers.h"
 #include "glyphview/viewport.h"
@@ -22,6 +23,8 @@ namespace tsy {
 class TTrueTypeFontManager;
 class TGlyphPaintBox;
 class TGlyphRuler;
+class TNewContourWindow;
+class TFormEditHost;
 
 class TGlyphEditForm : public QWidget {
   Q_OBJECT
@@ -91,12 +94,20 @@ public:
   enum class TTool { Selection, ZoomIn, ZoomOut, Freehand, Measure };
   void SetTool(TTool Tool);
 
-  // Interaction state, as the editing code sets it.
-  int EditState() const { return FEditState; }
+  // Interaction state of the mouse editing; setting it from outside ends
+  // whatever runs without a change to the font.
+  int EditState() const { return FEdit->State(); }
   void SetEditState(int State);
   // Keyboard, clipboard and selection commands act only in these states
   // (normal, zoom tool armed, freehand armed, measure armed).
-  bool IsReadyState() const { return FEditState == 0 || FEditState == 2 || FEditState == 33 || FEditState == 35; }
+  bool IsReadyState() const { return FEdit->IsReadyState(); }
+  TGlyphEditInteraction& Interaction() { return *FEdit; }
+  // What the Measure window shows.
+  bool IsMeasuring() const { return FEdit->IsMeasuring(); }
+  TIntPoint MeasureStart() const { return FEdit->MeasureStart(); }
+  TIntPoint MeasureEnd() const { return FEdit->MeasureEnd(); }
+  double MeasureLength() const { return FEdit->MeasureLength(); }
+  double MeasureAngle() const { return FEdit->MeasureAngle(); }
 
   // Entering a new contour point by point, driven by the "New Contour" tool
   // window (Apply, Back, Cancel) and by clicks in the glyph.
@@ -105,6 +116,7 @@ public:
   void BackNewContour();
   void CancelNewContour();
   void SnapNewContourToStart();
+  TNewContourWindow* NewContourWindow() const { return FNewContourWindow; }
   bool HideAids() const { return FHideAids; }
   void SetHideAids(bool Hide);
   // A working copy drawn instead of the glyph while it is dragged.
@@ -118,7 +130,7 @@ public:
   QScrollBar* VerticalScrollBar() const { return FVertBar; }
   QLabel* HintingPanel() const { return FHinting; }
   const QImage& Picture() const { return FPicture; }
-  TGuidelineDrag& GuidelineDrag() { return FGuidelineDrag; }
+  const TGuidelineDrag& GuidelineDrag() const { return FEdit->GuidelineDrag(); }
 
   // Called by the paint box and the rulers.
   void PaintBoxPaint(class QPainter& Painter);
@@ -143,6 +155,8 @@ signals:
   // The interaction state changed; the main window refreshes its Measure
   // window and the pressed tool button.
   void updateMeasureWindow();
+  // A double click on a composite glyph asks for the properties of Member.
+  void compositePropertiesRequested(int Member);
 
 protected:
   void keyPressEvent(class QKeyEvent* Event) override;
@@ -159,9 +173,16 @@ private:
   TGlyphViewScene Scene() const;
   const TOutlineBase* Outline() const;
   void UpdateMouseMarks(QPoint PaintBoxPos);
-  void FinishGuidelineAction(bool Changed);
-  void UpdateDragCursor(bool Ctrl);
   void EditGuidelineAt(QPoint Pos);
+  // Mouse editing (glypheditform_mouse.cpp).
+  friend class TFormEditHost;
+  void CreateInteraction();
+  void ReadEditOptions();
+  void PaintOverlays(class QPainter& Painter);
+  void ApplyCursor(TEditCursor Cursor);
+  // Runs a mouse move at the cursor again, so cursor and feedback follow
+  // modifier keys pressed or released without moving the mouse.
+  void ReplayMouseMove(Qt::KeyboardModifiers Modifiers);
   void OpenGuidelinesOptions();
   void CloseWindow();
 
@@ -169,12 +190,11 @@ private:
   int FGlyph;
   bool FInitialised = false;
   TGlyphViewport FView;
-  TGuidelineDrag FGuidelineDrag;
-  int FEditState = 0;
+  std::unique_ptr<TEditHost> FEditHost;  // before FEdit, which talks to it
+  std::unique_ptr<TGlyphEditInteraction> FEdit;
+  TNewContourWindow* FNewContourWindow = nullptr;
   bool FHideAids = false;
   const TOutlineBase* FDragCopy = nullptr;
-  bool FPendingGuidelineEdit = false;
-  QPoint FPendingEditPos;
   bool FPendingOptions = false;
 
   QImage FPicture;

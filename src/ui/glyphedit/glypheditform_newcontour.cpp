@@ -1,12 +1,13 @@
-// Entering a new contour point by point.
+// Entering a new contour point by point: the form's side of the "New
+// Contour" tool window; the editing state machine does the work.
 #include "glyphedit/glypheditform.h"
 
 namespace tsy {
 
-void TGlyphEditForm::StartNewContour() { SetEditState(18); }
-void TGlyphEditForm::ApplyNewContour() { SetEditState(0); }
-void TGlyphEditForm::BackNewContour() {}
-void TGlyphEditForm::CancelNewContour() { SetEditState(0); }
-void TGlyphEditForm::SnapNewContourToStart() {}
+void TGlyphEditForm::StartNewContour() { FEdit->StartNewContour(); }
+void TGlyphEditForm::ApplyNewContour() { FEdit->ApplyNewContour(); }
+void TGlyphEditForm::BackNewContour() { FEdit->BackNewContour(); }
+void TGlyphEditForm::CancelNewContour() { FEdit->CancelNewContour(); }
+void TGlyphEditForm::SnapNewContourToStart() { FEdit->SnapNewContourToStart(); }
 
 }  // namespace tsy

@@ -255,3 +255,40 @@ TEST(GlyphLayers, DamagedStoredOptionsReadAsDefaults) {
   EXPECT_EQ(o.GridDistance, 100);
   EXPECT_EQ(o.GridDistancePixels, 7);
 }
+
+TEST(GlyphLayers, FrameHandlesFollowTheHandleKind) {
+  // Kind 0 (no contour selected by the mouse yet): the frame alone; kind 1:
+  // eight square handles; kind 2: four round corners and four side boxes.
+  struct Case {
+    uint8_t Kind;
+    size_t Rectangles, Ellipses;
+  } cases[] = {{0, 1, 0}, {1, 9, 0}, {2, 5, 4}};
+  for (const Case& c : cases) {
+    TFixture f;
+    f.Scene.Contours.Add(0);
+    f.Scene.SelectionFrame = {50, 0, 450, 400};
+    f.Scene.HandleKind = c.Kind;
+    const TDisplayList l = f.GlyphLayer();
+    EXPECT_EQ(CountOps(l, [](const TDrawOp& Op) { return Op.Kind == TDrawKind::Rectangle; }), c.Rectangles)
+        << int(c.Kind);
+    EXPECT_EQ(CountOps(l, [](const TDrawOp& Op) { return Op.Kind == TDrawKind::Ellipse; }), c.Ellipses)
+        << int(c.Kind);
+  }
+}
+
+TEST(GlyphLayers, PointDragShowsOnlyTheCopysMarkers) {
+  // While points are dragged (state 10) the glyph's own markers give way to
+  // those of the copy that follows the mouse.
+  TFixture f;
+  f.Scene.EditMode = emPoint;
+  auto copy = std::make_unique<TOutlineSimple>();
+  copy->Contours = f.Glyph().Contours;
+  copy->Contours[0].Points[2] = {500, 450, true};
+  copy->UpdateBounds();
+  f.Scene.DragCopy = copy.get();
+  f.Scene.EditState = 10;
+  const TDisplayList l = f.GlyphLayer();
+  const TIntPoint original = f.View.FontToScreen(450, 400), moved = f.View.FontToScreen(500, 450);
+  EXPECT_EQ(CountOps(l, [&](const TDrawOp& Op) { return IsRingAround(Op, moved, 2, ViewColor::Black); }), 1u);
+  EXPECT_EQ(CountOps(l, [&](const TDrawOp& Op) { return IsRingAround(Op, original, 2, ViewColor::Black); }), 0u);
+}
