@@ -234,6 +234,9 @@ public:
   using TContourCopyEvent = std::function<void(TTrueTypeFontManager& Sender, int G)>;
   void CutContours(int G, const TContourCopyEvent& CopyToClipboard);
   void PasteGlyphsAsMembers(int G, const std::vector<int32_t>& Glyphs);
+  // "Drag Sample" (glyphcommands_dragsample.cpp): a sample glyph's contours
+  // appended to simple or empty G and selected; composites refuse them.
+  void AddSampleContours(int G, const std::vector<TContour>& Contours);
 
 private:
   template <class Step>

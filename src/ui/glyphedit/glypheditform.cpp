@@ -110,6 +110,7 @@ TGlyphEditForm::TGlyphEditForm(TTrueTypeFontManager& Manager, int Glyph, QWidget
       FGuidelineDrag(*TGuideLineSettings::AccessInstance(1)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);  // sample glyphs
   FPaintBox = new TGlyphPaintBox(*this);
   FHorzRuler = new TGlyphRuler(*this, Qt::Horizontal);
   FVertRuler = new TGlyphRuler(*this, Qt::Vertical);
@@ -613,28 +614,6 @@ void TGlyphEditForm::changeEvent(QEvent* Event) {
     }
   }
   QWidget::changeEvent(Event);
-}
-
-void TGlyphEditForm::keyPressEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_H && !Event->isAutoRepeat()) {
-    SetHideAids(true);
-    return;
-  }
-  if (Event->key() == Qt::Key_Escape && FGuidelineDrag.Active()) {
-    SetEditState(0);
-    return;
-  }
-  if (Event->key() == Qt::Key_Control && FGuidelineDrag.Active()) UpdateDragCursor(true);
-  QWidget::keyPressEvent(Event);
-}
-
-void TGlyphEditForm::keyReleaseEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_H && !Event->isAutoRepeat()) {
-    SetHideAids(false);
-    return;
-  }
-  if (Event->key() == Qt::Key_Control && FGuidelineDrag.Active()) UpdateDragCursor(false);
-  QWidget::keyReleaseEvent(Event);
 }
 
 // ---- Mouse: rulers' marks and guidelines ---------------------------------------------
