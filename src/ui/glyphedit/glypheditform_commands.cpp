@@ -82,7 +82,13 @@ void TGlyphEditForm::keyPressEvent(QKeyEvent* Event) {
     if (!TEditKeyHeld::OncePerPress(key) || !FHeldKeys.IsHeld(key)) QWidget::keyPressEvent(Event);
     return;
   }
-  RunKeyAction(action);
+  // A failing command is reported here: an exception must not cross Qt's
+  // event delivery.
+  try {
+    RunKeyAction(action);
+  } catch (...) {
+    TTsyApplication::ShowException(std::current_exception());
+  }
 }
 
 void TGlyphEditForm::keyReleaseEvent(QKeyEvent* Event) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -169,6 +170,24 @@ TEST(GlyphEditCommands, GlyphNavigationAndMemberJump) {
   w.Form->SelectAll();
   w.Form->JumpToGlyphMember();
   EXPECT_EQ(w.Form->Glyph(), 0);
+
+  const double zoom = w.Form->ZoomFactor();
+  QTest::keyClick(w.Form, Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_DOUBLE_EQ(w.Form->ZoomFactor(), zoom * 1.25);
+  QTest::keyClick(w.Form, Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(w.Form->ZoomFactor(), zoom);
+  QTest::keyClick(w.Form, Qt::Key_Plus);
+  EXPECT_DOUBLE_EQ(w.Form->ZoomFactor(), zoom) << "only the keypad's plus zooms";
+}
+
+TEST(GlyphEditCommands, AChangeOfModifiersReplaysTheMouseMove) {
+  TCommandWindow w;
+  QCursor::setPos(w.Form->PaintBox()->mapToGlobal(QPoint(30, 40)));
+  ASSERT_EQ(w.Form->HorizontalRuler()->Mark(), -1);
+  QTest::keyPress(w.Form, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(w.Form->HorizontalRuler()->Mark(), 30);
+  EXPECT_EQ(w.Form->VerticalRuler()->Mark(), 40);
+  QTest::keyRelease(w.Form, Qt::Key_Shift);
 }
 
 TEST(GlyphEditCommands, ContextMenusOfASimpleGlyphInBothModes) {
