@@ -68,21 +68,10 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* 
   a.MakeEmpty = make(QStringLiteral("Make &Empty"), QStringLiteral("Make empty"), &overview::MakeEmpty);
   a.MakeSimple = make(QStringLiteral("&Make Simple"), QStringLiteral("Make simple"), &overview::MakeSimple);
   FOverviewCommands = {{a.Cut, &overview::Cut}, {a.Copy, &overview::Copy}, {a.Paste, &overview::Paste}};
-  editorFirst(a.Cut, [](TGlyphEditForm& E) {
-    TSystemClipboard clipboard;
-    CutContoursToClipboard(E.Manager(), &E, E.Glyph(), clipboard);
-  });
-  editorFirst(a.Copy, [](TGlyphEditForm& E) {
-    TSystemClipboard clipboard;
-    CopyContours(E.Manager(), &E, E.Glyph(), clipboard);
-  });
-  editorFirst(a.Paste, [](TGlyphEditForm& E) {
-    const TSystemClipboard clipboard;
-    if (CanPasteContours(E.Manager(), E.Glyph(), clipboard))
-      PasteContoursFromClipboard(E.Manager(), E.Glyph(), clipboard);
-    else if (CanPasteGlyphsAsMembers(E.Manager(), E.Glyph(), clipboard))
-      PasteGlyphsAsMembersFromClipboard(E.Manager(), E.Glyph(), clipboard);
-  });
+  // The editor's own versions act only when it is not in the middle of a drag.
+  editorFirst(a.Cut, [](TGlyphEditForm& E) { E.CutSelection(); });
+  editorFirst(a.Copy, [](TGlyphEditForm& E) { E.CopySelection(); });
+  editorFirst(a.Paste, [](TGlyphEditForm& E) { E.PasteIntoGlyph(); });
   editorFirst(a.Delete, [](TGlyphEditForm& E) { E.DeleteSelection(); });
   FOverviewCommands.insert(a.Delete, &overview::Delete);
   // Selection commands: the glyph selection of an overview, the contours,
