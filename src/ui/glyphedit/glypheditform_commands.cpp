@@ -122,6 +122,7 @@ void TGlyphEditForm::RunKeyAction(const TEditKeyResult& A) {
       if (A.ClearSelection) SelectNoItems(FManager, this, FGlyph);
       SetEditState(0);
       FPaintBox->unsetCursor();
+      emit resetDrawingTools();  // the main window shows the Selection tool again
       break;
     case TEditKeyAction::CancelNewContour: CancelNewContour(); break;
     case TEditKeyAction::Delete: DeleteSelection(); return;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "document/fontmanager.h"
@@ -139,8 +140,10 @@ TEST(GlyphEditCommands, EscClearsAndQWActOncePerPress) {
   w.Form->SelectAll();
   ASSERT_EQ(w.Contours(), (std::vector<int32_t>{0, 1}));
   w.Form->SetTool(TGlyphEditForm::TTool::Measure);
+  QSignalSpy tools(w.Form.data(), &TGlyphEditForm::resetDrawingTools);
   QTest::keyClick(w.Form, Qt::Key_Escape, Qt::ShiftModifier);
   EXPECT_EQ(w.Form->EditState(), 0);
+  EXPECT_GE(tools.count(), 1) << "the Selection tool shows pressed again";
   EXPECT_EQ(w.Contours().size(), 2u) << "Esc with a modifier only resets the state";
   QTest::keyClick(w.Form, Qt::Key_Escape);
   EXPECT_TRUE(w.Contours().empty());
