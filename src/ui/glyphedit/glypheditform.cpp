@@ -611,6 +611,7 @@ void TGlyphEditForm::changeEvent(QEvent* Event) {
     } else {
       SetEditState(0);
       emit resetDrawingTools();
+      FHeldKeys = {};  // their release goes to another window
     }
   }
   QWidget::changeEvent(Event);
