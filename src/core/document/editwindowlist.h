@@ -64,6 +64,9 @@ public:
   void SetContours(TWindow W, int32_t G, const TContourSelection& Selection);
   void SetPoints(TWindow W, int32_t G, const TPointSelection& Selection);
   void SetMembers(TWindow W, int32_t G, const TGlyphSelection& Selection);
+  // After a window replaced a whole selection with the setters above: the
+  // other windows of G repaint (one notification instead of one per item).
+  void SelectionReplaced(TWindow W, int32_t G) { NotifyOthers(W, G, gnSelectionChanged); }
 
   TFloatRect GetSelectionFrame(TWindow W, int32_t G) const;
   TFloatRect GetMemberFrame(TWindow W, int32_t G) const;

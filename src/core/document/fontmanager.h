@@ -238,6 +238,9 @@ public:
   // glyph (an empty one becomes simple) and becomes the contour selection.
   // Fewer than three points or a composite glyph record nothing.
   void AddNewContour(int G, const TContour& Contour);
+  // "Drag Sample" (glyphcommands_dragsample.cpp): a sample glyph's contours
+  // appended to simple or empty G and selected; composites refuse them.
+  void AddSampleContours(int G, const std::vector<TContour>& Contours);
 
 private:
   template <class Step>

@@ -107,6 +107,7 @@ TGlyphEditForm::TGlyphEditForm(TTrueTypeFontManager& Manager, int Glyph, QWidget
   setAttribute(Qt::WA_DeleteOnClose);
   CreateInteraction();
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);  // sample glyphs
   FPaintBox = new TGlyphPaintBox(*this);
   FHorzRuler = new TGlyphRuler(*this, Qt::Horizontal);
   FVertRuler = new TGlyphRuler(*this, Qt::Vertical);
@@ -590,33 +591,10 @@ void TGlyphEditForm::changeEvent(QEvent* Event) {
       // platform that ignores "show without activating") is no deactivation.
       SetEditState(0);
       emit resetDrawingTools();
+      FHeldKeys = {};  // their release goes to another window
     }
   }
   QWidget::changeEvent(Event);
-}
-
-void TGlyphEditForm::keyPressEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_H && !Event->isAutoRepeat()) {
-    SetHideAids(true);
-    return;
-  }
-  if (Event->key() == Qt::Key_Escape && EditState() != 0) {
-    SetEditState(0);
-    return;
-  }
-  if (Event->key() == Qt::Key_Control || Event->key() == Qt::Key_Shift || Event->key() == Qt::Key_Alt)
-    ReplayMouseMove(Event->modifiers());
-  QWidget::keyPressEvent(Event);
-}
-
-void TGlyphEditForm::keyReleaseEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_H && !Event->isAutoRepeat()) {
-    SetHideAids(false);
-    return;
-  }
-  if (Event->key() == Qt::Key_Control || Event->key() == Qt::Key_Shift || Event->key() == Qt::Key_Alt)
-    ReplayMouseMove(Event->modifiers());
-  QWidget::keyReleaseEvent(Event);
 }
 
 // ---- Guidelines and the wheel -----------------------------------------------------------

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "glyphview/editinteraction.h"
+#include "glyphview/editcommands.h"
 #include "glyphview/guidelinedrag.h"
 #include "glyphview/layers.h"
 #include "glyphview/viewport.h"
 
 class QLabel;
+class QMenu;
 class QScrollBar;
 
 namespace tsy {
@@ -55,6 +57,26 @@ public:
   void SwitchToGlyph(int Glyph);
   // Guidelines through the selected points or along the selection frame.
   void AddGuidelinesFromSelection();
+
+  // Commands of the keyboard, the context menus and the main window
+  // (glypheditform_commands.cpp). They act in the ready states only.
+  void SelectAll();
+  void SelectNone();
+  void InvertSelection();
+  void DeleteSelection();
+  void CutSelection();
+  void CopySelection();
+  void PasteIntoGlyph();
+  // Previous / next glyph: a glyph outside the font is ignored.
+  void GotoGlyph(int Glyph);
+  // Goes to the glyph of the one selected composite member.
+  void JumpToGlyphMember();
+  // The modifier keys changed: the mouse move is replayed where the cursor
+  // is, so cursor shapes and drag feedback follow at once.
+  void ModifiersChanged(Qt::KeyboardModifiers Modifiers);
+  // The context menu the glyph gets now, built but not shown (the window
+  // opens it on a right click or the menu key; tests look at it).
+  QMenu* CreateContextMenu();
 
   // Invalidates the picture; the next paint rebuilds it.
   void Repaint();
@@ -163,6 +185,10 @@ protected:
   void keyReleaseEvent(class QKeyEvent* Event) override;
   void closeEvent(class QCloseEvent* Event) override;
   void changeEvent(class QEvent* Event) override;
+  void contextMenuEvent(class QContextMenuEvent* Event) override;
+  void dragEnterEvent(class QDragEnterEvent* Event) override;
+  void dragMoveEvent(class QDragMoveEvent* Event) override;
+  void dropEvent(class QDropEvent* Event) override;
 
 private:
   void GlyphNotification(int Kind);
@@ -185,6 +211,9 @@ private:
   void ReplayMouseMove(Qt::KeyboardModifiers Modifiers);
   void OpenGuidelinesOptions();
   void CloseWindow();
+  void RunKeyAction(const TEditKeyResult& Action);
+  void AfterCommand();
+  bool AcceptsSampleDrop(const class QMimeData* Data) const;
 
   TTrueTypeFontManager& FManager;
   int FGlyph;
@@ -196,6 +225,8 @@ private:
   bool FHideAids = false;
   const TOutlineBase* FDragCopy = nullptr;
   bool FPendingOptions = false;
+  TEditKeyHeld FHeldKeys;
+  int FLastShiftState = 0;  // Qt::KeyboardModifiers of the last key event
 
   QImage FPicture;
   bool FPictureValid = false;

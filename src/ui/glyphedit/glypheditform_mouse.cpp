@@ -292,6 +292,7 @@ void TGlyphEditForm::PaintBoxDoubleClick(QMouseEvent* E) {
 void TGlyphEditForm::ReplayMouseMove(Qt::KeyboardModifiers Modifiers) {
   const QPoint p = FPaintBox->mapFromGlobal(QCursor::pos());
   if (!FPaintBox->rect().contains(p) && !FEdit->LeftButtonDown()) return;
+  UpdateMouseMarks(p);
   Reporting([&] { FEdit->Move(p.x(), p.y(), ModifiersOf(Modifiers)); });
 }
 

@@ -16,8 +16,11 @@
 #include "document/clipboardcommands.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
+#include "glyphview/contextmenus.h"
+#include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
+#include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
 #include "shell/overviewcommands.h"
 #include "shell/tsyapplication.h"
@@ -65,24 +68,44 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* 
   a.MakeEmpty = make(QStringLiteral("Make &Empty"), QStringLiteral("Make empty"), &overview::MakeEmpty);
   a.MakeSimple = make(QStringLiteral("&Make Simple"), QStringLiteral("Make simple"), &overview::MakeSimple);
   FOverviewCommands = {{a.Cut, &overview::Cut}, {a.Copy, &overview::Copy}, {a.Paste, &overview::Paste}};
-  editorFirst(a.Cut, [](TGlyphEditForm& E) {
-    TSystemClipboard clipboard;
-    CutContoursToClipboard(E.Manager(), &E, E.Glyph(), clipboard);
-  });
-  editorFirst(a.Copy, [](TGlyphEditForm& E) {
-    TSystemClipboard clipboard;
-    CopyContours(E.Manager(), &E, E.Glyph(), clipboard);
-  });
-  editorFirst(a.Paste, [](TGlyphEditForm& E) {
-    const TSystemClipboard clipboard;
-    if (CanPasteContours(E.Manager(), E.Glyph(), clipboard))
-      PasteContoursFromClipboard(E.Manager(), E.Glyph(), clipboard);
-    else if (CanPasteGlyphsAsMembers(E.Manager(), E.Glyph(), clipboard))
-      PasteGlyphsAsMembersFromClipboard(E.Manager(), E.Glyph(), clipboard);
-  });
+  // The editor's own versions act only when it is not in the middle of a drag.
+  editorFirst(a.Cut, [](TGlyphEditForm& E) { E.CutSelection(); });
+  editorFirst(a.Copy, [](TGlyphEditForm& E) { E.CopySelection(); });
+  editorFirst(a.Paste, [](TGlyphEditForm& E) { E.PasteIntoGlyph(); });
+  editorFirst(a.Delete, [](TGlyphEditForm& E) { E.DeleteSelection(); });
+  FOverviewCommands.insert(a.Delete, &overview::Delete);
+  // Selection commands: the glyph selection of an overview, the contours,
+  // points or members of a glyph editor.
+  auto selection = [this](const QString& Text, const QKeySequence& Key, const char* Name,
+                          void (TGlyphEditForm::*EditorCommand)(), void (*OverviewCommand)(TTrueTypeFontManager&)) {
+    auto* action = new QAction(Text, this);
+    action->setObjectName(QString::fromLatin1(Name));
+    action->setShortcut(Key);
+    connect(action, &QAction::triggered, this, Guarded([this, EditorCommand, OverviewCommand] {
+              if (TGlyphEditForm* editor = ActiveGlyphEditor()) {
+                (editor->*EditorCommand)();
+              } else if (TFontOverviewForm* form = ActiveOverviewWindow()) {
+                OverviewCommand(form->Manager());
+                form->Grid()->SelectionChanged();
+              }
+              UpdateInterface();
+            }));
+    return action;
+  };
+  QAction* selectAll = selection(QStringLiteral("Select A&ll"), QKeySequence(Qt::CTRL | Qt::Key_A), "actSelectAll",
+                                 &TGlyphEditForm::SelectAll, [](TTrueTypeFontManager& M) { M.SelectAllGlyphs(true); });
+  QAction* selectNone =
+      selection(QStringLiteral("Cle&ar Selection"), QKeySequence(Qt::CTRL | Qt::Key_U), "actSelectNone",
+                &TGlyphEditForm::SelectNone, [](TTrueTypeFontManager& M) { M.SelectAllGlyphs(false); });
+  QAction* invert = selection(QStringLiteral("I&nvert Selection"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                              "actInvertSelection", &TGlyphEditForm::InvertSelection,
+                              [](TTrueTypeFontManager& M) { M.InvertSelection(); });
   for (QAction* action : {a.Cut, a.Copy, a.Paste, a.PasteSpecial, a.Delete, a.Insert}) Edit->addAction(action);
   Edit->addSeparator();
+  Edit->addAction(selectAll);
   Edit->addAction(a.SelectIncomplete);
+  Edit->addAction(selectNone);
+  Edit->addAction(invert);
   Edit->addSeparator();
   Edit->addAction(a.MakeEmpty);
   Edit->addAction(a.MakeSimple);
@@ -151,7 +174,15 @@ void TMainFormTSY4::UpdateGlyphActions() {
     a.Copy->setEnabled(contours);
     a.Paste->setEnabled(CanPasteContours(editor->Manager(), editor->Glyph(), clipboard) ||
                         CanPasteGlyphsAsMembers(editor->Manager(), editor->Glyph(), clipboard));
+    const TEditMenuState state = EditMenuStateOf(editor->Manager(), editor, editor->Glyph(), clipboard);
+    a.Delete->setEnabled((state.GlyphKind == okSimple && state.EditMode == emPoint && state.SelectedPoints > 0) ||
+                         (state.GlyphKind == okSimple && state.EditMode == emContour && state.SelectedContours > 0) ||
+                         (state.GlyphKind == okComposite && state.SelectedMembers > 0));
   }
+  // A font window of either kind is active.
+  for (const char* name : {"actSelectAll", "actSelectNone", "actInvertSelection"})
+    if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+      action->setEnabled(form != nullptr || ActiveGlyphEditor() != nullptr);
   a.PasteSpecial->setEnabled(form && overview::CanPasteSpecial(*form));
   a.Insert->setEnabled(form != nullptr);
   a.SelectIncomplete->setEnabled(form != nullptr);

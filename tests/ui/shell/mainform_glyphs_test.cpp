@@ -146,5 +146,39 @@ TEST_F(FrameGlyphCommands, PasteInAnEditorAddsCopiedGlyphsAsMembers) {
   EXPECT_NE(FindAction(&frame, "&Options..."), nullptr);
 }
 
+TEST_F(FrameGlyphCommands, SelectionCommandsAndDeleteActOnTheActiveEditor) {
+  TMainFormTSY4 frame;
+  frame.resize(1000, 700);
+  ASSERT_TRUE(frame.OpenFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  TFontOverviewForm* form = frame.ActiveOverview();
+  TTrueTypeFontManager& m = form->Manager();
+  const size_t glyphs = m.Font().GlyphCount();
+  // In the overview: glyphs.
+  FindAction(&frame, "Select A&ll")->trigger();
+  EXPECT_EQ(size_t(m.SelectedGlyphs().Count()), glyphs);
+  FindAction(&frame, "I&nvert Selection")->trigger();
+  EXPECT_EQ(m.SelectedGlyphs().Count(), 0);
+
+  // In an editor on "O" (two contours): contours, then Delete removes them.
+  const int o = m.Font().Cmap()->UnicodeGlyph('O');
+  frame.OpenGlyphEditor(form, o);
+  TGlyphEditForm* editor = frame.ActiveGlyphEditor();
+  ASSERT_NE(editor, nullptr);
+  frame.UpdateInterface();
+  QAction* del = FindAction(&frame, "&Delete");
+  EXPECT_FALSE(del->isEnabled()) << "nothing selected in the editor";
+  FindAction(&frame, "Select A&ll")->trigger();
+  TContourSelection sel;
+  m.EditWindows().GetContours(editor, o, sel);
+  EXPECT_EQ(sel.Count(), 2);
+  EXPECT_EQ(m.SelectedGlyphs().Count(), 0) << "the overview's selection is left alone";
+  ASSERT_TRUE(del->isEnabled());
+  del->trigger();
+  EXPECT_EQ(m.Font().Outlines.Items(size_t(o))->GetContourCount(), 0);
+  EXPECT_EQ(m.History().UndoCaption(), m.GlyphUndoName(o, "Delete Contours"));
+  EXPECT_EQ(m.Font().GlyphCount(), glyphs) << "no glyph deleted";
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace tsy
