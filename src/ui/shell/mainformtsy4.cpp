@@ -239,6 +239,7 @@ void TMainFormTSY4::CreateMenus() {
   QAction* standard = FToolbar->toggleViewAction();
   standard->setText(QStringLiteral("&Standard"));
   bars->addAction(standard);
+  CreateDrawingTools(view, bars);
   QAction* status = bars->addAction(QStringLiteral("Stat&usbar"));
   status->setCheckable(true);
   status->setChecked(true);
@@ -715,6 +716,7 @@ void TMainFormTSY4::UpdateInterface() {
       FRedo->setEnabled(false);
     }
     UpdateGlyphActions();
+    UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();
       FPanels[2]->setText(QStringLiteral("%1 glyphs").arg(form->Manager().Font().GlyphCount()));
