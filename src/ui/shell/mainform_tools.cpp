@@ -180,6 +180,8 @@ void TMainFormTSY4::CreateDrawingTools(QMenu* View, QMenu* Toolbars) {
   t.Glyph->addAction(t.Get(A::InsertContour));
   if (FGlyphActions) {
     t.Glyph->addSeparator();
+    FGlyphActions->MakeEmpty->setIcon(ToolIcon(TToolIcon::MakeEmpty));
+    FGlyphActions->MakeSimple->setIcon(ToolIcon(TToolIcon::MakeSimple));
     t.Glyph->addAction(FGlyphActions->MakeEmpty);
     t.Glyph->addAction(FGlyphActions->MakeSimple);
   }

@@ -161,6 +161,25 @@ void Draw(QPainter& P, TToolIcon Icon) {
       P.drawLine(QPointF(12, 17), QPointF(22, 17));
       break;
     }
+    case TToolIcon::MakeEmpty:
+      // An empty glyph cell.
+      P.setPen(QPen(Qt::black, 1.2, Qt::DashLine));
+      P.setBrush(Qt::NoBrush);
+      P.drawRect(QRectF(4.5, 3.5, 15, 17));
+      P.setPen(QPen(Qt::red, 1.8, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(8, 8), QPointF(16, 16));
+      P.drawLine(QPointF(16, 8), QPointF(8, 16));
+      break;
+    case TToolIcon::MakeSimple: {
+      // Two members become one outline.
+      QPainterPath a, b;
+      a.addEllipse(QRectF(2, 5, 12, 12));
+      b.addRect(QRectF(10, 8, 11, 11));
+      P.setPen(QPen(Qt::black, 1.2));
+      P.setBrush(QColor(0x30, 0x30, 0x30));
+      P.drawPath(a.united(b));
+      break;
+    }
   }
 }
 

@@ -7,7 +7,7 @@ namespace tsy {
 
 enum class TToolIcon {
   ZoomIn, ZoomOut, Freehand, Measure, Selection, ContourMode, PointMode, FitOnScreen, ZoomToSelected,
-  PreviousGlyph, NextGlyph, Mirror, Flip, RotateLeft, RotateRight, InsertContour
+  PreviousGlyph, NextGlyph, Mirror, Flip, RotateLeft, RotateRight, InsertContour, MakeEmpty, MakeSimple
 };
 
 QIcon ToolIcon(TToolIcon Icon);

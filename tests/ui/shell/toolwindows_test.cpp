@@ -147,6 +147,16 @@ TEST_F(FrameToolWindows, TransformWindowFollowsTheActiveEditor) {
   EXPECT_FALSE(TRegistrySettings::Instance().ShowToolbarWindowTransformation());
   Frame->UpdateInterface();
   EXPECT_FALSE(Transform()->isVisible()) << "closed by hand stays closed";
+  QAction* item = nullptr;
+  for (QAction* a : Frame->findChildren<QAction*>())
+    if (a->text() == "&Transformation") item = a;
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(TRegistrySettings::Instance().ShowToolbarWindowTransformation());
+  EXPECT_TRUE(Transform()->isVisible());
+  EXPECT_TRUE(item->isChecked());
 }
 
 TEST_F(FrameToolWindows, EnterInAFieldAppliesItsTab) {
