@@ -341,6 +341,7 @@ void TMainFormTSY4::UpdateMeasureWindow() {
 }
 
 void TMainFormTSY4::DrawingToolTriggered(TDrawingAction Action, bool Checked) {
+  if (!FTools) return;
   TGlyphEditForm* e = ToolEditor();
   TDrawingTools& t = *FTools;
   using A = TDrawingAction;

@@ -140,6 +140,8 @@ TMainFormTSY4::~TMainFormTSY4() {
   // The children go after this part of the frame: their activation changes
   // must no longer reach it.
   FMdiArea->disconnect(this);
+  // The drawing tools go with the children, in no particular order.
+  FTools = nullptr;
   // Glyph editors use their overview's font: they go before the overviews.
   for (TFontOverviewForm* form : Overviews()) CloseGlyphEditors(form);
   for (TFontOverviewForm* form : Overviews()) {
