@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -245,6 +246,19 @@ TEST_F(FrameToolWindows, DrawingToolbarArmsTheEditorsTools) {
   EXPECT_EQ(e->EditState(), 0);
   EXPECT_FALSE(Frame->MeasureWindow()->isVisible());
   TMeasureWindow::SetLineReader(previous);
+
+  // View ▸ Mode sets the mode and, when it opens, checks the current one.
+  QMenu* modeMenu = nullptr;
+  for (QMenu* menu : Frame->findChildren<QMenu*>())
+    if (menu->title() == "&Mode") modeMenu = menu;
+  ASSERT_NE(modeMenu, nullptr);
+  modeMenu->actions().at(1)->trigger();  // "&Point"
+  EXPECT_EQ(e->EditMode(), emPoint);
+  EXPECT_TRUE(Frame->DrawingAction(A::PointMode)->isChecked());
+  e->SetEditMode(emContour);
+  emit modeMenu->aboutToShow();
+  EXPECT_TRUE(modeMenu->actions().at(0)->isChecked());
+  EXPECT_FALSE(modeMenu->actions().at(1)->isChecked());
 
   // "Insert Contour" enters and leaves the new-contour state.
   Frame->DrawingAction(A::InsertContour)->trigger();
