@@ -110,13 +110,13 @@ void TMainFormTSY4::CreateDrawingTools(QMenu* View, QMenu* Toolbars) {
   FTools = new TDrawingTools(this);
   TDrawingTools& t = *FTools;
   using A = TDrawingAction;
-  struct TSpec {
+  struct TButton {
     A Action;
     const char* Text;
     TToolIcon Icon;
     bool Checkable;
   };
-  const TSpec specs[] = {
+  const TButton buttons[] = {
       {A::ZoomIn, "Zoom in", TToolIcon::ZoomIn, true},
       {A::ZoomOut, "Zoom out", TToolIcon::ZoomOut, true},
       {A::Freehand, "Freehand selection", TToolIcon::Freehand, true},
@@ -134,7 +134,7 @@ void TMainFormTSY4::CreateDrawingTools(QMenu* View, QMenu* Toolbars) {
       {A::RotateRight, "Rotate to the right", TToolIcon::RotateRight, false},
       {A::InsertContour, "Insert Contour", TToolIcon::InsertContour, true},
   };
-  for (const TSpec& s : specs) {
+  for (const TButton& s : buttons) {
     auto* action = new QAction(ToolIcon(s.Icon), QString::fromLatin1(s.Text), this);
     action->setToolTip(action->text());
     action->setStatusTip(action->text());
