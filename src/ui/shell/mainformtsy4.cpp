@@ -140,6 +140,8 @@ TMainFormTSY4::~TMainFormTSY4() {
   // The children go after this part of the frame: their activation changes
   // must no longer reach it.
   FMdiArea->disconnect(this);
+  // The drawing tools go with the children, in no particular order.
+  FTools = nullptr;
   // Glyph editors use their overview's font: they go before the overviews.
   for (TFontOverviewForm* form : Overviews()) CloseGlyphEditors(form);
   for (TFontOverviewForm* form : Overviews()) {
@@ -239,6 +241,7 @@ void TMainFormTSY4::CreateMenus() {
   QAction* standard = FToolbar->toggleViewAction();
   standard->setText(QStringLiteral("&Standard"));
   bars->addAction(standard);
+  CreateDrawingTools(view, bars);
   QAction* status = bars->addAction(QStringLiteral("Stat&usbar"));
   status->setCheckable(true);
   status->setChecked(true);
@@ -715,6 +718,7 @@ void TMainFormTSY4::UpdateInterface() {
       FRedo->setEnabled(false);
     }
     UpdateGlyphActions();
+    UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();
       FPanels[2]->setText(QStringLiteral("%1 glyphs").arg(form->Manager().Font().GlyphCount()));

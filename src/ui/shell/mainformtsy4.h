@@ -13,6 +13,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -22,8 +23,12 @@ class QUrl;
 
 namespace tsy {
 
+class TBackgroundWindow;
+class TDrawingTools;
 class TFontOverviewForm;
 class TGlyphEditForm;
+class TMeasureWindow;
+class TTransformWindow;
 class TRegistrySettings;
 class TTrueTypeFontManager;
 
@@ -104,6 +109,31 @@ public:
   // active window.
   void UpdateInterface();
 
+  // The Drawing and Glyph toolbars and the tool windows that act on the
+  // active glyph editor (mainform_tools.cpp).
+  enum class TDrawingAction {
+    ZoomIn, ZoomOut, Freehand, Measure, Selection,  // one group, at most one pressed
+    ContourMode, PointMode,
+    FitOnScreen, ZoomToSelected, PreviousGlyph, NextGlyph,
+    Mirror, Flip, RotateLeft, RotateRight, InsertContour,
+    Count
+  };
+  QAction* DrawingAction(TDrawingAction Action) const;
+  QToolBar* DrawingToolbar() const;
+  QToolBar* GlyphToolbar() const;
+  QLineEdit* ZoomField() const;
+  TTransformWindow* TransformWindow() const;
+  TBackgroundWindow* BackgroundWindow() const;
+  TMeasureWindow* MeasureWindow() const;
+  // The glyph editor the tools act on: the current MDI child when it is one,
+  // also while a tool window has the focus.
+  TGlyphEditForm* ToolEditor() const;
+  // Raises Zoom in, Freehand and Measure and presses Selection.
+  void ResetDrawingTools();
+  // Shows, refreshes or hides the Measure window after the editor's
+  // interaction state changed.
+  void UpdateMeasureWindow();
+
   // The question asked before an untitled font with changes closes;
   // replaceable for tests.
   using TQuestion = std::function<QMessageBox::StandardButton(QWidget* Parent, const QString& Text)>;
@@ -123,6 +153,12 @@ private:
     QAction *Test = nullptr, *Install = nullptr;
     QAction *ZoomIn = nullptr, *ZoomOut = nullptr, *Fit = nullptr;
   };
+  void CreateDrawingTools(QMenu* View, QMenu* Toolbars);
+  void UpdateDrawingTools();
+  void ConnectToolEditor(TGlyphEditForm* Editor);
+  void DrawingToolTriggered(TDrawingAction Action, bool Checked);
+  void ShowZoomFactor(double Factor);
+  void ShowToolWindow(QWidget* Window, bool Show);
   void CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* Edit);
   void UpdateGlyphActions();
   void CreateZoomActions(QMenu* View);
@@ -148,6 +184,7 @@ private:
   QMdiSubWindow* SubWindowOf(TFontOverviewForm* Form) const;
 
   std::unique_ptr<TGlyphActions> FGlyphActions;
+  TDrawingTools* FTools = nullptr;  // a child object
   QHash<QAction*, void (*)(TFontOverviewForm&)> FOverviewCommands;
   QMdiArea* FMdiArea = nullptr;
   QToolBar* FToolbar = nullptr;

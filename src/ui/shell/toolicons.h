@@ -1,0 +1,15 @@
+#pragma once
+// The pictures of the Drawing and Glyph toolbar buttons, drawn here at run
+// time: simple pictograms, crisp at any screen scale.
+#include <QIcon>
+
+namespace tsy {
+
+enum class TToolIcon {
+  ZoomIn, ZoomOut, Freehand, Measure, Selection, ContourMode, PointMode, FitOnScreen, ZoomToSelected,
+  PreviousGlyph, NextGlyph, Mirror, Flip, RotateLeft, RotateRight, InsertContour, MakeEmpty, MakeSimple
+};
+
+QIcon ToolIcon(TToolIcon Icon);
+
+}  // namespace tsy

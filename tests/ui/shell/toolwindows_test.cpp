@@ -1,0 +1,379 @@
+// The frame's Drawing and Glyph toolbars and its tool windows with a real
+// font: the Transform window follows the active glyph editor and applies with
+// Enter, the tool buttons arm the editor's tools, the Background Image and
+// Measure windows, and a picture of it all.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "controls/extendedspinedit.h"
+#include "document/fontmanager.h"
+#include "fontfile/tables/cmap.h"
+#include "glyphedit/backgroundwindow.h"
+#include "glyphedit/glypheditform.h"
+#include "glyphedit/measurewindow.h"
+#include "glyphedit/transformwindow.h"
+#include "settings/registrysettings.h"
+#include "shell/fontoverviewform.h"
+#include "shell/mainformtsy4.h"
+#include "shell/tsyapplication.h"
+#include "support/screenshot.h"
+
+namespace tsy {
+namespace {
+
+using A = TMainFormTSY4::TDrawingAction;
+const int kOther = 0;  // another party that changes the shared selection
+
+class FrameToolWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Previous = TTsyApplication::SetErrorDisplay([this](const QString& M) { Errors.append(M); });
+    TRegistrySettings& s = TRegistrySettings::Instance();
+    s.SetShowToolbarWindowTransformation(true);
+    s.SetShowToolbarWindowBackground(true);
+    s.SetValueHexadecimal(false);
+    s.SetAutoFitGlyphInWindow(true);
+    Frame = std::make_unique<TMainFormTSY4>();
+    Frame->resize(1100, 760);
+    Frame->show();
+    ASSERT_TRUE(Frame->OpenFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    Form = Frame->ActiveOverview();
+    M = &Form->Manager();
+    O = M->Font().Cmap()->UnicodeGlyph('O');
+  }
+  void TearDown() override {
+    Frame.reset();
+    TTsyApplication::SetErrorDisplay(Previous);
+    TRegistrySettings::Instance().SetShowToolbarWindowTransformation(true);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+  }
+  TGlyphEditForm* Open(int Glyph) {
+    Frame->OpenGlyphEditor(Form, Glyph);
+    QCoreApplication::processEvents();
+    return Frame->ToolEditor();
+  }
+  const TOutlineSimple& Simple(int G) {
+    return dynamic_cast<const TOutlineSimple&>(*M->Font().Outlines.Items(size_t(G)));
+  }
+  // Selects contours the way another window of the glyph would: the editor
+  // hears of it and the frame follows.
+  void SelectContours(int G, std::initializer_list<int> C) {
+    for (int c : C) M->EditWindows().SelectContour(&kOther, G, c);
+    M->UpdateSelectionFrame(G);
+    M->EditWindows().GlyphChanged(G);
+  }
+  TTransformWindow* Transform() { return Frame->TransformWindow(); }
+
+  std::unique_ptr<TMainFormTSY4> Frame;
+  TFontOverviewForm* Form = nullptr;
+  TTrueTypeFontManager* M = nullptr;
+  int O = 0;
+  QStringList Errors;
+  TTsyApplication::TErrorDisplay Previous;
+};
+
+TEST_F(FrameToolWindows, TransformWindowFollowsTheActiveEditor) {
+  EXPECT_FALSE(Transform()->isVisible()) << "no glyph editor yet";
+  TGlyphEditForm* e = Open(O);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(Transform()->isVisible());
+  EXPECT_TRUE(Frame->BackgroundWindow()->isVisible());
+  EXPECT_EQ(Transform()->Editor(), e);
+
+  // Contour mode without a selection: everything disabled and reset.
+  Transform()->SizeWidth->SetValue(250);
+  Frame->UpdateInterface();
+  for (int t = 0; t < kTransformTabCount; ++t) EXPECT_FALSE(Transform()->Page(TTransformTab(t))->isEnabled());
+  EXPECT_EQ(Transform()->SizeWidth->ValueDouble(), 100);
+
+  // With contour 0 (the outer ring of "O") the fields show its frame.
+  SelectContours(O, {0});
+  const TFloatRect r = Simple(O).Contours[0].GetPointBounds();
+  EXPECT_TRUE(Transform()->Page(TTransformTab::Position)->isEnabled());
+  EXPECT_TRUE(Transform()->Page(TTransformTab::Skew)->isEnabled());
+  EXPECT_FALSE(Transform()->OnCurve->isEnabled());
+  EXPECT_EQ(Transform()->PositionX->ValueDouble(), RoundHalfUp(r.XMin)) << "left-bottom by default";
+  EXPECT_EQ(Transform()->PositionY->ValueDouble(), RoundHalfUp(r.YMin));
+  EXPECT_EQ(Transform()->SizeWidth->ValueDouble(), RoundHalfUp(r.XMax) - RoundHalfUp(r.XMin));
+  // Another anchor refreshes X and Y at once.
+  Transform()->Anchors(TTransformTab::Position)->Group()->button(2)->click();
+  EXPECT_EQ(Transform()->PositionX->ValueDouble(), RoundHalfUp(r.XMax));
+  EXPECT_EQ(Transform()->PositionY->ValueDouble(), RoundHalfUp(r.YMax));
+
+  // Point mode: only Position and Movement, with the shared values.
+  Frame->DrawingAction(A::PointMode)->trigger();
+  EXPECT_EQ(e->EditMode(), emPoint);
+  EXPECT_FALSE(Transform()->Page(TTransformTab::Position)->isEnabled()) << "no point selected";
+  EXPECT_EQ(Transform()->OnCurve->checkState(), Qt::PartiallyChecked);
+  const TContour& ring = Simple(O).Contours[0];
+  M->EditWindows().SelectPoint(&kOther, O, 0, 0);
+  M->EditWindows().GlyphChanged(O);
+  EXPECT_TRUE(Transform()->Page(TTransformTab::Position)->isEnabled());
+  EXPECT_TRUE(Transform()->Page(TTransformTab::Movement)->isEnabled());
+  EXPECT_FALSE(Transform()->Page(TTransformTab::Rotation)->isEnabled());
+  EXPECT_TRUE(Transform()->OnCurve->isEnabled());
+  EXPECT_EQ(Transform()->PositionX->ValueDouble(), RoundHalfUp(ring.Points[0].X));
+  EXPECT_EQ(Transform()->OnCurve->checkState(), ring.Points[0].OnCurve ? Qt::Checked : Qt::Unchecked);
+
+  // A composite glyph: no Transform window, the Background window stays.
+  int composite = -1;
+  for (size_t g = 0; g < M->Font().GlyphCount() && composite < 0; ++g)
+    if (M->Font().Outlines.Items(g)->GetKind() == okComposite) composite = int(g);
+  ASSERT_GE(composite, 0);
+  Open(composite);
+  EXPECT_FALSE(Transform()->isVisible());
+  EXPECT_TRUE(Frame->BackgroundWindow()->isVisible());
+  EXPECT_FALSE(Frame->DrawingAction(A::ContourMode)->isEnabled());
+  EXPECT_FALSE(Frame->DrawingAction(A::ContourMode)->isChecked());
+
+  // The setting hides it; the toolbar menu's item brings it back.
+  Frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(e->parentWidget()));
+  EXPECT_TRUE(Transform()->isVisible());
+  Transform()->close();
+  EXPECT_FALSE(TRegistrySettings::Instance().ShowToolbarWindowTransformation());
+  Frame->UpdateInterface();
+  EXPECT_FALSE(Transform()->isVisible()) << "closed by hand stays closed";
+  QAction* item = nullptr;
+  for (QAction* a : Frame->findChildren<QAction*>())
+    if (a->text() == "&Transformation") item = a;
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(TRegistrySettings::Instance().ShowToolbarWindowTransformation());
+  EXPECT_TRUE(Transform()->isVisible());
+  EXPECT_TRUE(item->isChecked());
+}
+
+TEST_F(FrameToolWindows, EnterInAFieldAppliesItsTab) {
+  TGlyphEditForm* e = Open(O);
+  ASSERT_NE(e, nullptr);
+  SelectContours(O, {1});
+  const TFloatRect before = Simple(O).Contours[1].GetPointBounds();
+  const TFloatRect outer = Simple(O).Contours[0].GetPointBounds();
+
+  Transform()->Tabs()->setCurrentIndex(int(TTransformTab::Movement));
+  Transform()->MoveX->setText("10");
+  Transform()->MoveY->setText("-20");
+  QTest::keyClick(Transform()->MoveY, Qt::Key_Return);
+  EXPECT_EQ(M->History().UndoCaption(), M->GlyphUndoName(O, "Move Contours"));
+  TFloatRect after = Simple(O).Contours[1].GetPointBounds();
+  EXPECT_DOUBLE_EQ(after.XMin, before.XMin + 10);
+  EXPECT_DOUBLE_EQ(after.YMax, before.YMax - 20);
+  EXPECT_EQ(Simple(O).Contours[0].GetPointBounds(), outer) << "only the selected contour moves";
+
+  // Position: anchor 6 (the default) to (0, 0).
+  Transform()->PositionX->setText("0");
+  Transform()->PositionY->setText("0");
+  QTest::keyClick(Transform()->PositionX, Qt::Key_Return);
+  after = Simple(O).Contours[1].GetPointBounds();
+  EXPECT_NEAR(after.XMin, 0, 1e-9);
+  EXPECT_NEAR(after.YMin, 0, 1e-9);
+  EXPECT_EQ(Transform()->PositionX->ValueDouble(), 0) << "the fields show the new frame";
+
+  // Mirror with neither box ticked does nothing; the Apply button of Size
+  // with a typed size does its job.
+  const size_t levels = M->History().UndoList().size();
+  Transform()->ApplyButton(TTransformTab::Mirror)->click();
+  EXPECT_EQ(M->History().UndoList().size(), levels);
+  Transform()->SizeWidth->setText("300");
+  Transform()->SizeHeight->setText("200");
+  Transform()->ApplyButton(TTransformTab::Size)->click();
+  after = Simple(O).Contours[1].GetPointBounds();
+  EXPECT_NEAR(after.XMax - after.XMin, 300, 1e-6);
+  EXPECT_NEAR(after.YMax - after.YMin, 200, 1e-6);
+  EXPECT_EQ(M->History().UndoCaption(), M->GlyphUndoName(O, "Stretch Contours"));
+}
+
+TEST_F(FrameToolWindows, DrawingToolbarArmsTheEditorsTools) {
+  TGlyphEditForm* e = Open(O);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(Frame->DrawingAction(A::Selection)->isChecked());
+  EXPECT_TRUE(Frame->DrawingAction(A::ContourMode)->isChecked());
+
+  Frame->DrawingAction(A::ZoomIn)->trigger();
+  EXPECT_EQ(e->EditState(), 2);
+  const double zoom = e->ZoomFactor();
+  Frame->DrawingAction(A::ZoomIn)->trigger();
+  EXPECT_DOUBLE_EQ(e->ZoomFactor(), zoom * 1.25) << "the armed zoom-in tool zooms at once";
+  EXPECT_TRUE(Frame->DrawingAction(A::ZoomIn)->isChecked());
+  EXPECT_EQ(Frame->ZoomField()->text(), QString::number(zoom * 125, 'f', 2));
+  Frame->DrawingAction(A::ZoomOut)->trigger();
+  EXPECT_DOUBLE_EQ(e->ZoomFactor(), zoom * 1.25) << "switching direction only arms";
+
+  Frame->DrawingAction(A::Freehand)->trigger();
+  EXPECT_EQ(e->EditState(), 33);
+  EXPECT_FALSE(Frame->DrawingAction(A::ZoomOut)->isChecked());
+  Frame->DrawingAction(A::Freehand)->trigger();  // raised again
+  EXPECT_EQ(e->EditState(), 0);
+  EXPECT_TRUE(Frame->DrawingAction(A::Selection)->isChecked());
+
+  // Measuring: the window shows while the tool is armed and shows the line
+  // the editor reports while it measures.
+  const auto previous = TMeasureWindow::SetLineReader(
+      [](const TGlyphEditForm&) { return std::optional<TMeasureLine>(TMeasureLine{{10, 20}, {13, 24}}); });
+  Frame->DrawingAction(A::Measure)->trigger();
+  EXPECT_EQ(e->EditState(), 35);
+  EXPECT_TRUE(Frame->MeasureWindow()->isVisible());
+  e->SetEditState(36);
+  EXPECT_EQ(Frame->MeasureWindow()->StartText->text(), "(10, 20)");
+  EXPECT_EQ(Frame->MeasureWindow()->DifferenceText->text(), "(3, 4)");
+  EXPECT_EQ(Frame->MeasureWindow()->DistanceText->text(), "5.00");
+  EXPECT_EQ(Frame->MeasureWindow()->AngleText->text(), "53.13");
+  e->SetEditState(35);
+  EXPECT_TRUE(Frame->MeasureWindow()->isVisible()) << "armed again: unchanged";
+  Frame->MeasureWindow()->close();
+  EXPECT_EQ(e->EditState(), 0) << "closing the window ends measuring";
+  EXPECT_TRUE(Frame->DrawingAction(A::Selection)->isChecked());
+  Frame->DrawingAction(A::Measure)->trigger();
+  EXPECT_TRUE(Frame->MeasureWindow()->isVisible());
+  Frame->DrawingAction(A::Selection)->trigger();
+  EXPECT_EQ(e->EditState(), 0);
+  EXPECT_FALSE(Frame->MeasureWindow()->isVisible());
+  TMeasureWindow::SetLineReader(previous);
+
+  // View ▸ Mode sets the mode and, when it opens, checks the current one.
+  QMenu* modeMenu = nullptr;
+  for (QMenu* menu : Frame->findChildren<QMenu*>())
+    if (menu->title() == "&Mode") modeMenu = menu;
+  ASSERT_NE(modeMenu, nullptr);
+  modeMenu->actions().at(1)->trigger();  // "&Point"
+  EXPECT_EQ(e->EditMode(), emPoint);
+  EXPECT_TRUE(Frame->DrawingAction(A::PointMode)->isChecked());
+  e->SetEditMode(emContour);
+  emit modeMenu->aboutToShow();
+  EXPECT_TRUE(modeMenu->actions().at(0)->isChecked());
+  EXPECT_FALSE(modeMenu->actions().at(1)->isChecked());
+
+  // "Insert Contour" enters and leaves the new-contour state.
+  Frame->DrawingAction(A::InsertContour)->trigger();
+  EXPECT_EQ(e->EditState(), 18);
+  Frame->DrawingAction(A::InsertContour)->trigger();
+  EXPECT_EQ(e->EditState(), 0);
+
+  // Glyph navigation.
+  Frame->DrawingAction(A::NextGlyph)->trigger();
+  EXPECT_EQ(e->Glyph(), O + 1);
+  Frame->DrawingAction(A::PreviousGlyph)->trigger();
+  EXPECT_EQ(e->Glyph(), O);
+  e->SwitchToGlyph(0);
+  EXPECT_FALSE(Frame->DrawingAction(A::PreviousGlyph)->isEnabled());
+  EXPECT_TRUE(Frame->DrawingAction(A::NextGlyph)->isEnabled());
+  e->SwitchToGlyph(int(M->Font().GlyphCount()) - 1);
+  EXPECT_FALSE(Frame->DrawingAction(A::NextGlyph)->isEnabled());
+  e->SwitchToGlyph(O);
+
+  // The Glyph toolbar's transforms need selected contours.
+  EXPECT_FALSE(Frame->DrawingAction(A::Mirror)->isEnabled());
+  SelectContours(O, {0, 1});
+  EXPECT_TRUE(Frame->DrawingAction(A::Mirror)->isEnabled());
+  EXPECT_TRUE(Frame->DrawingAction(A::ZoomToSelected)->isEnabled());
+  const TTrueTypePoint first = Simple(O).Contours[0].Points[0];
+  const TFloatRect frame = M->EditWindows().GetSelectionFrame(nullptr, O);
+  Frame->DrawingAction(A::RotateLeft)->trigger();
+  EXPECT_EQ(M->History().UndoCaption(), M->GlyphUndoName(O, "Rotate Contours"));
+  const double cx = (frame.XMin + frame.XMax) / 2, cy = (frame.YMin + frame.YMax) / 2;
+  EXPECT_NEAR(Simple(O).Contours[0].Points[0].X, cx - (first.Y - cy), 1e-9);
+  EXPECT_NEAR(Simple(O).Contours[0].Points[0].Y, cy + (first.X - cx), 1e-9);
+
+  // Leaving no editor disables the tools.
+  Frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Form->parentWidget()));
+  EXPECT_FALSE(Frame->DrawingAction(A::ZoomIn)->isEnabled());
+  EXPECT_TRUE(Frame->ZoomField()->text().isEmpty());
+  EXPECT_FALSE(Transform()->isVisible());
+}
+
+TEST_F(FrameToolWindows, ZoomFieldAndBackgroundWindow) {
+  TGlyphEditForm* e = Open(O);
+  ASSERT_NE(e, nullptr);
+  QLineEdit* zoom = Frame->ZoomField();
+  zoom->setFocus();
+  zoom->setText("250");
+  QTest::keyClick(zoom, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(e->ZoomFactor(), 2.5);
+  zoom->setText("abc");
+  QTest::keyClick(zoom, Qt::Key_Return);
+  EXPECT_EQ(zoom->text(), "250.00") << "an unreadable value goes back to the last one";
+  EXPECT_DOUBLE_EQ(e->ZoomFactor(), 2.5);
+
+  TBackgroundWindow* b = Frame->BackgroundWindow();
+  b->PositionX->setText("120");
+  b->PositionY->setText("-30");
+  b->Scale->setText("50");
+  EXPECT_EQ(e->BackgroundImageX(), 120);
+  EXPECT_EQ(e->BackgroundImageY(), -30);
+  EXPECT_DOUBLE_EQ(e->BackgroundImageScale(), 0.5);
+
+  QTemporaryDir dir;
+  const QString file = dir.filePath("picture.png");
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::yellow);
+  ASSERT_TRUE(picture.save(file));
+  const auto previous = TBackgroundWindow::SetFileQuestion([file](QWidget*) { return file; });
+  b->Load->click();
+  TBackgroundWindow::SetFileQuestion(previous);
+  EXPECT_EQ(e->BackgroundImageFile(), file);
+  EXPECT_TRUE(e->BackgroundImageVisible());
+  EXPECT_TRUE(b->Visible->isChecked());
+  b->Visible->click();
+  EXPECT_FALSE(e->BackgroundImageVisible());
+
+  // The fields show the values of whichever editor is active.
+  TGlyphEditForm* other = Open(O + 1);
+  EXPECT_EQ(b->Editor(), other);
+  EXPECT_EQ(b->PositionX->ValueDouble(), 0);
+  EXPECT_EQ(b->Scale->ValueDouble(), 100);
+}
+
+TEST_F(FrameToolWindows, Screenshot) {
+  TGlyphEditForm* e = Open(O);
+  ASSERT_NE(e, nullptr);
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(e->parentWidget());
+  sub->resize(560, 560);
+  sub->move(10, 10);
+  SelectContours(O, {0});
+  Frame->DrawingAction(A::Measure)->trigger();
+  const auto previous = TMeasureWindow::SetLineReader(
+      [](const TGlyphEditForm&) { return std::optional<TMeasureLine>(TMeasureLine{{100, 0}, {600, 700}}); });
+  e->SetEditState(36);
+  TMeasureWindow::SetLineReader(previous);
+  QCoreApplication::processEvents();
+  // The floating windows are windows of their own: the picture puts them
+  // where they stand over the frame.
+  QImage image = Frame->grab().toImage();
+  QPainter painter(&image);
+  for (QWidget* w : std::initializer_list<QWidget*>{Transform(), Frame->BackgroundWindow(), Frame->MeasureWindow()}) {
+    ASSERT_TRUE(w->isVisible());
+    // Their title bars belong to the window system; a strip stands in.
+    const QPoint at = w->geometry().topLeft() - Frame->geometry().topLeft();
+    const QRect title(at - QPoint(0, 20), QSize(w->width(), 20));
+    painter.fillRect(title, QColor(0x40, 0x60, 0x90));
+    painter.setPen(Qt::white);
+    painter.drawText(title.adjusted(6, 0, 0, 0), Qt::AlignVCenter, w->windowTitle());
+    painter.drawImage(at, w->grab().toImage());
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(QRect(title.topLeft(), QSize(w->width(), w->height() + 20)).adjusted(0, 0, -1, -1));
+  }
+  painter.end();
+  const QString folder = test::ScreenshotDirectory();
+  if (!folder.isEmpty()) image.save(folder + "/mainform_toolwindows.png", "PNG");
+  EXPECT_FALSE(image.isNull());
+}
+
+}  // namespace
+}  // namespace tsy
