@@ -582,13 +582,22 @@ void TGlyphEditForm::closeEvent(QCloseEvent* Event) {
   QWidget::closeEvent(Event);
 }
 
+bool TGlyphEditForm::IsOwnToolWindow(const QWidget* Active) const {
+  if (!Active) return false;
+  if (Active == FNewContourWindow) return true;
+  const QWidget* parent = Active->parentWidget();
+  return Active != window() && Active->isWindow() && parent && parent->window() == window();
+}
+
 void TGlyphEditForm::changeEvent(QEvent* Event) {
   if (Event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       emit activated();
-    } else if (!FNewContourWindow || QApplication::activeWindow() != FNewContourWindow) {
-      // The window's own New Contour tool window taking the activation (a
-      // platform that ignores "show without activating") is no deactivation.
+    } else if (!IsOwnToolWindow(QApplication::activeWindow())) {
+      // A tool window of this program's frame taking the activation (the
+      // Transform or Measure window being used, the New Contour window on a
+      // platform that ignores "show without activating") is no deactivation:
+      // the work in this editor goes on.
       SetEditState(0);
       emit resetDrawingTools();
       FHeldKeys = {};  // their release goes to another window

@@ -211,6 +211,8 @@ private:
   void ReplayMouseMove(Qt::KeyboardModifiers Modifiers);
   void OpenGuidelinesOptions();
   void CloseWindow();
+  // Whether Active is a tool window of the frame this editor lives in.
+  bool IsOwnToolWindow(const QWidget* Active) const;
   void RunKeyAction(const TEditKeyResult& Action);
   void AfterCommand();
   bool AcceptsSampleDrop(const class QMimeData* Data) const;

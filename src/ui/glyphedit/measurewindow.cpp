@@ -3,27 +3,15 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "glyphedit/glypheditform.h"
 #include "glyphview/measurepanel.h"
 
 namespace tsy {
 
-namespace {
-
-TMeasureWindow::TLineReader& LineReader() {
-  static TMeasureWindow::TLineReader reader;
-  return reader;
-}
-
-}  // namespace
-
-TMeasureWindow::TLineReader TMeasureWindow::SetLineReader(TLineReader Reader) {
-  TLineReader previous = std::move(LineReader());
-  LineReader() = std::move(Reader);
-  return previous;
-}
-
 std::optional<TMeasureLine> TMeasureWindow::ReadLine(const TGlyphEditForm& Editor) {
-  return LineReader() ? LineReader()(Editor) : std::nullopt;
+  if (!Editor.IsMeasuring()) return std::nullopt;
+  const TIntPoint start = Editor.MeasureStart(), end = Editor.MeasureEnd();
+  return TMeasureLine{{double(start.X), double(start.Y)}, {double(end.X), double(end.Y)}};
 }
 
 TMeasureWindow::TMeasureWindow(QWidget* Parent)

@@ -1,7 +1,6 @@
 #pragma once
 // The "Measure" tool window: start, difference, distance and angle of the
 // line the active glyph editor is measuring.
-#include <functional>
 #include <optional>
 
 #include "common/numeric.h"
@@ -26,12 +25,7 @@ public:
   void ShowLine(const TMeasureLine& Line);
   QLabel *StartText, *DifferenceText, *DistanceText, *AngleText;
 
-  // Reads the line an editor is measuring (its interaction state 36). The
-  // editor's mouse code owns the line; the program connects its accessors
-  // here. Without a reader (or when it gives nothing) the window keeps what
-  // it shows.
-  using TLineReader = std::function<std::optional<TMeasureLine>(const TGlyphEditForm& Editor)>;
-  static TLineReader SetLineReader(TLineReader Reader);
+  // The line an editor is measuring (interaction state 36), or nothing.
   static std::optional<TMeasureLine> ReadLine(const TGlyphEditForm& Editor);
 };
 

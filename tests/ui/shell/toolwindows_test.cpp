@@ -36,6 +36,21 @@
 namespace tsy {
 namespace {
 
+// The paint-box pixel of a font point; at the zoom MeasureFromTo sets, every
+// pixel is a quarter unit, so the point comes back exactly.
+QPoint Pixel(TGlyphEditForm* E, TRealPoint P) {
+  const TIntPoint p = E->View().FontToScreen(P.X, P.Y);
+  return {p.X, p.Y};
+}
+
+// Measures with the armed tool from A to B, leaving the button down.
+void MeasureFromTo(TGlyphEditForm* E, TRealPoint A, TRealPoint B) {
+  E->SetZoomFactor(4);
+  E->CentreOn((A.X + B.X) / 2, (A.Y + B.Y) / 2);
+  QTest::mousePress(E->PaintBox(), Qt::LeftButton, {}, Pixel(E, A));
+  QTest::mouseMove(E->PaintBox(), Pixel(E, B));
+}
+
 using A = TMainFormTSY4::TDrawingAction;
 const int kOther = 0;  // another party that changes the shared selection
 
@@ -225,17 +240,23 @@ TEST_F(FrameToolWindows, DrawingToolbarArmsTheEditorsTools) {
 
   // Measuring: the window shows while the tool is armed and shows the line
   // the editor reports while it measures.
-  const auto previous = TMeasureWindow::SetLineReader(
-      [](const TGlyphEditForm&) { return std::optional<TMeasureLine>(TMeasureLine{{10, 20}, {13, 24}}); });
   Frame->DrawingAction(A::Measure)->trigger();
   EXPECT_EQ(e->EditState(), 35);
   EXPECT_TRUE(Frame->MeasureWindow()->isVisible());
-  e->SetEditState(36);
+  // Using a tool window of the frame is no deactivation of the editor.
+  QApplication::setActiveWindow(Frame->MeasureWindow());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), Frame->MeasureWindow());
+  EXPECT_EQ(e->EditState(), 35);
+  QApplication::setActiveWindow(Frame.get());
+  MeasureFromTo(e, {10, 20}, {13, 24});
+  EXPECT_EQ(e->EditState(), 36);
   EXPECT_EQ(Frame->MeasureWindow()->StartText->text(), "(10, 20)");
   EXPECT_EQ(Frame->MeasureWindow()->DifferenceText->text(), "(3, 4)");
   EXPECT_EQ(Frame->MeasureWindow()->DistanceText->text(), "5.00");
   EXPECT_EQ(Frame->MeasureWindow()->AngleText->text(), "53.13");
-  e->SetEditState(35);
+  QTest::mouseRelease(e->PaintBox(), Qt::LeftButton, {}, Pixel(e, {13, 24}));
+  EXPECT_EQ(e->EditState(), 35);
   EXPECT_TRUE(Frame->MeasureWindow()->isVisible()) << "armed again: unchanged";
   Frame->MeasureWindow()->close();
   EXPECT_EQ(e->EditState(), 0) << "closing the window ends measuring";
@@ -245,7 +266,6 @@ TEST_F(FrameToolWindows, DrawingToolbarArmsTheEditorsTools) {
   Frame->DrawingAction(A::Selection)->trigger();
   EXPECT_EQ(e->EditState(), 0);
   EXPECT_FALSE(Frame->MeasureWindow()->isVisible());
-  TMeasureWindow::SetLineReader(previous);
 
   // View ▸ Mode sets the mode and, when it opens, checks the current one.
   QMenu* modeMenu = nullptr;
@@ -348,10 +368,7 @@ TEST_F(FrameToolWindows, Screenshot) {
   sub->move(10, 10);
   SelectContours(O, {0});
   Frame->DrawingAction(A::Measure)->trigger();
-  const auto previous = TMeasureWindow::SetLineReader(
-      [](const TGlyphEditForm&) { return std::optional<TMeasureLine>(TMeasureLine{{100, 0}, {600, 700}}); });
-  e->SetEditState(36);
-  TMeasureWindow::SetLineReader(previous);
+  MeasureFromTo(e, {100, 0}, {600, 700});
   QCoreApplication::processEvents();
   // The floating windows are windows of their own: the picture puts them
   // where they stand over the frame.
