@@ -5,6 +5,7 @@
 #include "fontfile/fontexception.h"
 #include "fontfile/primitives.h"
 #include "fontfile/tables/head.h"
+#include "fontfile/tables/macglyphs.h"
 
 namespace tsy {
 
@@ -55,14 +56,37 @@ std::string FullNameFromNameTable(const TTableUnknown& Name) {
     if (start > b.size() || R.Length > b.size() - start) return std::string();
     std::string out;
     auto put = [&](uint32_t c) {
-      if (c < 0x80) out += char(c);
-      else if (c < 0x800) out += char(0xC0 | c >> 6), out += char(0x80 | (c & 0x3F));
-      else out += char(0xE0 | c >> 12), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+      if (c < 0x80) {
+        out += char(c);
+      } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6), out += char(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+      } else {
+        out += char(0xF0 | c >> 18), out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+      }
     };
-    if (Utf16)
-      for (size_t k = 0; k + 1 < R.Length; k += 2) put(uint32_t(b[start + k] << 8 | b[start + k + 1]));
-    else
-      for (size_t k = 0; k < R.Length; ++k) put(b[start + k]);
+    if (Utf16) {
+      for (size_t k = 0; k + 1 < R.Length; k += 2) {
+        uint32_t c = uint32_t(b[start + k] << 8 | b[start + k + 1]);
+        // A surrogate pair is one character; a lone surrogate is not text.
+        if (c >= 0xD800 && c < 0xDC00 && k + 3 < R.Length) {
+          const uint32_t low = uint32_t(b[start + k + 2] << 8 | b[start + k + 3]);
+          if (low >= 0xDC00 && low < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            k += 2;
+          }
+        }
+        put(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
+      }
+    } else {
+      for (size_t k = 0; k < R.Length; ++k) {
+        const uint8_t byte = b[start + k];
+        const int c = byte < 0x80 ? byte : MacRomanToUnicode(byte);
+        put(c >= 0 ? uint32_t(c) : 0xFFFD);
+      }
+    }
     return out;
   };
   const uint32_t n = std::min<uint32_t>(count, uint32_t((b.size() >= 6 ? b.size() - 6 : 0) / 12));
@@ -190,9 +214,21 @@ std::vector<uint32_t> TTrueTypeCollection::ReadOffsets(const TReadOnlyStream& Fi
 }
 
 bool TTrueTypeCollection::IsCollectionFile(const std::string& FileName) {
+  // Asked on every keystroke of a file name and for every file opened, so it
+  // reads the header and the offsets only, and never opens a pipe or device
+  // (opening one would wait for a writer, reading it might never end).
   try {
-    const auto bytes = ReadWholeFile(FileName);
-    ReadOffsets(TReadOnlyStream(bytes));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FileName, ec)) return false;
+    TFileStream f(FileName, TFileStream::TMode::Read);
+    const uint64_t size = f.Size();
+    if (size < 12 || ReadTag(f) != "ttcf") return false;
+    const uint32_t version = ReadUInt32(f);
+    if (version != 0x00010000 && version != 0x00020000) return false;
+    const uint32_t numFonts = ReadUInt32(f);
+    if (12 + 4 * uint64_t(numFonts) > size) return false;
+    for (uint32_t i = 0; i < numFonts; ++i)
+      if (uint64_t(ReadUInt32(f)) + 12 > size) return false;
     return true;
   } catch (const std::exception&) {
     return false;

@@ -243,6 +243,9 @@ void TTrueTypeFont::SaveToFile(const std::string& FileName) {
 
 bool TTrueTypeFont::IsFontFile(const std::string& FileName) {
   try {
+    // A pipe or device would block the open or never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FileName, ec)) return false;
     TFileStream f(FileName, TFileStream::TMode::Read);
     const uint64_t size = f.Size();
     if (size < 12) return false;

@@ -116,7 +116,10 @@ void TTrueTypeFont::ReadTableEntry(TReadOnlyStream& Entry, const TTag& Tag, uint
     default:
       break;
   }
-  if (!KeepUnknownTables) return;
+  // A variable PostScript-outline font is kept whatever the setting says, so
+  // that the conversion can name what it cannot read instead of reporting a
+  // missing CFF table.
+  if (!KeepUnknownTables && !(Version == kVersionOTTO && Tag == "CFF2")) return;
   add(std::make_unique<TTableUnknown>(Tag))->LoadFromStreamSized(Entry, Length);
 }
 

@@ -11,6 +11,12 @@ namespace tsy {
 
 namespace {
 
+// The longest straight run one pass takes away at once. The passes repeat
+// until nothing is found, so a longer run still goes, a chunk at a time;
+// without the cap a run of n points costs n cubed (a hostile CFF curve
+// splits into a hundred thousand collinear pieces).
+constexpr size_t kMaxSpan = 32;
+
 struct TWorkPoint {
   double X, Y;
   bool OnCurve;
@@ -119,7 +125,7 @@ private:
       FSpanStart[i] = FSpans.size();
       if (!w[i].OnCurve) continue;
       size_t limit = std::min<size_t>(5, n - 2);
-      for (size_t j = 0; j <= limit && j < n; ++j) {
+      for (size_t j = 0; j <= limit && j < kMaxSpan && j < n; ++j) {
         const size_t e = (i + j + 2) % n;
         if (e == i || !w[e].OnCurve) continue;
         const TLine line(w[i], w[e]);
@@ -297,17 +303,42 @@ bool FindRedundantPoints(const TOutlineBase& Outline, TPointSelection& Selection
 }
 
 bool DeleteSelectedPoints(TOutlineContours& Contours, TPointSelection Selection) {
-  // Selections keep the order of adding; deleting from the highest index
-  // down keeps the lower indexes valid.
+  // One compaction per contour: erasing point by point is quadratic in the
+  // points removed, and a converted straight curve can leave many thousands.
+  // Deleting every point of a contour keeps its first one, as deleting from
+  // the highest index down and stopping at the last point always did.
   Selection.Sort();
   bool any = false;
-  for (int k = Selection.Count(); k-- > 0;) {
-    const TPointSelectionItem& item = Selection.Items(k);
-    if (item.Contour < 0 || size_t(item.Contour) >= Contours.size()) continue;
-    TContour& c = Contours[size_t(item.Contour)];
-    if (item.Point < 0 || size_t(item.Point) >= c.Count() || c.Count() <= 1) continue;
-    c.DeletePoint(size_t(item.Point));
-    any = true;
+  std::vector<bool> doomed;
+  int k = 0;
+  while (k < Selection.Count()) {
+    const int32_t contour = Selection.Items(k).Contour;
+    int end = k;
+    while (end < Selection.Count() && Selection.Items(end).Contour == contour) ++end;
+    if (contour >= 0 && size_t(contour) < Contours.size()) {
+      TContour& c = Contours[size_t(contour)];
+      doomed.assign(c.Count(), false);
+      size_t count = 0;
+      for (int i = k; i < end; ++i) {
+        const int32_t p = Selection.Items(i).Point;
+        if (p >= 0 && size_t(p) < c.Count() && !doomed[size_t(p)]) {
+          doomed[size_t(p)] = true;
+          ++count;
+        }
+      }
+      if (count > 0 && count == c.Count()) {
+        doomed[0] = false;
+        --count;
+      }
+      if (count > 0) {
+        size_t w = 0;
+        for (size_t r = 0; r < c.Points.size(); ++r)
+          if (!doomed[r]) c.Points[w++] = c.Points[r];
+        c.Points.resize(w);
+        any = true;
+      }
+    }
+    k = end;
   }
   return any;
 }

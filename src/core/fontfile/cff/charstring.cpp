@@ -18,6 +18,10 @@ constexpr int64_t kMaxGlyphOperators = 1 << 20;
 // Coordinates beyond this cannot come from a real font; they would only
 // overflow the glyph record later.
 constexpr double kMaxCoordinate = 1e7;
+// Points one glyph may draw before the clean-up: four times what a TrueType
+// glyph can hold, ample for curves split into short pieces, and small
+// enough that the clean-up of a hostile glyph stays quick.
+constexpr int64_t kMaxGlyphPoints = int64_t(1) << 18;
 
 // Type 1 and Type 2 names for codes 161 and above of the standard encoding,
 // as string ids: the standard strings list them in encoding order.
@@ -82,8 +86,15 @@ TTrueTypePoint& TCFFGlyphSubroutines::AddPoint(double X, double Y, bool OnCurve)
   if (!(std::fabs(X) <= kMaxCoordinate && std::fabs(Y) <= kMaxCoordinate))
     throw FontException(Format("[TTableCFF] Glyph %d has coordinates out of range.", FGlyphIndex));
   if (--PointBudget < 0) throw FontException("[TTableCFF] The charstrings draw far more points than any font holds.");
+  CountGlyphPoints(1);
   FContour.Points.push_back({X, Y, OnCurve});
   return FContour.Points.back();
+}
+
+void TCFFGlyphSubroutines::CountGlyphPoints(size_t Added) {
+  FGlyphPoints += int64_t(Added);
+  if (FGlyphPoints > kMaxGlyphPoints)
+    throw FontException(Format("[TTableCFF] Glyph %d draws more points than a TrueType glyph can hold.", FGlyphIndex));
 }
 
 void TCFFGlyphSubroutines::CloseContour() {
@@ -136,6 +147,7 @@ void TCFFGlyphSubroutines::CurveTo(double Dx1, double Dy1, double Dx2, double Dy
   AppendCubicAsQuadratic(pts, p[0], p[1], p[2], p[3]);
   PointBudget -= int64_t(pts.size() - before);
   if (PointBudget < 0) throw FontException("[TTableCFF] The charstrings draw far more points than any font holds.");
+  CountGlyphPoints(pts.size() - before);
   if (OnCubic) OnCubic(p, pts.data() + before, pts.size() - before);
 }
 
@@ -490,13 +502,31 @@ void TCFFGlyphSubroutines::Draw(int Index, const TCFFSubroutines& Local, double 
   if (!AllowSeac) throw FontException(Format("[TTableCFF] Glyph %d nests accented glyphs.", FGlyphIndex));
   if (CIDKeyed) throw FontException(Format("[TTableCFF] Glyph %d is an accented glyph in a CID-keyed font.", FGlyphIndex));
   const double adx = FSeacArgs[0], ady = FSeacArgs[1];
-  const int base = StandardEncodingGlyph(GlyphSIDs, int(FSeacArgs[2]));
-  const int accent = StandardEncodingGlyph(GlyphSIDs, int(FSeacArgs[3]));
+  // Codes come off the operand stack, where arithmetic may have left any
+  // real (or NaN); only 0 to 255 name a StandardEncoding slot.
+  auto code = [](double V) { return V >= 0 && V <= 255 ? int(V) : -1; };
+  const int baseCode = code(FSeacArgs[2]), accentCode = code(FSeacArgs[3]);
+  const int base = SeacGlyph(baseCode), accent = SeacGlyph(accentCode);
   if (base < 0 || accent < 0 || size_t(base) >= CharStrings.size() || size_t(accent) >= CharStrings.size())
     throw FontException(Format("[TTableCFF] Glyph %d names base %.0f and accent %.0f that the font does not have.",
                                FGlyphIndex, FSeacArgs[2], FSeacArgs[3]));
   Draw(base, LocalFor(base), OffsetX, OffsetY, false);
   Draw(accent, LocalFor(accent), OffsetX + adx, OffsetY + ady, false);
+}
+
+int TCFFGlyphSubroutines::SeacGlyph(int Code) {
+  if (Code < 0 || Code > 255) return -1;
+  if (FSeacGlyphs.empty()) {
+    FSeacGlyphs.assign(256, -1);
+    std::vector<int> bySid(256, -1);
+    for (size_t g = GlyphSIDs.size(); g-- > 0;)
+      if (GlyphSIDs[g] < bySid.size()) bySid[GlyphSIDs[g]] = int(g);
+    for (int c = 0; c < 256; ++c) {
+      const int sid = StandardEncodingSID(c);
+      if (sid >= 0 && size_t(sid) < bySid.size()) FSeacGlyphs[size_t(c)] = bySid[size_t(sid)];
+    }
+  }
+  return FSeacGlyphs[size_t(Code)];
 }
 
 void TCFFGlyphSubroutines::BuildOutline(int Index, TOutlineSimple& Outline) {
@@ -505,6 +535,7 @@ void TCFFGlyphSubroutines::BuildOutline(int Index, TOutlineSimple& Outline) {
   FOutline = &Outline;
   FGlyphIndex = Index;
   FGlyphOperators = 0;
+  FGlyphPoints = 0;
   try {
     Draw(Index, LocalFor(Index), 0, 0, true);
   } catch (...) {

@@ -82,6 +82,8 @@ private:
   int FDepth = 0;
   bool FWidthDone = false;
   int64_t FGlyphOperators = 0;
+  int64_t FGlyphPoints = 0;
+  void CountGlyphPoints(size_t Added);
   int FGlyphIndex = 0;
   TOutlineSimple* FOutline = nullptr;
   bool FHasContour = false;
@@ -91,6 +93,10 @@ private:
   // An accented glyph's endchar operands: adx ady bchar achar.
   bool FSeac = false;
   double FSeacArgs[4] = {};
+  // Glyph of every standard-encoding code, found once for all accented
+  // glyphs (a search per glyph would be quadratic in a large font).
+  std::vector<int> FSeacGlyphs;
+  int SeacGlyph(int Code);
   uint32_t FRandom = 0x2545F491;
 };
 

@@ -146,8 +146,9 @@ TEST(CFFFont, OttoFontOpensAsTrueType) {
 }
 
 TEST(CFFFont, OttoWithoutCffSaysWhy) {
-  auto error = [](const Bytes& B) {
+  auto error = [](const Bytes& B, bool KeepUnknown = true) {
     TTrueTypeFont font;
+    font.KeepUnknownTables = KeepUnknown;
     TMemoryStream s(B);
     try {
       font.LoadFromStream(s);
@@ -156,7 +157,9 @@ TEST(CFFFont, OttoWithoutCffSaysWhy) {
     }
     return std::string();
   };
-  EXPECT_EQ(error(OttoFont(ValidCff(), "CFF2")), "CFF2 outlines (OpenType variable fonts) are not supported.");
+  for (bool keep : {true, false})
+    EXPECT_EQ(error(OttoFont(ValidCff(), "CFF2"), keep), "CFF2 outlines (OpenType variable fonts) are not supported.")
+        << "keeping unknown tables: " << keep;
   EXPECT_EQ(error(OttoFont(ValidCff(), "XXXX")), "The font has PostScript outlines but no CFF table.");
   // A CFF table in a TrueType font stays as it is.
   Bytes tt = OttoFont(ValidCff());

@@ -221,9 +221,29 @@ TEST(CFFCharstring, AccentedGlyphFromBaseAndAccent) {
   ASSERT_EQ(o.Contours.size(), 2u);
   EXPECT_EQ(OnPoints(o, 0), OnPoints(*Build(*l, 1)));
   EXPECT_EQ(OnPoints(o, 1), (std::vector<std::pair<long, long>>{{60, 220}, {60, 200}, {40, 200}}));
-  // An accent code the charset cannot resolve is an error, not an empty glyph.
+  // An accent code the charset cannot resolve is an error, not an empty glyph;
+  // so is a code far outside the encoding, made by arithmetic.
   p.CharStrings[3] = Cs({30, 200, 65, 66}, kEndChar);
   EXPECT_NE(ErrorOf(BuildCff(p), 3).find("does not have"), std::string::npos);
+  p.CharStrings[3] = Join({Cs({30, 200, 65, 30000, 30000}, 1224), Cs({30000}, 1224), Cs({}, kEndChar)});
+  EXPECT_NE(ErrorOf(BuildCff(p), 3).find("does not have"), std::string::npos);
+}
+
+TEST(CFFCharstring, LongStraightCurvesAreCleanedUpAndBounded) {
+  // A diagonal straight cubic 1.5 million units long (made by arithmetic,
+  // beyond the operand encoding) splits into the most pieces the conversion
+  // makes; the clean-up leaves its two ends, in little time.
+  const Bytes half = Cs({1000, 500}, 1224);  // 500000
+  const Bytes curve = Join({half, half, half, half, half, half, Cs({}, kRRCurveTo)});
+  const Bytes down = Join({Cs({0, 1000, -1000}, 1224), Cs({}, kRLineTo)});  // (0, -1000000)
+  auto l = Load(BuildCff({.CharStrings = {Join({Cs({0, 0}, kRMoveTo), curve, down, Cs({}, kEndChar)})}}));
+  const auto built = Build(*l, 0);
+  ASSERT_EQ(built->Contours.size(), 1u);
+  EXPECT_EQ(OnPoints(*built), (std::vector<std::pair<long, long>>{{1500000, 500000}, {1500000, 1500000}, {0, 0}}));
+  EXPECT_EQ(built->Contours[0].Points.size(), 3u);
+  // Twice as much is more than any TrueType glyph can hold, cleaned or not.
+  EXPECT_EQ(ErrorOf(BuildCff({.CharStrings = {Join({Cs({0, 0}, kRMoveTo), curve, curve, curve, Cs({}, kEndChar)})}})),
+            "[TTableCFF] Glyph 0 draws more points than a TrueType glyph can hold.");
 }
 
 TEST(CFFCharstring, CIDKeyedFontUsesEachGlyphsFontDict) {
@@ -259,7 +279,7 @@ TEST(CFFCharstring, CharstringErrors) {
   CffParts wide;
   for (int d = 0; d < 10; ++d) {
     Bytes b;
-    for (int k = 0; k < 40; ++k) b = Join({b, d < 9 ? Cs({-107 + d + 1}, kCallSubr) : Cs({1, 0}, kRLineTo)});
+    for (int k = 0; k < 40; ++k) b = Join({b, d < 9 ? Cs({-107 + d + 1}, kCallSubr) : Cs({1}, 1218)});
     wide.LocalSubrs.push_back(Join({b, Cs({}, kReturn)}));
   }
   wide.CharStrings = {Join({Cs({0, 0}, kRMoveTo), Cs({-107}, kCallSubr)})};

@@ -2,6 +2,8 @@
 // and member selection.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "fontfile/collection.h"
@@ -71,6 +73,12 @@ TEST(Collection, HeaderChecks) {
   outside[12] = uint8_t(size >> 24), outside[13] = uint8_t(size >> 16), outside[14] = uint8_t(size >> 8),
   outside[15] = uint8_t(size);
   EXPECT_FALSE(isCollection(outside));
+  // A folder or a pipe is answered at once, without opening it (opening a
+  // pipe would wait for a writer).
+  EXPECT_FALSE(TTrueTypeCollection::IsCollectionFile(dir));
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(TTrueTypeCollection::IsCollectionFile(dir + "/pipe"));
+  EXPECT_FALSE(TTrueTypeFont::IsFontFile(dir + "/pipe"));
   // A bad header is reported, not taken for an empty collection.
   TTrueTypeCollection c;
   tsytest::WriteFileBytes(dir + "/bad.ttc", Collection(1, 0x00030000));
@@ -125,4 +133,26 @@ TEST(Collection, MemberOpensAsAFont) {
   TTrueTypeCollectionFont m;
   m.ReadNamesOnly(s, offsets[1]);
   EXPECT_EQ(m.GetFullName(), "Font 1");
+}
+
+TEST(Collection, FullNamesAreUtf8BeyondTheBasicPlaneAndFromMacRoman) {
+  // A Macintosh-only name table: one record, "Caf" and Mac Roman 0x8E (e acute).
+  Bytes mac;
+  Put16(mac, 0), Put16(mac, 1), Put16(mac, 6 + 12);
+  Put16(mac, 1), Put16(mac, 0), Put16(mac, 0), Put16(mac, 4), Put16(mac, 4), Put16(mac, 0);
+  for (int c : {0x43, 0x61, 0x66, 0x8E}) mac.push_back(uint8_t(c));  // C a f
+  const std::pair<Bytes, std::string> cases[] = {
+      {NameTable(u"Math \U0001D400"), "Math \xF0\x9D\x90\x80"},
+      {NameTable(std::u16string(u"Lone ") + char16_t(0xD800)), "Lone \xEF\xBF\xBD"},
+      {mac, "Caf\xC3\xA9"},
+  };
+  for (const auto& [name, expected] : cases) {
+    auto tables = tsytest::MinimalFontTables();
+    tables.push_back({"name", name});
+    const Bytes font = tsytest::BuildSfnt(tables);
+    TReadOnlyStream s(font.data(), font.size());
+    TTrueTypeCollectionFont m;
+    m.ReadNamesOnly(s, 0);
+    EXPECT_EQ(m.GetFullName(), expected);
+  }
 }
