@@ -238,9 +238,13 @@ bool StepSelection(TTrueTypeFontManager& M, TSelectedGlyphEditWindowList::TWindo
   } else {
     TContourSelection sel;
     list.GetContours(W, G, sel);
+    const size_t n = contours.size();
     int32_t next = 0;
-    if (sel.Count() > 0 && sel.Items(0) >= 0 && size_t(sel.Items(0)) < contours.size())
-      next = step(sel.Items(0), contours.size());
+    if (sel.Count() > 0 && sel.Items(0) >= 0 && size_t(sel.Items(0)) < n) next = step(sel.Items(0), n);
+    // A contour without points has no frame to show: step over it.
+    size_t tries = 0;
+    while (contours[size_t(next)].Points.empty() && ++tries < n) next = step(next, n);
+    if (contours[size_t(next)].Points.empty()) return false;
     ReplaceContours(M, W, G, {next});
     return true;
   }

@@ -204,6 +204,7 @@ void TGlyphEditInteraction::SetState(int State) {
   FPendingGuidelineEdit = FPendingComposite = false;
   const bool hadDrag = FDragCopy != nullptr || FGuidelineDrag.Active() || FState == EditState::Transforming;
   if (FGuidelineDrag.Active() && !IsGuidelineState(State)) FGuidelineDrag.Abort();
+  RestoreScaleOrigin();
   FDragCopy.reset();
   const int old = FState;
   if (State != old) {
@@ -216,6 +217,15 @@ void TGlyphEditInteraction::SetState(int State) {
     if (!KeepsDrawingTools(State)) FHost.ResetDrawingTools();
   }
   if (hadDrag || State != old) FHost.Repaint();
+}
+
+void TGlyphEditInteraction::GlyphChanged() {
+  // Only presses and drags of the glyph's own points, contours, members,
+  // handles and bearings work from what the glyph was at the press.
+  const int s = FState;
+  const bool onGlyph = (s >= EditState::LeftBearingPressed && s <= EditState::CentreDrag) ||
+                       s == EditState::MemberPressed || s == EditState::MembersDrag || s == EditState::Toggled;
+  if (onGlyph) SetState(EditState::Normal);
 }
 
 void TGlyphEditInteraction::ZoomChanged() {
@@ -419,13 +429,18 @@ void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModi
 void TGlyphEditInteraction::DoubleClick(int X, int Y, TMouseButton Button, TModifiers Mods) {
   if (Button == TMouseButton::Left && FState != EditState::ZoomArmed && FState != EditState::NewContour &&
       !FLeftDown) {
-    if (Options.ShowGuidelines && !Options.LockGuidelines &&
-        HitTestGuidelines(FView, FGuidelines, X, Y).Guideline) {
+    // A guideline counts where the press would take it: in the normal state,
+    // and for a simple glyph only outside its contours.
+    TContourSelection inside;
+    const bool guideline = FState == EditState::Normal && Options.ShowGuidelines && !Options.LockGuidelines &&
+                           !(Kind() == okSimple && InsideContour(X, Y, inside)) &&
+                           HitTestGuidelines(FView, FGuidelines, X, Y).Guideline;
+    if (guideline) {
       FPendingGuidelineEdit = true;
       FPendingAt = {X, Y};
     } else if (Kind() == okComposite) {
       FPendingComposite = true;
-    } else if (FState == EditState::Normal) {
+    } else if (Kind() == okSimple || Kind() == okEmpty) {
       ToggleEditMode();
     }
   }
@@ -721,6 +736,8 @@ void TGlyphEditInteraction::StartTransform() {
     FFixedCorner = HandlePosition(r, kFixedCorner[h]);
     FMovingCorner = HandlePosition(r, h);
     const TIntPoint o = HandlePosition(r, kScaleOrigin[h]);
+    FOriginBeforeScale = List().GetTransformOrigin(FWindow, FGlyph);
+    FScaleMovedOrigin = true;
     List().StoreTransformOrigin(FWindow, FGlyph, {double(o.X), double(o.Y)});
   } else if (h % 2 == 0) {
     const TRealPoint o = List().GetTransformOrigin(FWindow, FGlyph);
@@ -829,7 +846,14 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
     case EditState::PointsDrag:
     case EditState::ContoursDrag:
     case EditState::MembersDrag:
-    case EditState::Transforming: Commit(s, X, Y, Mods); break;
+      // The release may come where no move was reported.
+      UpdateDrag(X, Y, Mods);
+      Commit(s, X, Y, Mods);
+      break;
+    case EditState::Transforming:
+      UpdateTransform(X, Y);
+      Commit(s, X, Y, Mods);
+      break;
     case EditState::SelectedContourPressed:
       toState(EditState::Normal);
       List().SetHandleKind(FWindow, FGlyph, List().GetHandleKind(FWindow, FGlyph) == 1 ? 2 : 1);
@@ -923,6 +947,13 @@ bool TGlyphEditInteraction::Commit(int State, int X, int Y, TModifiers Mods) {
   return done;
 }
 
+void TGlyphEditInteraction::RestoreScaleOrigin() {
+  // A scale that ran no command leaves the rotation centre where it was.
+  if (!FScaleMovedOrigin) return;
+  FScaleMovedOrigin = false;
+  if (FGlyph >= 0) List().StoreTransformOrigin(FWindow, FGlyph, FOriginBeforeScale);
+}
+
 void TGlyphEditInteraction::FinishTransform() {
   const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
   const int h = FHandleIndex;
@@ -933,7 +964,12 @@ void TGlyphEditInteraction::FinishTransform() {
     const double fx = FFixedCorner.X, fy = FFixedCorner.Y, mx = FMovingCorner.X, my = FMovingCorner.Y;
     const double nx = (h == 0 || h == 6 || h == 7) ? fx - mx : mx - fx;
     const double ny = h <= 3 ? my - fy : fy - my;
-    if (w != 0 && hh != 0 && nx != 0 && ny != 0) FManager.StretchContours(FGlyph, nx / w, ny / hh);
+    if (w != 0 && hh != 0 && nx != 0 && ny != 0) {
+      FScaleMovedOrigin = false;
+      FManager.StretchContours(FGlyph, nx / w, ny / hh);
+    } else {
+      RestoreScaleOrigin();
+    }
   } else if (h % 2 == 0) {
     const double theta = RotationAngle();
     if (theta != 0) FManager.RotateContours(FGlyph, theta);
@@ -1071,6 +1107,9 @@ void TGlyphEditInteraction::PressNewContour(int X, int Y, TMouseButton Button, T
     const TIntPoint f = FView.FontToScreen(first.X, first.Y);
     if (std::abs(f.X - X) <= kNewContourClosePixels && std::abs(f.Y - Y) <= kNewContourClosePixels) {
       ApplyNewContour();
+      // Leaving the state let go of the button; its release still ends the
+      // click (cursor and hover feedback).
+      FLeftDown = Button == TMouseButton::Left;
       return;
     }
   }

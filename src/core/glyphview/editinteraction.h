@@ -126,6 +126,9 @@ public:
   bool LeftButtonDown() const { return FLeftDown; }
   // The window's zoom changed: a drag in progress is dropped.
   void ZoomChanged();
+  // The glyph changed by other means than this machine (an undo while the
+  // button is held): a press or drag of its items is dropped.
+  void GlyphChanged();
 
   // ---- Tools
   void ArmZoom(bool In);
@@ -195,6 +198,7 @@ private:
   void StartTransform();
   void UpdateTransform(int X, int Y);
   void FinishTransform();
+  void RestoreScaleOrigin();
   bool Commit(int State, int X, int Y, TModifiers Mods);
   void SelectInBand(int X, int Y);
   void SelectInLasso();
@@ -225,6 +229,8 @@ private:
   double FRotationStartAngle = 0, FRotationAngle = 0;
   std::array<double, 4> FSkew{0, 0, 0, 0};
   bool FSkewValid = false;
+  TRealPoint FOriginBeforeScale;
+  bool FScaleMovedOrigin = false;
   TFloatRect FPressFrame;  // the selection frame at the press (unrounded)
   int FZoomDirection = 1;
   TContour FNewContour;

@@ -65,9 +65,10 @@ TRealPoint SnapDragPosition(const TGlyphViewport& View, const TGuideLineSettings
     Compete(x, values, Edges.Xs, Base.X, Movement.X, zoom);
 
     if (Edges.Diagonals && !Edges.Xs.empty() && !Edges.Ys.empty()) {
-      // Where the point would land with what has snapped so far.
-      const TRealPoint land{x.Won ? x.Position : Edges.Xs[0] + Movement.X,
-                            y.Won ? y.Position : Edges.Ys[0] + Movement.Y};
+      // Where the point would land if the drag ended here, unsnapped: a
+      // crossing competes by its whole distance from the mouse, not only by
+      // the part a won guideline left over.
+      const TRealPoint land{Edges.Xs[0] + Movement.X, Edges.Ys[0] + Movement.Y};
       int limit = RoundHalfUp(std::max(x.Best, y.Best));
       for (size_t i = 0; i < Guidelines->Diagonal.Count(); ++i) {
         const TGuidelineDiagonal& d = Guidelines->Diagonal.Items(i);

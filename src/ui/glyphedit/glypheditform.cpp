@@ -1,5 +1,7 @@
 #include "glyphedit/glypheditform.h"
 
+#include "glyphedit/toolwindow.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -20,6 +22,7 @@
 #include "glyphedit/displaypainter.h"
 #include "glyphedit/guidelinedialogs.h"
 #include "glyphedit/newcontourwindow.h"
+#include "glyphedit/toolwindow.h"
 #include "glyphview/rulers.h"
 #include "glyphview/texts.h"
 #include "outline/outline.h"
@@ -198,11 +201,9 @@ void TGlyphEditForm::SwitchToGlyph(int Glyph) {
   FGlyph = Glyph;
   FEdit->SetGlyph(Glyph);
   list.Subscribe(this, FGlyph, [this](TGlyphNotification Kind) { GlyphNotification(Kind); });
+  // The mode carries over; a selection another window of that glyph holds
+  // stays (only the selection of the other mode goes, as any mode change).
   list.SetEditMode(this, FGlyph, mode);
-  if (mode == emPoint)
-    list.ClearPoints(this, FGlyph);
-  else
-    list.ClearContours(this, FGlyph);
   UpdateCaption();
   Repaint();
   emit stateChanged();
@@ -563,6 +564,9 @@ void TGlyphEditForm::GlyphNotification(int Kind) {
       QMetaObject::invokeMethod(this, [this] { CloseWindow(); }, Qt::QueuedConnection);
       break;
     default:
+      // An undo or a command from elsewhere while the button is held: a drag
+      // of what the glyph was at the press must not commit onto the new one.
+      FEdit->GlyphChanged();
       Repaint();
       emit stateChanged();  // the main window recomputes its commands
   }
@@ -585,24 +589,38 @@ void TGlyphEditForm::closeEvent(QCloseEvent* Event) {
 bool TGlyphEditForm::IsOwnToolWindow(const QWidget* Active) const {
   if (!Active) return false;
   if (Active == FNewContourWindow) return true;
+  // Only the frame's floating tool windows; a dialog or message box of the
+  // frame is a real deactivation.
+  if (!qobject_cast<const TToolWindow*>(Active)) return false;
   const QWidget* parent = Active->parentWidget();
   return Active != window() && Active->isWindow() && parent && parent->window() == window();
 }
 
-void TGlyphEditForm::changeEvent(QEvent* Event) {
-  if (Event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) {
-      emit activated();
-    } else if (!IsOwnToolWindow(QApplication::activeWindow())) {
-      // A tool window of this program's frame taking the activation (the
-      // Transform or Measure window being used, the New Contour window on a
-      // platform that ignores "show without activating") is no deactivation:
-      // the work in this editor goes on.
-      SetEditState(0);
-      emit resetDrawingTools();
-      FHeldKeys = {};  // their release goes to another window
-    }
+void TGlyphEditForm::LoseActivation() {
+  SetEditState(0);
+  emit resetDrawingTools();
+  // Keys held now are released in another window: forget them, and show the
+  // aids and the cursor again that a held H hid.
+  FHeldKeys = {};
+  SetHideAids(false);
+}
+
+void TGlyphEditForm::WindowActivationChanged() {
+  if (isActiveWindow()) {
+    emit activated();
+  } else if (!IsOwnToolWindow(QApplication::activeWindow())) {
+    // A tool window of this program's frame taking the activation (the
+    // Transform or Measure window being used, the New Contour window on a
+    // platform that ignores "show without activating") is no deactivation:
+    // the work in this editor goes on.
+    LoseActivation();
   }
+}
+
+void TGlyphEditForm::changeEvent(QEvent* Event) {
+  // Only a top-level editor hears of its activation here; inside the
+  // frame's MDI area the frame passes its own activation changes on.
+  if (Event->type() == QEvent::ActivationChange) WindowActivationChanged();
   QWidget::changeEvent(Event);
 }
 
@@ -619,7 +637,9 @@ void TGlyphEditForm::EditGuidelineAt(QPoint Pos) {
 
 void TGlyphEditForm::PaintBoxWheel(QWheelEvent* E) {
   const int dy = E->angleDelta().y();
-  if (dy == 0) return;
+  // Drags, bands and lassos follow the mouse in pixels from the press;
+  // scrolling under them would move the font away from the mouse.
+  if (dy == 0 || FEdit->LeftButtonDown()) return;
   FView.Wheel(dy < 0);
   SyncScrollBars();
   Repaint();

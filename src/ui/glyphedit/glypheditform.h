@@ -141,6 +141,11 @@ public:
   TNewContourWindow* NewContourWindow() const { return FNewContourWindow; }
   bool HideAids() const { return FHideAids; }
   void SetHideAids(bool Hide);
+  // Another window took over (another editor of the frame, a dialog, another
+  // program): whatever interaction runs ends without a command.
+  void LoseActivation();
+  // The window holding the editor was activated or lost the activation.
+  void WindowActivationChanged();
   // A working copy drawn instead of the glyph while it is dragged.
   void SetDragCopy(const TOutlineBase* Copy);
 

@@ -12,6 +12,7 @@
 #include "controls/extendedspinedit.h"
 #include "document/editwindowlist.h"
 #include "glyphedit/glypheditform.h"
+#include "shell/tsyapplication.h"
 
 namespace tsy {
 
@@ -133,7 +134,7 @@ TvnxExtendedSpinEdit* TTransformWindow::MakeField(TTransformTab Tab, const QStri
   field->SetIncrement(Increment);
   field->SetValue(0);
   // Enter in any field of a tab applies that tab.
-  connect(field, &QLineEdit::returnPressed, this, [this, Tab] { Apply(Tab); });
+  connect(field, &QLineEdit::returnPressed, this, Guarded([this, Tab] { Apply(Tab); }));
   return field;
 }
 
@@ -149,7 +150,7 @@ QWidget* TTransformWindow::MakePage(TTransformTab Tab, const QString& Title,
   }
   if (Anchors) grid->addWidget(Anchors, 0, 2, std::max(row, 2), 1, Qt::AlignTop | Qt::AlignRight);
   auto* apply = new QPushButton(QStringLiteral("Apply"), page);
-  connect(apply, &QPushButton::clicked, this, [this, Tab] { Apply(Tab); });
+  connect(apply, &QPushButton::clicked, this, Guarded([this, Tab] { Apply(Tab); }));
   grid->addWidget(apply, std::max(row, 3), 2, Qt::AlignRight);
   grid->setRowStretch(std::max(row, 3) + 1, 1);
   FTabs->addTab(page, Title);

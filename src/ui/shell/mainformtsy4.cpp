@@ -1,5 +1,6 @@
 #include "shell/mainformtsy4.h"
 
+#include "glyphedit/glypheditform.h"
 #include "glyphedit/guidelinesfile.h"
 
 #include <QAction>
@@ -88,7 +89,17 @@ TMainFormTSY4::TMainFormTSY4(QWidget* Parent) : QMainWindow(Parent) {
   FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(FMdiArea);
-  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateInterface(); });
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* Sub) {
+    // Another child taking over ends what the previous editor was doing (a
+    // new contour, an armed tool); no child at all only means the frame
+    // itself lost the activation, which the editor sees by itself.
+    if (Sub) {
+      auto* editor = qobject_cast<TGlyphEditForm*>(Sub->widget());
+      if (FLastEditor && FLastEditor != editor) FLastEditor->LoseActivation();
+      FLastEditor = editor;
+    }
+    UpdateInterface();
+  });
   CreateActions();
   CreateMenus();
 
@@ -528,6 +539,14 @@ bool TMainFormTSY4::CloseUntitled(TFontOverviewForm* Form) {
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   if (answer == QMessageBox::Yes) return SaveForm(Form);
   return answer == QMessageBox::No;
+}
+
+void TMainFormTSY4::changeEvent(QEvent* Event) {
+  // Children of the MDI area are no windows of their own: the active glyph
+  // editor learns from the frame that another window (a dialog, another
+  // program) took over.
+  if (Event->type() == QEvent::ActivationChange && FLastEditor) FLastEditor->WindowActivationChanged();
+  QMainWindow::changeEvent(Event);
 }
 
 bool TMainFormTSY4::eventFilter(QObject* Watched, QEvent* Event) {

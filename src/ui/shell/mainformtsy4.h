@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -144,6 +145,7 @@ protected:
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   // The glyph and clipboard commands (mainform_glyphs.cpp).
@@ -187,6 +189,9 @@ private:
   TDrawingTools* FTools = nullptr;  // a child object
   QHash<QAction*, void (*)(TFontOverviewForm&)> FOverviewCommands;
   QMdiArea* FMdiArea = nullptr;
+  // The glyph editor that was the active child last (it loses the
+  // activation when another child takes it).
+  QPointer<TGlyphEditForm> FLastEditor;
   QToolBar* FToolbar = nullptr;
   QLabel* FPanels[3] = {};
   QProgressBar* FProgress = nullptr;

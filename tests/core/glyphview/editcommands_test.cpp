@@ -259,7 +259,9 @@ TEST(EditSelection, StepOnNothingToStepThroughChangesNothing) {
   EXPECT_FALSE(StepSelection(f.M, &kWindow, 6, true));
   f.M.EditWindows().SetEditMode(&kWindow, 6, emContour);
   EXPECT_TRUE(StepSelection(f.M, &kWindow, 6, true));
-  EXPECT_EQ(f.Contours(6), (std::vector<int32_t>{0})) << "contours may be stepped to even when empty";
+  EXPECT_EQ(f.Contours(6), (std::vector<int32_t>{1})) << "a contour without points is stepped over";
+  EXPECT_TRUE(StepSelection(f.M, &kWindow, 6, true));
+  EXPECT_EQ(f.Contours(6), (std::vector<int32_t>{1})) << "it is the only one to step to";
 }
 
 TEST(EditNavigation, GlyphBoundsAndMemberJump) {

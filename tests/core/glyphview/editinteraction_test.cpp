@@ -33,6 +33,8 @@ struct THost : TEditHost {
   }
   void ShowStatus(const std::string& A, const std::string& B) override { Status0 = A, Status1 = B; }
   void StateChanged() override { ++StateChanges; }
+  int GuidelineDialogs = 0;
+  void OpenGuidelineProperties(int, int) override { ++GuidelineDialogs; }
 };
 
 // Glyph 1 becomes a 100 x 50 box with its lower left corner at the font
@@ -168,22 +170,61 @@ TEST(EditInteraction, SnappingPrefersStrictlyCloserGridAndFramesSnapByTheirEdges
   const TRealPoint d = SnapDragPosition(f.View, &f.Guides, {true, false}, {40, 44}, {0, 0}, {{40}, {44}, true});
   EXPECT_NEAR(d.X, 42, 1e-9);
   EXPECT_NEAR(d.Y, 42, 1e-9);
+  // With a vertical guideline won 3 px away, a diagonal's crossing with it
+  // competes by its whole distance from where the point would land
+  // unsnapped: 8 px higher is sqrt(9 + 64), rounded 9, not below the limit
+  // of 9; 6 px higher is 7 and wins.
+  for (auto [crossingY, expectedY] : {std::pair{58, 50.0}, {56, 56.0}}) {
+    TGuideLineSettings g;
+    g.Vertical.Add(100);
+    g.Diagonal.Add({100, crossingY}, {}, gkDiagonalAngle, 45);
+    const TRealPoint c = SnapDragPosition(f.View, &g, {true, false}, {0, 50}, {97, 0}, {{0}, {50}, true});
+    EXPECT_NEAR(c.X, 100, 1e-9) << crossingY;
+    EXPECT_NEAR(c.Y, expectedY, 1e-9) << crossingY;
+  }
 }
 
 TEST(EditInteraction, CancelledDragCommitsNothing) {
+  // Esc and deactivation end the state from outside; a zoom change and a
+  // change of the glyph (an undo while the button is held) drop the drag too.
+  const std::pair<const char*, void (*)(TGlyphEditInteraction&)> cancellers[] = {
+      {"Esc", [](TGlyphEditInteraction& E) { E.SetState(EditState::Normal); }},
+      {"zoom", [](TGlyphEditInteraction& E) { E.ZoomChanged(); }},
+      {"glyph changed", [](TGlyphEditInteraction& E) { E.GlyphChanged(); }},
+  };
+  for (const auto& [name, cancel] : cancellers) {
+    TFixture f;
+    f.SetMode(emPoint);
+    const int x = TFixture::Px(0), y = TFixture::Py(50);
+    f.E->Press(x, y, TMouseButton::Left, {});
+    f.E->Move(x + 20, y, {});
+    f.E->Move(x + 40, y, {});
+    ASSERT_EQ(f.E->State(), EditState::PointsDrag) << name;
+    ASSERT_NE(f.E->DragCopy(), nullptr) << name;
+    cancel(*f.E);
+    EXPECT_EQ(f.E->State(), EditState::Normal) << name;
+    f.E->Release(x + 40, y, TMouseButton::Left, {});
+    EXPECT_FALSE(f.M.History().CanUndo()) << name;
+    EXPECT_EQ(f.E->DragCopy(), nullptr) << name;
+    EXPECT_DOUBLE_EQ(f.Simple().Contours[0].Points[1].X, 0) << name;
+  }
+  // A glyph change does not end interactions that never read the glyph.
+  TFixture f;
+  f.E->ArmMeasure();
+  f.E->GlyphChanged();
+  EXPECT_EQ(f.E->State(), EditState::MeasureArmed);
+}
+
+TEST(EditInteraction, TheReleasePositionDecidesWhereTheDragEnds) {
+  // The platform may report the release where no move was seen.
   TFixture f;
   f.SetMode(emPoint);
   const int x = TFixture::Px(0), y = TFixture::Py(50);
   f.E->Press(x, y, TMouseButton::Left, {});
   f.E->Move(x + 20, y, {});
-  f.E->Move(x + 40, y, {});
-  ASSERT_EQ(f.E->State(), EditState::PointsDrag);
-  ASSERT_NE(f.E->DragCopy(), nullptr);
-  f.E->SetState(EditState::Normal);  // Esc
-  f.E->Release(x + 40, y, TMouseButton::Left, {});
-  EXPECT_FALSE(f.M.History().CanUndo());
-  EXPECT_EQ(f.E->DragCopy(), nullptr);
-  EXPECT_DOUBLE_EQ(f.Simple().Contours[0].Points[1].X, 0);
+  f.E->Release(x + 30, y - 5, TMouseButton::Left, {});
+  EXPECT_DOUBLE_EQ(f.Simple().Contours[0].Points[1].X, 30);
+  EXPECT_DOUBLE_EQ(f.Simple().Contours[0].Points[1].Y, 55);
 }
 
 TEST(EditInteraction, ContourDragMovesOrCopiesAsOneLevel) {
@@ -244,6 +285,27 @@ TEST(EditInteraction, ScaleHandleKeepsProportionsSmallerFactorWins) {
     EXPECT_NEAR(f.Simple().Contours[0].Points[i].Y, expected.Points[i].Y, 1e-9);
   }
   f.ExpectOneLevel("Stretch Contours", before);
+}
+
+TEST(EditInteraction, AScaleThatRunsNoCommandLeavesTheRotationCentre) {
+  for (bool cancel : {true, false}) {
+    TFixture f;
+    SelectBox(f, false);
+    const TRealPoint centre = f.M.EditWindows().GetTransformOrigin(&kWindow, 1);
+    ASSERT_EQ(centre, (TRealPoint{50, 25}));
+    f.E->Press(TFixture::Px(100), TFixture::Py(50), TMouseButton::Left, {});
+    f.E->Move(TFixture::Px(110), TFixture::Py(60), {});
+    ASSERT_EQ(f.E->State(), EditState::Transforming);
+    if (cancel) {
+      f.E->SetState(EditState::Normal);
+    } else {
+      // Back onto the handle: a factor of 1 on both axes would still run
+      // a command, so drag the box flat instead (a zero height).
+      f.E->Release(TFixture::Px(100), TFixture::Py(0), TMouseButton::Left, {});
+    }
+    EXPECT_FALSE(f.M.History().CanUndo()) << cancel;
+    EXPECT_EQ(f.M.EditWindows().GetTransformOrigin(&kWindow, 1), centre) << cancel;
+  }
 }
 
 TEST(EditInteraction, QuarterTurnRotatesAndShowsTheAngle) {
@@ -414,6 +476,32 @@ TEST(EditInteraction, DoubleClickTogglesModeAndRunsThePress) {
   TContourSelection contours;
   f.M.EditWindows().GetContours(&kWindow, 1, contours);
   EXPECT_EQ(contours.Count(), 0);
+}
+
+TEST(EditInteraction, DoubleClickOnAGuidelineOnlyOutsideContoursAndInArmedTools) {
+  struct Case {
+    const char* Name;
+    double X, Y;     // font position of the double click; the guideline is at y = 25
+    int ArmedState;  // the state before the click
+    bool OpensGuideline, TogglesMode;
+  } cases[] = {
+      {"on the guideline inside the box: the contour wins", 50, 25, EditState::Normal, false, true},
+      {"on the guideline outside the box", 150, 25, EditState::Normal, true, false},
+      {"measure tool armed: toggles the mode", 150, -80, EditState::MeasureArmed, false, true},
+      {"zoom tool armed: ignored", 150, -80, EditState::ZoomArmed, false, false},
+  };
+  for (const Case& c : cases) {
+    TFixture f;
+    f.Guides.Horizontal.Add(25);
+    if (c.ArmedState == EditState::MeasureArmed) f.E->ArmMeasure();
+    if (c.ArmedState == EditState::ZoomArmed) f.E->ArmZoom(true);
+    const int x = TFixture::Px(c.X), y = TFixture::Py(c.Y);
+    f.E->DoubleClick(x, y, TMouseButton::Left, {});
+    f.E->Release(x, y, TMouseButton::Left, {});
+    EXPECT_EQ(f.Host.GuidelineDialogs, c.OpensGuideline ? 1 : 0) << c.Name;
+    EXPECT_EQ(f.M.EditWindows().GetEditMode(&kWindow, 1) == emPoint, c.TogglesMode) << c.Name;
+    EXPECT_EQ(f.Guides.Horizontal.Count(), 1u) << c.Name;
+  }
 }
 
 TEST(EditInteraction, RubberBandAndLassoToggleTheSelection) {

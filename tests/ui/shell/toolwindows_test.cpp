@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "glyphedit/backgroundwindow.h"
 #include "glyphedit/glypheditform.h"
 #include "glyphedit/measurewindow.h"
+#include "glyphedit/newcontourwindow.h"
 #include "glyphedit/transformwindow.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
@@ -316,6 +318,32 @@ TEST_F(FrameToolWindows, DrawingToolbarArmsTheEditorsTools) {
   EXPECT_FALSE(Frame->DrawingAction(A::ZoomIn)->isEnabled());
   EXPECT_TRUE(Frame->ZoomField()->text().isEmpty());
   EXPECT_FALSE(Transform()->isVisible());
+}
+
+TEST_F(FrameToolWindows, AnotherEditorOrADialogTakingOverEndsTheEditorsWork) {
+  TGlyphEditForm* first = Open(O);
+  first->StartNewContour();
+  ASSERT_EQ(first->EditState(), EditState::NewContour);
+  ASSERT_TRUE(first->NewContourWindow()->isVisible());
+  // Holding H hides the aids; its release will reach another window.
+  QTest::keyPress(first, Qt::Key_H);
+  ASSERT_TRUE(first->HideAids());
+  TGlyphEditForm* second = Open(O + 1);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(first->EditState(), EditState::Normal) << "the new contour of the first editor ends";
+  EXPECT_FALSE(first->NewContourWindow()->isVisible());
+  EXPECT_FALSE(first->HideAids());
+  // A message box of the frame is no tool window of the editor: it ends an
+  // armed tool like any other window taking the activation.
+  second->SetTool(TGlyphEditForm::TTool::Measure);
+  ASSERT_EQ(second->EditState(), EditState::MeasureArmed);
+  QApplication::setActiveWindow(Frame.get());
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Tessary"), QStringLiteral("Note"), QMessageBox::Ok,
+                  Frame.get());
+  box.show();
+  QApplication::setActiveWindow(&box);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(second->EditState(), EditState::Normal);
 }
 
 TEST_F(FrameToolWindows, ZoomFieldAndBackgroundWindow) {
