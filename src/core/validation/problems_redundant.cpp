@@ -79,13 +79,14 @@ private:
   struct TLine {
     const TWorkPoint& S;
     const TWorkPoint& E;
-    double Dx, Dy, Length;
-    TLine(const TWorkPoint& From, const TWorkPoint& To)
-        : S(From), E(To), Dx(To.X - From.X), Dy(To.Y - From.Y), Length(std::sqrt(Dx * Dx + Dy * Dy)) {}
+    double Dx, Dy;
+    mutable double Length = -1;  // measured when a point first needs it
+    TLine(const TWorkPoint& From, const TWorkPoint& To) : S(From), E(To), Dx(To.X - From.X), Dy(To.Y - From.Y) {}
     // Perpendicular distance from M to the infinite line (the distance to S
     // when S and E coincide). The coordinates are whole or quarter units, so
     // the squares are exact and sqrt rounds once.
     double Distance(const TWorkPoint& M) const {
+      if (Length < 0) Length = std::sqrt(Dx * Dx + Dy * Dy);
       if (Length == 0) return std::sqrt((M.X - S.X) * (M.X - S.X) + (M.Y - S.Y) * (M.Y - S.Y));
       return std::fabs(Dx * (S.Y - M.Y) - (S.X - M.X) * Dy) / Length;
     }

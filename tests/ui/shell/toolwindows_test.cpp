@@ -392,12 +392,19 @@ TEST_F(FrameToolWindows, Screenshot) {
   TGlyphEditForm* e = Open(O);
   ASSERT_NE(e, nullptr);
   QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(e->parentWidget());
+  // The editor opened maximized like the overview before it; shown normal
+  // it has a title bar of its own.
+  EXPECT_TRUE(sub->isMaximized());
+  sub->showNormal();
   sub->resize(560, 560);
   sub->move(10, 10);
   SelectContours(O, {0});
   Frame->DrawingAction(A::Measure)->trigger();
   MeasureFromTo(e, {100, 0}, {600, 700});
   QCoreApplication::processEvents();
+  // The editor's title bar stands above its rulers, not under them.
+  EXPECT_GT(e->geometry().top(), 10);
+  test::GrabWidget(sub, QStringLiteral("mainform_editor_subwindow"));
   // The floating windows are windows of their own: the picture puts them
   // where they stand over the frame.
   QImage image = Frame->grab().toImage();

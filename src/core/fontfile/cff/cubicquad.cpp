@@ -58,7 +58,13 @@ constexpr int kMaxSplitDepth = 16;
 
 TRealPoint Mix(TRealPoint A, double a, TRealPoint B, double b) { return {A.X * a + B.X * b, A.Y * a + B.Y * b}; }
 
-double Distance(TRealPoint A, TRealPoint B) { return std::hypot(A.X - B.X, A.Y - B.Y); }
+// Coordinates are bounded far below overflow, so the plain square root
+// serves (hypot's care for extremes costs a tenth of a conversion).
+double SquaredDistance(TRealPoint A, TRealPoint B) {
+  const double dx = A.X - B.X, dy = A.Y - B.Y;
+  return dx * dx + dy * dy;
+}
+double Distance(TRealPoint A, TRealPoint B) { return std::sqrt(SquaredDistance(A, B)); }
 
 void Convert(std::vector<TTrueTypePoint>& Target, TRealPoint P0, TRealPoint P1, TRealPoint P2, TRealPoint P3,
              int Depth) {
@@ -76,8 +82,9 @@ void Convert(std::vector<TTrueTypePoint>& Target, TRealPoint P0, TRealPoint P1, 
       return;
     }
   }
-  const double extent = std::max({Distance(P0, P1), Distance(P1, P2), Distance(P2, P3), Distance(P0, P3)});
-  if (Depth >= kMaxSplitDepth || extent < 0.5) {
+  const double extent2 =
+      std::max({SquaredDistance(P0, P1), SquaredDistance(P1, P2), SquaredDistance(P2, P3), SquaredDistance(P0, P3)});
+  if (Depth >= kMaxSplitDepth || extent2 < 0.25) {
     // The quadratic through both ends and the cubic's middle.
     Target.push_back({(3 * (P1.X + P2.X) - P0.X - P3.X) / 4, (3 * (P1.Y + P2.Y) - P0.Y - P3.Y) / 4, false});
     Target.push_back({P3.X, P3.Y, true});
