@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -589,9 +590,9 @@ void TGlyphEditForm::closeEvent(QCloseEvent* Event) {
 bool TGlyphEditForm::IsOwnToolWindow(const QWidget* Active) const {
   if (!Active) return false;
   if (Active == FNewContourWindow) return true;
-  // Only the frame's floating tool windows; a dialog or message box of the
-  // frame is a real deactivation.
-  if (!qobject_cast<const TToolWindow*>(Active)) return false;
+  // Only the frame's floating tool windows and toolbars; a dialog or message
+  // box of the frame is a real deactivation.
+  if (!qobject_cast<const TToolWindow*>(Active) && !qobject_cast<const QToolBar*>(Active)) return false;
   const QWidget* parent = Active->parentWidget();
   return Active != window() && Active->isWindow() && parent && parent->window() == window();
 }
