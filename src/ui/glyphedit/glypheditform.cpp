@@ -567,7 +567,8 @@ void TGlyphEditForm::GlyphNotification(int Kind) {
     default:
       // An undo or a command from elsewhere while the button is held: a drag
       // of what the glyph was at the press must not commit onto the new one.
-      FEdit->GlyphChanged();
+      // (Selections, frames and the origin changing elsewhere do not count.)
+      if (Kind == gnGlyphChanged) FEdit->GlyphChanged();
       Repaint();
       emit stateChanged();  // the main window recomputes its commands
   }

@@ -105,6 +105,34 @@ TEST(GlyphEditMouse, PointDragCommitsOneLevelAndLeavesNoTrace) {
   EXPECT_EQ(f.Grab("editmouse_3_after_undo"), before) << "undo gives back the same picture";
 }
 
+TEST(GlyphEditMouse, AnUndoWhileTheButtonIsHeldDropsTheDrag) {
+  TMouseFixture f;
+  f.Form->SetEditMode(emPoint);
+  const QPoint from = f.At(350, 300);
+  QTest::mouseClick(f.Box(), Qt::LeftButton, {}, from);
+  QTest::mousePress(f.Box(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(f.Box(), from + QPoint(20, 0));
+  QTest::mouseMove(f.Box(), from + QPoint(40, 0));
+  QTest::mouseRelease(f.Box(), Qt::LeftButton, {}, from + QPoint(40, 0));
+  ASSERT_EQ(f.Manager.History().UndoList().size(), 1u);
+  // The moved point is pressed again and dragged; Ctrl+Z (from the frame)
+  // undoes the first move under the held button.
+  const QPoint moved = from + QPoint(40, 0);
+  QTest::mousePress(f.Box(), Qt::LeftButton, {}, moved);
+  QTest::mouseMove(f.Box(), moved + QPoint(0, 20));
+  QTest::mouseMove(f.Box(), moved + QPoint(0, 40));
+  ASSERT_EQ(f.Form->EditState(), EditState::PointsDrag);
+  f.Manager.Undo();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.Form->EditState(), EditState::Normal);
+  QTest::mouseRelease(f.Box(), Qt::LeftButton, {}, moved + QPoint(0, 40));
+  EXPECT_FALSE(f.Manager.History().CanUndo());
+  EXPECT_EQ(f.Manager.History().RedoList().size(), 1u) << "the undone move can still be redone";
+  const TTrueTypePoint& p = f.Glyph().Contours[0].Points[2];
+  EXPECT_DOUBLE_EQ(p.X, 350);
+  EXPECT_DOUBLE_EQ(p.Y, 300);
+}
+
 TEST(GlyphEditMouse, RubberBandOverlayIsGoneAfterRelease) {
   TMouseFixture f;
   const QImage before = f.Grab("editmouse_band_0");
