@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -322,6 +323,78 @@ TEST(EditInteraction, QuarterTurnRotatesAndShowsTheAngle) {
   EXPECT_NEAR(f.Simple().Contours[0].Points[0].X, 75, 1e-9);
   EXPECT_NEAR(f.Simple().Contours[0].Points[0].Y, -25, 1e-9);
   f.ExpectOneLevel("Rotate Contours", before);
+}
+
+TEST(EditInteraction, SideHandlesScaleAndSkewAboutTheOppositeSide) {
+  // The box (0, 0)-(100, 50); its side handles sit at the pixels below.
+  struct Case {
+    const char* Name;
+    int Kind;        // 1 scale, 2 rotate and skew
+    int PressX, PressY, DX, DY;  // pixels
+    const char* Undo;
+    TFloatRect Bounds;  // of the result
+    std::vector<std::pair<long, long>> Moved;  // corners the command must produce
+  } cases[] = {
+      {"scale: lower side 50 down doubles the height about the upper side", 1, 250, 150, 0, 50,
+       "Stretch Contours", {0, -50, 100, 50}, {{0, -50}, {100, -50}}},
+      {"scale: lower side dragged across the upper one mirrors", 1, 250, 150, 0, -100,
+       "Stretch Contours", {0, 50, 100, 100}, {{0, 100}, {100, 100}}},
+      {"scale: right side 100 right doubles the width about the left side", 1, 300, 125, 100, 0,
+       "Stretch Contours", {0, 0, 200, 50}, {{200, 0}, {200, 50}}},
+      {"scale: left side 100 left doubles the width about the right side", 1, 200, 125, -100, 0,
+       "Stretch Contours", {-100, 0, 100, 50}, {{-100, 0}, {-100, 50}}},
+      {"skew: lower side 25 right moves the lower side", 2, 250, 150, 25, 0,
+       "Skew Contours", {0, 0, 125, 50}, {{25, 0}, {125, 0}, {0, 50}}},
+      {"skew: upper side 25 right moves the upper side", 2, 250, 100, 25, 0,
+       "Skew Contours", {0, 0, 125, 50}, {{25, 50}, {125, 50}, {0, 0}}},
+      {"skew: right side 20 up moves the right side", 2, 300, 125, 0, -20,
+       "Skew Contours", {0, 0, 100, 70}, {{100, 20}, {100, 70}, {0, 0}}},
+      {"skew: left side 20 up moves the left side", 2, 200, 125, 0, -20,
+       "Skew Contours", {0, 0, 100, 70}, {{0, 20}, {0, 70}, {100, 0}}},
+  };
+  for (const Case& c : cases) {
+    TFixture f;
+    SelectBox(f, c.Kind == 2);
+    const TCommandState before = CommandStateOf(f.M.Font());
+    f.Drag(c.PressX, c.PressY, c.PressX + c.DX, c.PressY + c.DY);
+    std::vector<std::pair<long, long>> corners;
+    TFloatRect box{1e9, 1e9, -1e9, -1e9};
+    for (const TTrueTypePoint& p : f.Simple().Contours[0].Points) {
+      corners.emplace_back(std::lround(p.X), std::lround(p.Y));
+      box = {std::min(box.XMin, p.X), std::min(box.YMin, p.Y), std::max(box.XMax, p.X), std::max(box.YMax, p.Y)};
+    }
+    EXPECT_NEAR(box.XMin, c.Bounds.XMin, 1e-9) << c.Name;
+    EXPECT_NEAR(box.YMin, c.Bounds.YMin, 1e-9) << c.Name;
+    EXPECT_NEAR(box.XMax, c.Bounds.XMax, 1e-9) << c.Name;
+    EXPECT_NEAR(box.YMax, c.Bounds.YMax, 1e-9) << c.Name;
+    for (const auto& m : c.Moved)
+      EXPECT_NE(std::find(corners.begin(), corners.end(), m), corners.end()) << c.Name << ": " << m.first << ", "
+                                                                               << m.second;
+    f.ExpectOneLevel(c.Undo, before);
+  }
+}
+
+TEST(EditInteraction, RotationCentreIsPressedFirstAndDraggedFreely) {
+  TFixture f;
+  SelectBox(f, true);
+  // The centre (50, 25) at pixel (250, 125) wins over everything under it;
+  // dragged, it follows the mouse unsnapped and unrounded, and no command runs.
+  f.E->Press(250, 125, TMouseButton::Left, {});
+  EXPECT_EQ(f.E->State(), EditState::CentrePressed);
+  EXPECT_EQ(f.E->HandleIndex(), 9);
+  f.E->Move(260, 125, {});
+  EXPECT_EQ(f.E->State(), EditState::CentreDrag);
+  f.E->Move(280, 105, {});
+  f.E->Release(280, 105, TMouseButton::Left, {});
+  EXPECT_EQ(f.M.EditWindows().GetTransformOrigin(&kWindow, 1), (TRealPoint{80, 45}));
+  EXPECT_FALSE(f.M.History().CanUndo());
+  // A quarter turn about the new centre.
+  f.E->Press(200, 150, TMouseButton::Left, {});  // handle 0
+  f.E->Move(230, 200, {});
+  f.E->Move(230 + 50, 200 + 30, {});
+  f.E->Release(280, 230, TMouseButton::Left, {});
+  ASSERT_EQ(f.M.History().UndoList().size(), 1u);
+  EXPECT_EQ(f.M.History().UndoCaption(), f.M.GlyphUndoName(1, "Rotate Contours"));
 }
 
 TEST(EditInteraction, SkewSideHandleAndFlatSelectionSendsNothing) {
