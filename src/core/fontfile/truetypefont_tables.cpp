@@ -109,9 +109,12 @@ void TTrueTypeFont::ReadTableEntry(TReadOnlyStream& Entry, const TTag& Tag, uint
       loca->LoadFromStream(Entry);
       return;
     }
-    case 19:  // CFF: only a PostScript-outline font converts it; any other keeps it raw
+    case 19:
+      // CFF: kept as bytes whatever the settings say; only a PostScript-outline
+      // font without glyf and loca reads and converts it when the load ends
+      // (one that has them keeps its CFF table as it is).
       if (Version != kVersionOTTO) break;
-      add(std::make_unique<TTableCFF>(Tag))->LoadFromStream(Entry);
+      add(std::make_unique<TTableUnknown>(Tag))->LoadFromStreamSized(Entry, Length);
       return;
     default:
       break;

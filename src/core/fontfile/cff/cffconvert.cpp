@@ -15,6 +15,15 @@ namespace tsy {
 
 void ConvertCFFOutlines(TTrueTypeFont& Font, const std::function<void(int Percent)>& Progress) {
   auto* cff = dynamic_cast<TTableCFF*>(Font.FindTable("CFF "));
+  if (auto* raw = dynamic_cast<TTableUnknown*>(Font.FindTable("CFF "))) {
+    // The bytes move into the reader; a table that does not read ends the
+    // load, so nothing is left half-taken.
+    auto typed = std::make_unique<TTableCFF>("CFF ");
+    typed->LoadFromBytes(std::move(raw->Data.Bytes()));
+    Font.RemoveTable("CFF ");
+    cff = typed.get();
+    Font.AddTable(std::move(typed));
+  }
   if (!cff) {
     if (Font.FindTable("CFF2"))
       throw FontException("CFF2 outlines (OpenType variable fonts) are not supported.");

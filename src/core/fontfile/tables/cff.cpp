@@ -121,8 +121,17 @@ void TTableCFF::ReadFDSelect(uint32_t Offset, size_t FontDicts) {
 }
 
 void TTableCFF::LoadFromStream(TStream& S) {
-  FBytes.assign(S.Remaining(), 0);
-  S.ReadExact(FBytes.data(), FBytes.size());
+  std::vector<uint8_t> bytes(S.Remaining(), 0);
+  S.ReadExact(bytes.data(), bytes.size());
+  LoadFromBytes(std::move(bytes));
+}
+
+void TTableCFF::LoadFromBytes(std::vector<uint8_t> Bytes) {
+  FBytes = std::move(Bytes);
+  Parse();
+}
+
+void TTableCFF::Parse() {
   Glyphs = TCFFGlyphSubroutines{};
   GlobalSubrs = TCFFSubroutines{};
   CharstringType = 2;

@@ -17,6 +17,8 @@ public:
   // fonts load; every structure is checked against the table and a bad one
   // raises FontException.
   void LoadFromStream(TStream& S) override;
+  // The same from bytes already read (taken over, not copied).
+  void LoadFromBytes(std::vector<uint8_t> Bytes);
   // The table only lives during a load; it writes nothing.
   void SaveToStream(TStream& S) const override {}
   bool IsEmpty() const override { return true; }
@@ -34,6 +36,7 @@ public:
   double nominalWidthX = 0;
 
 private:
+  void Parse();
   void ReadPrivate(TCFFSpan Span, TCFFSubroutines& Subrs, bool Keep);
   void ReadCharset(uint32_t Offset);
   void ReadFDSelect(uint32_t Offset, size_t FontDicts);

@@ -44,8 +44,9 @@ std::string LoadError(const Bytes& B) {
   return "";
 }
 
-// An OTTO font of three glyphs (empty, square, space) with maxp 0.5.
-Bytes OttoFont(const Bytes& Cff, const char* CffTag = "CFF ") {
+// An OTTO font of three glyphs (empty, square, space) with maxp 0.5; with
+// TrueType outlines, three empty glyphs in glyf and loca beside the CFF table.
+Bytes OttoFont(const Bytes& Cff, const char* CffTag = "CFF ", bool TrueTypeOutlines = false) {
   Bytes maxp;
   Put32(maxp, 0x00005000);
   Put16(maxp, 3);
@@ -56,9 +57,13 @@ Bytes OttoFont(const Bytes& Cff, const char* CffTag = "CFF ") {
   Bytes cmap;  // version 0, no subtables: an editable font needs the table
   Put16(cmap, 0);
   Put16(cmap, 0);
-  return tsytest::BuildSfnt({{"cmap", cmap}, {"head", tsytest::MinimalHead()}, {"hhea", hhea}, {"maxp", maxp},
-                             {"hmtx", hmtx}, {CffTag, Cff}},
-                            0x4F54544F);
+  std::vector<tsytest::FixtureTable> tables{{"cmap", cmap}, {"head", tsytest::MinimalHead()},
+                                               {"hhea", hhea}, {"maxp", maxp}, {"hmtx", hmtx}, {CffTag, Cff}};
+  if (TrueTypeOutlines) {
+    tables.push_back({"loca", Bytes(8, 0)});
+    tables.push_back({"glyf", Bytes(4, 0)});
+  }
+  return tsytest::BuildSfnt(tables, 0x4F54544F);
 }
 
 }  // namespace
@@ -165,4 +170,23 @@ TEST(CFFFont, OttoWithoutCffSaysWhy) {
   Bytes tt = OttoFont(ValidCff());
   tt[0] = 0, tt[1] = 1, tt[2] = 0, tt[3] = 0;
   EXPECT_NE(error(tt).find("Font without outline information"), std::string::npos);
+}
+
+TEST(CFFFont, OttoWithTrueTypeOutlinesKeepsItsCffTableUnread) {
+  // glyf and loca decide the outlines; the CFF table is neither read (a
+  // broken one does not fail the load) nor lost when the font is saved.
+  const Bytes broken{9, 9, 9, 9, 9};
+  TTrueTypeFont font;
+  TMemoryStream s(OttoFont(broken, "CFF ", true));
+  ASSERT_NO_THROW(font.LoadFromStream(s));
+  EXPECT_EQ(font.GlyphCount(), 3u);
+  TMemoryStream out;
+  font.SaveToStream(out);
+  TTrueTypeFont again;
+  again.KeepUnknownTables = false;  // kept even so: it is the font's own outline table
+  out.Seek(0);
+  again.LoadFromStream(out);
+  const auto* cff = dynamic_cast<const TTableUnknown*>(again.FindTable("CFF "));
+  ASSERT_NE(cff, nullptr);
+  EXPECT_EQ(cff->Data.Bytes(), broken);
 }
