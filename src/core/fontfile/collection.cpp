@@ -194,23 +194,32 @@ void TTrueTypeCollectionFont::SaveToFile(const std::string& FileName) {
   WriteFileAtomically(FileName, m.Bytes());
 }
 
-std::vector<uint32_t> TTrueTypeCollection::ReadOffsets(const TReadOnlyStream& File) {
-  const uint64_t size = File.Size();
-  TReadOnlyStream s = File.Sub(0, size);
-  if (size < 12 || ReadTag(s) != "ttcf") throw FontException("This is not a TrueType collection file.");
-  const uint32_t version = ReadUInt32(s);
+namespace {
+
+// The header and member offsets of the collection S holds from its start;
+// every offset is checked against the file.
+std::vector<uint32_t> ReadCollectionOffsets(TStream& S, uint64_t Size) {
+  if (Size < 12 || ReadTag(S) != "ttcf") throw FontException("This is not a TrueType collection file.");
+  const uint32_t version = ReadUInt32(S);
   if (version != 0x00010000 && version != 0x00020000)
     throw FontException(Format("Unknown TrueType collection version %u.%u.", version >> 16, version & 0xFFFF));
-  const uint32_t numFonts = ReadUInt32(s);
-  if (12 + 4 * uint64_t(numFonts) > size)
+  const uint32_t numFonts = ReadUInt32(S);
+  if (12 + 4 * uint64_t(numFonts) > Size)
     throw FontException(Format("The collection lists %u fonts, more than the file holds.", numFonts));
   std::vector<uint32_t> offsets(numFonts);
   for (uint32_t& o : offsets) {
-    o = ReadUInt32(s);
+    o = ReadUInt32(S);
     // Each member needs at least its 12-byte offset table.
-    if (uint64_t(o) + 12 > size) throw FontException("A collection member lies outside the file.");
+    if (uint64_t(o) + 12 > Size) throw FontException("A collection member lies outside the file.");
   }
   return offsets;
+}
+
+}  // namespace
+
+std::vector<uint32_t> TTrueTypeCollection::ReadOffsets(const TReadOnlyStream& File) {
+  TReadOnlyStream s = File.Sub(0, File.Size());
+  return ReadCollectionOffsets(s, File.Size());
 }
 
 bool TTrueTypeCollection::IsCollectionFile(const std::string& FileName) {
@@ -221,14 +230,7 @@ bool TTrueTypeCollection::IsCollectionFile(const std::string& FileName) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(FileName, ec)) return false;
     TFileStream f(FileName, TFileStream::TMode::Read);
-    const uint64_t size = f.Size();
-    if (size < 12 || ReadTag(f) != "ttcf") return false;
-    const uint32_t version = ReadUInt32(f);
-    if (version != 0x00010000 && version != 0x00020000) return false;
-    const uint32_t numFonts = ReadUInt32(f);
-    if (12 + 4 * uint64_t(numFonts) > size) return false;
-    for (uint32_t i = 0; i < numFonts; ++i)
-      if (uint64_t(ReadUInt32(f)) + 12 > size) return false;
+    ReadCollectionOffsets(f, f.Size());
     return true;
   } catch (const std::exception&) {
     return false;

@@ -14,22 +14,18 @@
 namespace tsy {
 
 void ConvertCFFOutlines(TTrueTypeFont& Font, const std::function<void(int Percent)>& Progress) {
-  auto* cff = dynamic_cast<TTableCFF*>(Font.FindTable("CFF "));
-  if (auto* raw = dynamic_cast<TTableUnknown*>(Font.FindTable("CFF "))) {
-    // The bytes move into the reader; a table that does not read ends the
-    // load, so nothing is left half-taken.
-    auto typed = std::make_unique<TTableCFF>("CFF ");
-    typed->LoadFromBytes(std::move(raw->Data.Bytes()));
-    Font.RemoveTable("CFF ");
-    cff = typed.get();
-    Font.AddTable(std::move(typed));
-  }
-  if (!cff) {
+  auto* raw = dynamic_cast<TTableUnknown*>(Font.FindTable("CFF "));
+  if (!raw) {
     if (Font.FindTable("CFF2"))
       throw FontException("CFF2 outlines (OpenType variable fonts) are not supported.");
     throw FontException("The font has PostScript outlines but no CFF table.");
   }
-  const int count = cff->GlyphCount();
+  // The table's bytes move into the reader, which lives only for the
+  // conversion; a table that does not read ends the load.
+  TTableCFF cff;
+  cff.LoadFromBytes(std::move(raw->Data.Bytes()));
+  Font.RemoveTable("CFF ");
+  const int count = cff.GlyphCount();
   if (count > 0xFFFF) throw FontException(Format("[TTableCFF] %d charstrings are more than a font can hold.", count));
   std::vector<std::unique_ptr<TOutlineBase>> outlines;
   outlines.reserve(size_t(count));
@@ -41,7 +37,7 @@ void ConvertCFFOutlines(TTrueTypeFont& Font, const std::function<void(int Percen
   int lastProgress = -1;
   for (int i = 0; i < count; ++i) {
     auto simple = std::make_unique<TOutlineSimple>();
-    cff->BuildOutline(i, *simple);
+    cff.BuildOutline(i, *simple);
     maxPoints = std::max(maxPoints, simple->GetPointCount());
     maxContours = std::max<int64_t>(maxContours, simple->GetContourCount());
     if (hmtx && size_t(i) < hmtx->Metrics.size() && !simple->Contours.empty())
@@ -52,7 +48,6 @@ void ConvertCFFOutlines(TTrueTypeFont& Font, const std::function<void(int Percen
     if (Progress && percent != lastProgress) Progress(lastProgress = percent);
   }
   Font.Outlines.Assign(std::move(outlines));
-  Font.RemoveTable("CFF ");
   if (!Font.FindTable("loca")) Font.AddTable(std::make_unique<TTableLoca>());
   if (!Font.FindTable("glyf")) Font.AddTable(std::make_unique<TTableGlyf>());
   Font.Version = 0x00010000;

@@ -39,14 +39,6 @@ int StandardEncodingSID(int Code) {
 
 }  // namespace
 
-int StandardEncodingGlyph(const std::vector<uint16_t>& GlyphSIDs, int Code) {
-  const int sid = StandardEncodingSID(Code);
-  if (sid < 0) return -1;
-  for (size_t g = 0; g < GlyphSIDs.size(); ++g)
-    if (GlyphSIDs[g] == sid) return int(g);
-  return -1;
-}
-
 void TCFFSubroutines::ComputeBias(int CharstringType) {
   const size_t n = Items.size();
   Bias = CharstringType == 1 ? 0 : n < 1240 ? 107 : n < 33900 ? 1131 : 32768;

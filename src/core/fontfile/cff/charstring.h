@@ -100,8 +100,6 @@ private:
   uint32_t FRandom = 0x2545F491;
 };
 
-// The glyph index of the standard-encoding code Code through the charset, or -1.
-int StandardEncodingGlyph(const std::vector<uint16_t>& GlyphSIDs, int Code);
 
 // Removes what the conversion leaves redundant (the glyph clean-up's
 // redundant points with both diagonal tests on and the distances below) and
