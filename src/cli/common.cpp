@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/commands.h"
@@ -24,6 +25,28 @@ void AttachProgress(tsy::TTrueTypeFont& Font) {
                  30 - filled, "", Percent);
     std::fflush(stderr);
   });
+}
+
+std::vector<bool> ParseIndexList(const std::string& List, const std::string& Option, const std::string& What) {
+  std::vector<bool> flags;
+  size_t pos = 0;
+  while (pos <= List.size()) {
+    const size_t comma = std::min(List.find(',', pos), List.size());
+    const std::string item = List.substr(pos, comma - pos);
+    const size_t dash = item.find('-');
+    auto number = [&](const std::string& T) {
+      if (T.empty() || T.size() > 6 || T.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError(Option + " takes numbers and ranges like 0,2,5-7");
+      return size_t(std::stoul(T));
+    };
+    const size_t first = number(item.substr(0, dash));
+    const size_t last = dash == std::string::npos ? first : number(item.substr(dash + 1));
+    if (last < first) throw UsageError("a " + What + " range runs backwards");
+    if (flags.size() <= last) flags.resize(last + 1, false);
+    for (size_t i = first; i <= last; ++i) flags[i] = true;
+    pos = comma + 1;
+  }
+  return flags;
 }
 
 std::string JsonEscape(const std::string& S) {

@@ -26,7 +26,10 @@ void Usage(std::FILE* out) {
       "                       the glyph problem tests over every glyph (repairs first with --fix);\n"
       "                       TESTS is a comma list of duplicate-components, empty-components,\n"
       "                       duplicate-contours, small-contours, off-curve-extremes, redundant-points,\n"
-      "                       duplicate-knots, intersections, directions\n",
+      "                       duplicate-knots, intersections, directions\n"
+      "  edit IN OUT [--insert AT[:COUNT]] [--delete LIST] [--swap A:B]\n"
+      "                       insert empty glyphs, delete or exchange glyphs, in the order given, with\n"
+      "                       every table renumbered, and save as the editor saves\n",
       out);
 }
 
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return tsytool::RunConvert(args);
     if (command == "extract") return tsytool::RunExtract(args);
     if (command == "validate") return tsytool::RunValidate(args);
+    if (command == "edit") return tsytool::RunEdit(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

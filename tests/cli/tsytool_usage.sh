@@ -21,6 +21,10 @@ expect 2 "glyph with a bad GID" -- "$tool" glyph font.ttf abc
 expect 2 "validate without FONT" -- "$tool" validate
 expect 2 "validate with an unknown test" -- "$tool" validate font.ttf --only frobs
 expect 2 "validate --fix without OUT" -- "$tool" validate font.ttf --fix
+expect 2 "edit without OUT" -- "$tool" edit only-in
+expect 2 "edit with a bad --swap" -- "$tool" edit a.ttf b.ttf --swap 5
+expect 2 "edit with a backward --delete range" -- "$tool" edit a.ttf b.ttf --delete 9-3
+expect 2 "edit with --insert COUNT 0" -- "$tool" edit a.ttf b.ttf --insert 3:0
 expect 1 "validate a missing file" -- "$tool" validate "$tmp/missing.ttf"
 expect 1 "missing file" -- "$tool" info "$tmp/missing.ttf"
 grep -q "^tsytool: $tmp/missing.ttf: " "$tmp/err" || { echo "FAIL error line: $(cat "$tmp/err")"; fail=1; }
@@ -36,6 +40,8 @@ if [ -f "$font" ]; then
   grep -Eq '^0 0 -?[0-9.]+ -?[0-9.]+ (on|off)$' "$tmp/out" || { echo "FAIL glyph point line: $(head -1 "$tmp/out")"; fail=1; }
   grep -q '^advance width ' "$tmp/out" || { echo "FAIL glyph metrics missing"; fail=1; }
   expect 1 "glyph out of range" -- "$tool" glyph "$font" 65535
+  expect 1 "edit beyond the last glyph" -- "$tool" edit "$font" "$tmp/edited.ttf" --delete 99999
+  [ ! -e "$tmp/edited.ttf" ] || { echo "FAIL edit wrote a file after an error"; fail=1; }
   # Only the redundant-point test, decimal indexes: glyph lines, test lines
   # indented by two spaces, finding lines by four, all ended by CR LF.
   expect 0 "validate" -- "$tool" validate "$font" --only redundant-points --decimal --report "$tmp/report.txt"

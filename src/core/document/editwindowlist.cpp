@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "fontfile/renumber/glyphmap.h"
+
 namespace tsy {
 
 bool TSelectedGlyphEditWindowList::TInternalSelectionItem::Live() const {
@@ -259,6 +261,23 @@ void TSelectedGlyphEditWindowList::GlyphDeleted(int32_t G) {
     if (!item->Deleted && item->Glyph > G) --item->Glyph;
   TWalk walk(*this);
   if (gone) NotifyAll(*gone, gnDeleted);
+  NotifyEveryEntry(gnRenumbered);
+}
+
+void TSelectedGlyphEditWindowList::GlyphsRenumbered(const TGlyphMap& Map) {
+  std::vector<TInternalSelectionItem*> gone;
+  for (auto& item : FItems) {
+    if (item->Deleted) continue;
+    const int32_t n = Map.New(item->Glyph);
+    if (n == TGlyphMap::kDeleted) {
+      item->Deleted = true;
+      gone.push_back(item.get());
+    } else {
+      item->Glyph = n;
+    }
+  }
+  TWalk walk(*this);
+  for (TInternalSelectionItem* item : gone) NotifyAll(*item, gnDeleted);
   NotifyEveryEntry(gnRenumbered);
 }
 

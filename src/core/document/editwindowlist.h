@@ -12,6 +12,8 @@
 
 namespace tsy {
 
+class TGlyphMap;
+
 enum TGlyphNotification : int {
   gnSelectionChanged = 0,
   gnRenumbered = 1,  // ask for your glyph index again
@@ -81,6 +83,9 @@ public:
   void AllGlyphsChanged();
   void GlyphInserted(int32_t G);
   void GlyphDeleted(int32_t G);
+  // Any change of the glyph order at once: entries of deleted glyphs are
+  // told gnDeleted, then every entry gnRenumbered once.
+  void GlyphsRenumbered(const TGlyphMap& Map);
 
 private:
   struct TInternalSubscriber {

@@ -57,6 +57,12 @@ public:
   TFileNameEvent OnFileNameChange;
   TNotifyEvent OnBeforeUndo;
   TNotifyEvent OnAfterUndo;
+  // Asked before a command that changes the glyph order removes tables that
+  // cannot follow it; false cancels the command before anything changes.
+  // Unset: the command goes on. Never asked by undo, redo or repeat.
+  std::function<bool(TTrueTypeFontManager& Sender, const std::string& Question)> OnConfirmTableLoss;
+  // Told once such a command has finished, when it removed tables.
+  std::function<void(TTrueTypeFontManager& Sender, const std::string& Message)> OnTablesRemoved;
   // Replaceable for tests; the default reads the system clock.
   TClock Clock;
 
@@ -157,6 +163,12 @@ public:
   // are deleted; the clipboard form itself is the caller's.
   using TGlyphCopyEvent = std::function<void(TTrueTypeFontManager& Sender, const TSelectedGlyphList& Glyphs)>;
   void CutGlyphs(const TGlyphCopyEvent& CopyToClipboard);
+  // Exchanges two glyphs in every table ("Exchange Glyphs").
+  void ExchangeGlyphs(int A, int B);
+  // Reorders the whole font: NewOrder[new] is the old glyph placed at new.
+  // Returns whether it recorded a level (not for the order the font has, nor
+  // when the user declines the removal of tables).
+  bool PermuteGlyphs(const std::vector<int32_t>& NewOrder, const std::string& UndoName);
   void MakeEmpty();
   // Replaces each selected composite by its decomposition (the members'
   // placed contours), or an empty glyph when that has none.
@@ -299,14 +311,24 @@ private:
   void DeleteContourIndices(int G, std::vector<int32_t> Contours);
 
   int InsertAdvanceWidth() const;
-  int MaxGlyphReference() const;
-  void InsertGlyphSlot(int Index, int AdvanceWidth, bool CheckReferences);
-  void DeleteGlyphSlot(int Index);
-  void RecordGlyphIndexedTables();
-  std::vector<int32_t> DoInsertGlyphs(int Count, int Position, const std::vector<int32_t>& Selected);
+  // Works out the renumbering of Map; when it would remove tables, asks
+  // through OnConfirmTableLoss. False: the user declined, nothing changed.
+  bool PrepareGlyphMap(const TGlyphMap& Map, const std::string& CommandName, TGlyphRenumbering& Plan);
+  // Undo items with the present bytes of every table Plan rewrites or drops.
+  void RecordTablesOf(const TGlyphRenumbering& Plan);
+  // Tells the edit windows, renumbers every table, reports removed tables.
+  void ApplyGlyphRenumbering(const TGlyphRenumbering& Plan, uint16_t InsertedAdvance);
+  // OnTablesRemoved for what Plan removed, once the command has finished.
+  void ReportRemovedTables(const TGlyphRenumbering& Plan);
+  TGlyphMap InsertionMap(int Count, int Position, const std::vector<int32_t>& Selected) const;
+  std::vector<int32_t> DoInsertGlyphs(const TGlyphRenumbering& Plan);
   void RepeatInsertGlyphs(TStream& Data);
   void UndoInsertGlyphs(TStream& Data);
-  void DeleteGlyphList(const std::vector<int32_t>& Glyphs);
+  // Deletes Glyphs in one renumbering; Prepared, when given, is the plan
+  // the command already worked out (and asked about).
+  void DeleteGlyphList(const std::vector<int32_t>& Glyphs, const TGlyphRenumbering* Prepared = nullptr);
+  void DoPermuteGlyphs(const TGlyphRenumbering& Plan);
+  void UndoPermuteGlyphs(TStream& Data);
   void RestoreComposites(TStream& Data);
   void RestoreGlyphData(TStream& Data);
   void RecreateGlyphSlots(TStream& Data);

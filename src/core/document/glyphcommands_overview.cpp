@@ -2,6 +2,8 @@
 // and make simple, with the renumbering of every table that names glyphs.
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "document/glyphcommands_internal.h"
 #include "fontfile/primitives.h"
@@ -16,6 +18,20 @@ namespace tsy {
 namespace {
 
 constexpr size_t kMaxGlyphs = 0xFFFF;
+
+// A whole glyph order: the count, then every glyph as 16 bits.
+void WriteGlyphOrder(TStream& S, const std::vector<int32_t>& Order) {
+  WriteUInt32(S, uint32_t(Order.size()));
+  for (int32_t g : Order) WriteUInt16(S, CheckedUInt16(g, "glyph index"));
+}
+
+std::vector<int32_t> ReadGlyphOrder(TStream& S) {
+  const uint32_t n = ReadUInt32(S);
+  if (n > kMaxGlyphs) throw EStreamError("Damaged glyph order");
+  std::vector<int32_t> order(n);
+  for (int32_t& g : order) g = ReadUInt16(S);
+  return order;
+}
 
 void WriteGlyphList(TStream& S, const std::vector<int32_t>& Glyphs) {
   WriteUInt16(S, CheckedUInt16(int64_t(Glyphs.size()), "glyph count"));
@@ -33,112 +49,89 @@ std::vector<int32_t> ReadGlyphList(TStream& S) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// One glyph slot in every table
+// A change of the glyph order in every table
 
 int TTrueTypeFontManager::InsertAdvanceWidth() const {
   const TTableOS_2* os2 = FFont.OS2();
-  return os2 ? std::max<int>(0, os2->xAvgCharWidth) : 0;
+  return os2 ? std::clamp<int>(os2->xAvgCharWidth, 0, 0xFFFF) : 0;
 }
 
-int TTrueTypeFontManager::MaxGlyphReference() const {
-  int most = -1;
-  if (const TTableKern* kern = FFont.Kern())
-    for (size_t k = 0; k < kern->PairCount(); ++k)
-      most = std::max({most, int(kern->Pair(k).Left), int(kern->Pair(k).Right)});
-  if (const TTableCmap* cmap = FFont.Cmap())
-    for (size_t t = 0; t < cmap->SubTables.Count(); ++t)
-      for (const auto& m : cmap->SubTables.Items(t).SubTable->Mappings.All()) most = std::max(most, int(m.GlyphIndex));
-  return most;
+bool TTrueTypeFontManager::PrepareGlyphMap(const TGlyphMap& Map, const std::string& CommandName,
+                                           TGlyphRenumbering& Plan) {
+  Plan = FFont.PrepareRenumbering(Map);
+  if (Plan.Dropped.empty() || !OnConfirmTableLoss) return true;
+  return OnConfirmTableLoss(*this, Format("%s will remove the tables %s, which this program cannot renumber. Continue?",
+                                          CommandName.c_str(), JoinTags(Plan.DroppedTags()).c_str()));
 }
 
-void TTrueTypeFontManager::InsertGlyphSlot(int Index, int AdvanceWidth, bool CheckReferences) {
-  if (FFont.GlyphCount() >= kMaxGlyphs) throw FontException("A font cannot hold more than 65535 glyphs");
-  // Every check before the first change: a slot is inserted in all tables or
-  // in none, so an insert that fails part way still undoes cleanly. Only a
-  // table naming glyphs near 65535 can fail; the caller knows when that may be.
-  auto raisedTooFar = [&](uint16_t Glyph) { return Glyph >= Index && Glyph >= 0xFFFF; };
-  if (const TTableKern* kern = FFont.Kern(); CheckReferences && kern)
-    for (size_t k = 0; k < kern->PairCount(); ++k)
-      if (raisedTooFar(kern->Pair(k).Left) || raisedTooFar(kern->Pair(k).Right))
-        throw ERangeError("Kerning glyph index out of range: a pair names glyph 65535");
-  if (const TTableCmap* cmap = FFont.Cmap(); CheckReferences && cmap)
-    for (size_t t = 0; t < cmap->SubTables.Count(); ++t)
-      for (const auto& m : cmap->SubTables.Items(t).SubTable->Mappings.All())
-        if (raisedTooFar(m.GlyphIndex)) throw ERangeError("Glyph index out of range: a mapping names glyph 65535");
-  FEditWindows.GlyphInserted(Index);
-  FFont.InsertEmptyGlyph(Index);
-  if (TTableHmtx* hmtx = FFont.Hmtx(); hmtx && size_t(Index) <= hmtx->Metrics.size()) {
-    hmtx->InsertMetric(Index);
-    hmtx->SetAdvanceWidth(Index, AdvanceWidth);
-  }
-  if (TTablePost* post = FFont.Post()) post->InsertName(size_t(Index));
-  if (TTableKern* kern = FFont.Kern()) kern->InsertGlyph(uint16_t(Index));
-  if (TTableCmap* cmap = FFont.Cmap()) cmap->InsertGlyph(uint16_t(Index));
+void TTrueTypeFontManager::RecordTablesOf(const TGlyphRenumbering& Plan) {
+  // Recorded before the glyph items, so undo brings these bytes back after
+  // the glyphs: whatever the reverse renumbering wrote, the tables end
+  // exactly as they were.
+  std::set<std::string> tags;
+  for (const auto& entry : Plan.TableBytes) tags.insert(entry.first);
+  for (const TDroppedTable& d : Plan.Dropped)
+    if (d.Tag.size() == 4) tags.insert(d.Tag);
+  if (!Plan.CmapSubtables.empty()) tags.insert("cmap");
+  for (const std::string& tag : tags)
+    if (FFont.FindTable(tag)) RecordState(TSnapshotKind::Table, tag, TNotify::None);
 }
 
-void TTrueTypeFontManager::DeleteGlyphSlot(int Index) {
-  FEditWindows.GlyphDeleted(Index);
-  FFont.DeleteGlyph(Index);
-  if (TTableHmtx* hmtx = FFont.Hmtx(); hmtx && size_t(Index) < hmtx->Metrics.size()) hmtx->DeleteMetric(Index);
-  if (TTablePost* post = FFont.Post()) post->DeleteName(size_t(Index));
-  if (TTableKern* kern = FFont.Kern()) kern->DeleteGlyph(uint16_t(Index));
-  if (TTableCmap* cmap = FFont.Cmap()) cmap->DeleteGlyph(uint16_t(Index));
+void TTrueTypeFontManager::ApplyGlyphRenumbering(const TGlyphRenumbering& Plan, uint16_t InsertedAdvance) {
+  FEditWindows.GlyphsRenumbered(Plan.Map);
+  FFont.ApplyRenumbering(Plan, InsertedAdvance);
 }
 
-// Raw tables that name glyphs by index cannot follow a renumbering and are
-// dropped by it; recording them first lets undo bring them back.
-void TTrueTypeFontManager::RecordGlyphIndexedTables() {
-  for (const std::string& tag : FFont.GlyphIndexedRawTables()) RecordAndRemoveTable(tag);
+void TTrueTypeFontManager::ReportRemovedTables(const TGlyphRenumbering& Plan) {
+  // After the command, never from undo or redo: the tables an undo removes
+  // on the way come back from their own undo items.
+  if (!Plan.Dropped.empty() && OnTablesRemoved)
+    OnTablesRemoved(*this, Format("Removed the tables %s: this program cannot renumber them.",
+                                  JoinTags(Plan.DroppedTags()).c_str()));
 }
+
+namespace {
+
+// The new indices no old glyph lands on: the inserted glyphs, ascending.
+std::vector<int32_t> InsertedGlyphs(const TGlyphMap& Map) {
+  std::vector<int32_t> inserted;
+  for (size_t n = 0; n < Map.NewCount(); ++n)
+    if (Map.Old(int64_t(n)) == TGlyphMap::kDeleted) inserted.push_back(int32_t(n));
+  return inserted;
+}
+
+// The insertion that puts empty glyphs exactly at the indices Glyphs
+// (ascending, distinct) of the font it makes.
+TGlyphMap InsertionLanding(size_t Count, const std::vector<int32_t>& Glyphs) {
+  std::vector<int32_t> at;
+  at.reserve(Glyphs.size());
+  for (size_t k = 0; k < Glyphs.size(); ++k) at.push_back(std::min<int32_t>(Glyphs[k] - int32_t(k), int32_t(Count)));
+  return TGlyphMap::Insertion(Count, at);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Insert
 
-std::vector<int32_t> TTrueTypeFontManager::DoInsertGlyphs(int Count, int Position,
-                                                          const std::vector<int32_t>& Selected) {
-  // The undo item is filled at the end, also when an insertion fails part
-  // way: the glyphs inserted so far are then deleted by undo.
-  std::vector<int32_t> inserted;
-  // Recorded first, so that undo deletes the glyphs before it brings the
-  // tables back (a deletion would drop them again).
-  RecordGlyphIndexedTables();
-  TMemoryStream& undo =
-      FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { UndoInsertGlyphs(S); });
-  const int advance = InsertAdvanceWidth();
-  const uint64_t total = uint64_t(Count) * (Position == ipAtTop || Position == ipAfterLast ? 1 : Selected.size());
-  const bool check = int64_t(MaxGlyphReference()) + int64_t(total) >= int64_t(kMaxGlyphs);
-  // Insertions after the first land above the earlier ones, except at the
-  // top, where each pushes the earlier ones up: those end as 0 .. n - 1.
-  auto insertAt = [&](int Index) {
-    InsertGlyphSlot(Index, advance, check);
-    inserted.push_back(Index);
-  };
-  auto finish = [&] {
-    if (Position == ipAtTop)
-      for (size_t k = 0; k < inserted.size(); ++k) inserted[k] = int32_t(k);
-    WriteGlyphList(undo, inserted);
-  };
-  try {
-    switch (Position) {
-      case ipAtTop:
-        for (int i = 0; i < Count; ++i) insertAt(0);
-        break;
-      case ipAfterLast:
-        for (int i = 0; i < Count; ++i) insertAt(int(FFont.GlyphCount()));
-        break;
-      case ipBeforeEachSelected:
-      case ipAfterEachSelected:
-        for (size_t k = 0; k < Selected.size(); ++k) {
-          const int at = Selected[k] + Count * int(k) + (Position == ipAfterEachSelected ? 1 : 0);
-          for (int i = 0; i < Count; ++i) insertAt(at + i);
-        }
-        break;
+TGlyphMap TTrueTypeFontManager::InsertionMap(int Count, int Position, const std::vector<int32_t>& Selected) const {
+  const size_t n = FFont.GlyphCount();
+  switch (Position) {
+    case ipAtTop: return TGlyphMap::Insertion(n, {0}, Count);
+    case ipAfterLast: return TGlyphMap::Insertion(n, {int32_t(n)}, Count);
+    default: {
+      std::vector<int32_t> at;
+      for (int32_t g : Selected) at.push_back(g + (Position == ipAfterEachSelected ? 1 : 0));
+      return TGlyphMap::Insertion(n, at, Count);
     }
-  } catch (...) {
-    finish();
-    throw;
   }
-  finish();
+}
+
+std::vector<int32_t> TTrueTypeFontManager::DoInsertGlyphs(const TGlyphRenumbering& Plan) {
+  RecordTablesOf(Plan);
+  const std::vector<int32_t> inserted = InsertedGlyphs(Plan.Map);
+  WriteGlyphList(FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { UndoInsertGlyphs(S); }), inserted);
+  ApplyGlyphRenumbering(Plan, uint16_t(InsertAdvanceWidth()));
   return inserted;
 }
 
@@ -154,6 +147,15 @@ void TTrueTypeFontManager::InsertGlyphs(int Count, int Position) {
   if (FFont.GlyphCount() + adding > kMaxGlyphs)
     throw FontException(Format("Cannot insert %llu glyphs: a font holds at most 65535 glyphs and this one has %zu.",
                                static_cast<unsigned long long>(adding), FFont.GlyphCount()));
+  // Kerning pairs may name glyphs past the last one; they move up with the
+  // count and must not pass 65535.
+  if (const TTableKern* kern = FFont.Kern())
+    for (size_t k = 0; k < kern->PairCount(); ++k)
+      for (uint16_t g : {kern->Pair(k).Left, kern->Pair(k).Right})
+        if (g >= FFont.GlyphCount() && g + adding > kMaxGlyphs)
+          throw ERangeError(Format("Kerning glyph index out of range: a pair names glyph %u", unsigned(g)));
+  TGlyphRenumbering plan;
+  if (!PrepareGlyphMap(InsertionMap(Count, Position, selected), "Inserting glyphs", plan)) return;
   std::vector<int32_t> inserted;
   try {
     RecordLevel("Insert Glyphs", [&] {
@@ -164,7 +166,7 @@ void TTrueTypeFontManager::InsertGlyphs(int Count, int Position) {
           WriteUInt16(*r, uint16_t(Position));
           FSelectedGlyphs.SaveToStream(*r);
         }
-      inserted = DoInsertGlyphs(Count, Position, selected);
+      inserted = DoInsertGlyphs(plan);
     });
   } catch (...) {
     Changed();
@@ -173,6 +175,7 @@ void TTrueTypeFontManager::InsertGlyphs(int Count, int Position) {
   FSelectedGlyphs.Clear();
   for (int32_t g : inserted) FSelectedGlyphs.SetSelected(g, true);
   Changed();
+  ReportRemovedTables(plan);
 }
 
 void TTrueTypeFontManager::RepeatInsertGlyphs(TStream& Data) {
@@ -182,7 +185,7 @@ void TTrueTypeFontManager::RepeatInsertGlyphs(TStream& Data) {
   if (FFont.GlyphCount() + size_t(count) > kMaxGlyphs)
     throw FontException(Format("Cannot insert %d glyphs: a font holds at most 65535 glyphs and this one has %zu.",
                                count, FFont.GlyphCount()));
-  DoInsertGlyphs(count, position, {});
+  DoInsertGlyphs(FFont.PrepareRenumbering(InsertionMap(count, position, {})));
   Changed();
 }
 
@@ -196,25 +199,28 @@ void TTrueTypeFontManager::UndoInsertGlyphs(TStream& Data) {
 // ---------------------------------------------------------------------------
 // Delete
 
-void TTrueTypeFontManager::DeleteGlyphList(const std::vector<int32_t>& Glyphs) {
+void TTrueTypeFontManager::DeleteGlyphList(const std::vector<int32_t>& Glyphs, const TGlyphRenumbering* Prepared) {
   std::vector<int32_t> s;
   for (int32_t g : Glyphs)
     if (g >= 0 && size_t(g) < FFont.GlyphCount()) s.push_back(g);
   std::sort(s.begin(), s.end());
   s.erase(std::unique(s.begin(), s.end()), s.end());
   if (s.empty()) return;
-  const std::set<int32_t> set(s.begin(), s.end());
-  RecordGlyphIndexedTables();
+  const TGlyphRenumbering plan =
+      Prepared ? *Prepared : FFont.PrepareRenumbering(TGlyphMap::Deletion(FFont.GlyphCount(), s));
+  const TGlyphMap& map = plan.Map;
+  RecordTablesOf(plan);
 
   // A: composites outside the set that use a glyph of it become simple.
   {
     TMemoryStream& a = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { RestoreComposites(S); });
     std::vector<int32_t> users;
     for (size_t i = 0; i < FFont.GlyphCount(); ++i) {
-      if (set.count(int32_t(i))) continue;
+      if (map.New(int64_t(i)) == TGlyphMap::kDeleted) continue;
       const auto* c = dynamic_cast<const TOutlineComposite*>(FFont.Outlines.Items(i));
-      if (c && std::any_of(c->Members.begin(), c->Members.end(),
-                           [&](const TCompositeMember& M) { return set.count(M.GlyphIndex) != 0; }))
+      if (c && std::any_of(c->Members.begin(), c->Members.end(), [&](const TCompositeMember& M) {
+            return M.GlyphIndex < FFont.GlyphCount() && map.New(M.GlyphIndex) == TGlyphMap::kDeleted;
+          }))
         users.push_back(int32_t(i));
     }
     WriteUInt16(a, CheckedUInt16(int64_t(users.size()), "glyph count"));
@@ -222,9 +228,7 @@ void TTrueTypeFontManager::DeleteGlyphList(const std::vector<int32_t>& Glyphs) {
       WriteUInt16(a, uint16_t(i));
       FFont.Outlines.WriteSnapshot(i, a);
     }
-    // Their flattened form needs the members still in place: build them all
-    // before any glyph changes.
-    for (int32_t i : users) FFont.Outlines.Decompose(i);
+    // The renumbering flattens them with every member still in place.
   }
 
   // B: everything the deleted glyphs carry, from the highest to the lowest.
@@ -235,6 +239,12 @@ void TTrueTypeFontManager::DeleteGlyphList(const std::vector<int32_t>& Glyphs) {
     const TTableCmap* cmap = FFont.Cmap();
     const TTableKern* kern = FFont.Kern();
     WriteUInt16(b, uint16_t(s.size()));
+    // One pass over the mappings for all deleted glyphs, not one per glyph.
+    std::unordered_map<uint16_t, std::vector<uint8_t>> mappings;
+    if (cmap) {
+      const std::unordered_set<uint16_t> set(s.begin(), s.end());
+      mappings = cmap->SubTables.GlyphMappingRecords(set);
+    }
     for (auto it = s.rbegin(); it != s.rend(); ++it) {
       const int g = *it;
       WriteUInt16(b, uint16_t(g));
@@ -243,7 +253,10 @@ void TTrueTypeFontManager::DeleteGlyphList(const std::vector<int32_t>& Glyphs) {
       const bool metrics = hmtx && size_t(g) < hmtx->Metrics.size();
       WriteInt32(b, metrics ? hmtx->LeftSideBearing(g) : 0);
       WriteInt32(b, metrics ? hmtx->AdvanceWidth(g) : 0);
-      if (cmap) cmap->SubTables.WriteGlyphMappings(b, uint16_t(g));
+      if (cmap) {
+        const std::vector<uint8_t>& record = mappings.at(uint16_t(g));
+        b.Write(record.data(), record.size());
+      }
     }
     if (kern) {
       std::vector<uint16_t> glyphs(s.begin(), s.end());
@@ -254,7 +267,7 @@ void TTrueTypeFontManager::DeleteGlyphList(const std::vector<int32_t>& Glyphs) {
   // C: the slots to re-create.
   WriteGlyphList(FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { RecreateGlyphSlots(S); }), s);
 
-  for (auto it = s.rbegin(); it != s.rend(); ++it) DeleteGlyphSlot(*it);
+  ApplyGlyphRenumbering(plan, 0);
 }
 
 void TTrueTypeFontManager::RecreateGlyphSlots(TStream& Data) {
@@ -263,10 +276,9 @@ void TTrueTypeFontManager::RecreateGlyphSlots(TStream& Data) {
     throw EStreamError("The glyphs to restore do not fit the font");
   WriteGlyphList(FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { DeleteGlyphsAgain(S); }), glyphs);
   FSelectedGlyphs.Clear();
-  for (int32_t g : glyphs) {
-    InsertGlyphSlot(std::min<int>(g, int(FFont.GlyphCount())), 0, true);
-    FSelectedGlyphs.SetSelected(g, true);
-  }
+  // The tables kept as bytes come back from their own undo items.
+  ApplyGlyphRenumbering(FFont.PrepareRenumbering(InsertionLanding(FFont.GlyphCount(), glyphs)), 0);
+  for (int32_t g : glyphs) FSelectedGlyphs.SetSelected(g, true);
 }
 
 void TTrueTypeFontManager::RestoreGlyphData(TStream& Data) {
@@ -315,32 +327,87 @@ void TTrueTypeFontManager::DeleteGlyphsAgain(TStream& Data) {
   Changed();
 }
 
-void TTrueTypeFontManager::DeleteGlyphs() {
-  if (FSelectedGlyphs.Count() == 0) return;
-  const std::vector<int32_t> glyphs = FSelectedGlyphs.Glyphs();
+// ---------------------------------------------------------------------------
+// Exchange and reorder
+
+void TTrueTypeFontManager::ExchangeGlyphs(int A, int B) {
+  const size_t n = FFont.GlyphCount();
+  if (A < 0 || B < 0 || size_t(A) >= n || size_t(B) >= n || A == B) return;
+  std::vector<int32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = int32_t(i);
+  std::swap(order[size_t(A)], order[size_t(B)]);
+  PermuteGlyphs(order, "Exchange Glyphs");
+}
+
+bool TTrueTypeFontManager::PermuteGlyphs(const std::vector<int32_t>& NewOrder, const std::string& UndoName) {
+  if (NewOrder.size() != FFont.GlyphCount())
+    throw std::invalid_argument(Format("A new order of %zu glyphs for a font of %zu", NewOrder.size(),
+                                       FFont.GlyphCount()));
+  const TGlyphMap map = TGlyphMap::Permutation(NewOrder);
+  if (map.KeepsNumbers()) return false;
+  TGlyphRenumbering plan;
+  if (!PrepareGlyphMap(map, UndoName, plan)) return false;
   try {
-    RecordLevel("Delete Glyphs", [&] { DeleteGlyphList(glyphs); });
+    RecordLevel(UndoName, [&] { DoPermuteGlyphs(plan); });
   } catch (...) {
     Changed();
     throw;
   }
   FSelectedGlyphs.Clear();
   Changed();
+  ReportRemovedTables(plan);
+  return true;
+}
+
+void TTrueTypeFontManager::DoPermuteGlyphs(const TGlyphRenumbering& Plan) {
+  RecordTablesOf(Plan);
+  // The undo item holds the order that brings every glyph back: old index
+  // of each new position is the new index of each old glyph.
+  TMemoryStream& u = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { UndoPermuteGlyphs(S); });
+  WriteGlyphOrder(u, Plan.Map.OldToNew());
+  ApplyGlyphRenumbering(Plan, 0);
+}
+
+void TTrueTypeFontManager::UndoPermuteGlyphs(TStream& Data) {
+  const std::vector<int32_t> order = ReadGlyphOrder(Data);
+  if (order.size() != FFont.GlyphCount()) throw EStreamError("The glyph order does not fit the font");
+  DoPermuteGlyphs(FFont.PrepareRenumbering(TGlyphMap::Permutation(order)));
+  FSelectedGlyphs.Clear();
+  Changed();
+}
+
+void TTrueTypeFontManager::DeleteGlyphs() {
+  if (FSelectedGlyphs.Count() == 0) return;
+  const std::vector<int32_t> glyphs = FSelectedGlyphs.Glyphs();
+  TGlyphRenumbering plan;
+  if (!PrepareGlyphMap(TGlyphMap::Deletion(FFont.GlyphCount(), glyphs), "Deleting glyphs", plan)) return;
+  try {
+    RecordLevel("Delete Glyphs", [&] { DeleteGlyphList(glyphs, &plan); });
+  } catch (...) {
+    Changed();
+    throw;
+  }
+  FSelectedGlyphs.Clear();
+  Changed();
+  ReportRemovedTables(plan);
 }
 
 void TTrueTypeFontManager::CutGlyphs(const TGlyphCopyEvent& CopyToClipboard) {
   if (FSelectedGlyphs.Count() == 0) return;
   const std::vector<int32_t> glyphs = FSelectedGlyphs.Glyphs();
+  TGlyphRenumbering plan;
+  if (!PrepareGlyphMap(TGlyphMap::Deletion(FFont.GlyphCount(), glyphs), "Cutting glyphs", plan)) return;
   // Copied before the level opens: a copy that fails leaves no empty level.
   if (CopyToClipboard) CopyToClipboard(*this, FSelectedGlyphs);
   try {
-    RecordLevel("Cut Glyphs", [&] { DeleteGlyphList(glyphs); });
+    RecordLevel("Cut Glyphs", [&] { DeleteGlyphList(glyphs, &plan); });
   } catch (...) {
     Changed();
     throw;
   }
   FSelectedGlyphs.Clear();
   Changed();
+  ReportRemovedTables(plan);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,11 +3,14 @@
 // and the font side that interprets the tables.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fontfile/fonttable.h"
+#include "fontfile/renumber/glyphmap.h"
+#include "fontfile/renumber/renumbertables.h"
 #include "fontfile/stream.h"
 #include "outline/fontoutlines.h"
 
@@ -27,6 +30,18 @@ class TTablePost;
 class TTableGasp;
 class TTableKern;
 class TTablePCLT;
+// A change of the glyph order worked out before anything changes: the new
+// bytes of every table kept as bytes, and what cannot follow the map.
+struct TGlyphRenumbering {
+  TGlyphMap Map;
+  TTableBytesByTag TableBytes;
+  // New bytes of cmap and kern subtables kept as bytes, by their position;
+  // an empty vector removes the subtable.
+  std::map<size_t, std::vector<uint8_t>> CmapSubtables;
+  std::vector<TDroppedTable> Dropped;
+  std::vector<std::string> DroppedTags() const;
+};
+
 using TProgressEvent = std::function<void(TTrueTypeFont& Sender, const std::string& Text, int Percent)>;
 
 class TTrueTypeFont {
@@ -87,21 +102,26 @@ public:
   void RemoveHinting();
   // Adds an OS/2 table with default values when the font has none.
   void EnsureOS2Table();
-  // Removes or inserts one outline (composite references are renumbered)
-  // and sets maxp numGlyphs. hmtx, post, cmap and kern are left to the
-  // caller; kept raw tables that index glyphs are dropped (see
-  // DropGlyphIndexedTables).
+  // One glyph deleted, inserted (empty, advance 0) or two exchanged in every
+  // table: shorthands of RenumberGlyphs.
   void DeleteGlyph(int Index);
   void InsertEmptyGlyph(int Index);
-  // Exchanges glyphs A and B in the outlines, composite references, post
-  // names, hmtx metrics, kerning pairs and character mappings.
   void SwapGlyphs(int A, int B);
-  // Removes the raw tables whose contents name glyphs by index (GSUB, GPOS,
-  // vmtx, hdmx, ...), which a renumbering would leave pointing at the wrong
-  // glyphs, with one warning naming them. Returns the removed tags.
-  std::vector<std::string> DropGlyphIndexedTables();
-  // The tags DropGlyphIndexedTables would remove now, without removing them.
-  std::vector<std::string> GlyphIndexedRawTables() const;
+  // ---- Renumbering (truetypefont_renumber.cpp)
+  //
+  // Every change of the glyph order is one TGlyphMap applied to every table
+  // in one pass each. Prepare works out the tables kept as bytes without
+  // changing anything, so a command can ask before a table is dropped;
+  // Apply then changes the font and cannot fail part way for a valid plan.
+  TGlyphRenumbering PrepareRenumbering(const TGlyphMap& Map) const;
+  // Outlines, hmtx (inserted glyphs advance by InsertedAdvance), post, cmap,
+  // kern, maxp and the tables kept as bytes; one warning names the tables
+  // dropped.
+  void ApplyRenumbering(const TGlyphRenumbering& Plan, uint16_t InsertedAdvance = 0);
+  // Both at once; returns the dropped tags.
+  std::vector<std::string> RenumberGlyphs(const TGlyphMap& Map, uint16_t InsertedAdvance = 0);
+  // The tables kept as bytes, by tag.
+  TTableBytesByTag RawTableBytes() const;
 
   // Save-time choices; each does nothing when its table is absent.
   void SetHmtxCompression(bool On);

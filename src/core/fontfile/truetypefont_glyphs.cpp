@@ -1,5 +1,5 @@
-// Font-wide operations of TTrueTypeFont: hinting, the default OS/2 table,
-// adding, deleting and exchanging glyphs, and the queries the windows ask.
+// Font-wide operations of TTrueTypeFont: hinting, the default OS/2 table and
+// the queries the windows ask.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -17,18 +17,6 @@
 #include "fontfile/warnings.h"
 
 namespace tsy {
-
-namespace {
-
-// Tables that name glyphs by index (or hold per-glyph records in glyph
-// order). Held as raw bytes, they cannot follow a renumbering of the glyphs.
-// vhea goes with vmtx: its metric count describes vmtx.
-constexpr std::array kGlyphIndexedTags = {
-    "BASE", "CBDT", "CBLC", "COLR", "EBDT", "EBLC", "EBSC", "GDEF", "GPOS", "GSUB", "HVAR", "JSTF", "LTSH",
-    "MATH", "SVG ", "VDMX", "VORG", "VVAR", "ankr", "bdat", "bloc", "bsln", "gvar", "hdmx", "just", "kerx",
-    "lcar", "mort", "morx", "opbd", "prop", "sbix", "vhea", "vmtx", "Zapf"};
-
-}  // namespace
 
 void TTrueTypeFont::RemoveHinting() {
   Outlines.ClearAllInstructions();
@@ -66,59 +54,6 @@ void TTrueTypeFont::EnsureOS2Table() {
   os2->usWinAscent = 1854;
   os2->usWinDescent = -434;
   AddTable(std::move(os2));
-}
-
-std::vector<std::string> TTrueTypeFont::GlyphIndexedRawTables() const {
-  std::vector<std::string> tags;
-  for (const char* tag : kGlyphIndexedTags)
-    if (TFontTable* t = FindTable(tag); t && dynamic_cast<TTableUnknown*>(t)) tags.push_back(t->Tag());
-  return tags;
-}
-
-std::vector<std::string> TTrueTypeFont::DropGlyphIndexedTables() {
-  std::vector<std::string> dropped;
-  for (const char* tag : kGlyphIndexedTags) {
-    // A typed table keeps itself in step with the glyphs; only raw bytes are
-    // beyond repair.
-    if (TFontTable* t = FindTable(tag); t && dynamic_cast<TTableUnknown*>(t)) {
-      dropped.push_back(t->Tag());
-      RemoveTable(tag);
-    }
-  }
-  if (!dropped.empty()) {
-    std::string list;
-    for (const std::string& tag : dropped) list += (list.empty() ? "" : ", ") + tag;
-    TWarningCollector::AddFmt("Tables %s removed: they refer to glyphs by index and would no longer match the "
-                              "changed glyph order.",
-                              list.c_str());
-  }
-  return dropped;
-}
-
-void TTrueTypeFont::DeleteGlyph(int Index) {
-  Outlines.DeleteOutline(Index);
-  if (TTableMaxp* maxp = Maxp()) maxp->numGlyphs = uint16_t(GlyphCount());
-  DropGlyphIndexedTables();
-}
-
-void TTrueTypeFont::InsertEmptyGlyph(int Index) {
-  Outlines.InsertEmptyOutline(Index);
-  if (TTableMaxp* maxp = Maxp()) maxp->numGlyphs = uint16_t(GlyphCount());
-  DropGlyphIndexedTables();
-}
-
-void TTrueTypeFont::SwapGlyphs(int A, int B) {
-  // Checked before anything moves, so a bad index changes nothing.
-  const int count = int(GlyphCount());
-  if (A < 0 || A >= count || B < 0 || B >= count)
-    throw std::out_of_range(Format("Glyph index %d or %d out of range (0..%d)", A, B, count - 1));
-  if (A == B) return;
-  Outlines.ExchangeOutlines(A, B);
-  if (TTablePost* post = Post()) post->SwapNames(size_t(A), size_t(B));
-  if (TTableHmtx* hmtx = Hmtx(); hmtx && size_t(std::max(A, B)) < hmtx->Metrics.size()) hmtx->SwapMetrics(A, B);
-  if (TTableKern* kern = Kern()) kern->SwapGlyphs(uint16_t(A), uint16_t(B));
-  if (TTableCmap* cmap = Cmap()) cmap->SwapGlyphs(uint16_t(A), uint16_t(B));
-  DropGlyphIndexedTables();
 }
 
 void TTrueTypeFont::SetHmtxCompression(bool On) {

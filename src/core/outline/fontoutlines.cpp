@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "fontfile/fontexception.h"
 #include "fontfile/primitives.h"
+#include "fontfile/renumber/glyphmap.h"
 #include "fontfile/tables/glyf.h"
 #include "fontfile/tables/loca.h"
 #include "fontfile/tables/maxp.h"
@@ -300,6 +302,55 @@ void TFontOutlines::ExchangeOutlines(int A, int B) {
         else if (m.GlyphIndex == B)
           m.GlyphIndex = uint16_t(A);
       }
+  ResolveReferences();
+}
+
+void TFontOutlines::ApplyGlyphMap(const TGlyphMap& Map) {
+  if (Map.OldCount() != FItems.size())
+    throw std::invalid_argument(Format("Glyph map for %zu glyphs applied to %zu", Map.OldCount(), FItems.size()));
+  if (Map.NewCount() > 0xFFFF) throw ERangeError("A font cannot hold more than 65535 glyphs");
+  if (Map.DeletesAny()) {
+    // Every decomposition is built while all members are still in place.
+    std::vector<size_t> users;
+    for (size_t g = 0; g < FItems.size(); ++g)
+      if (Map.New(int64_t(g)) != TGlyphMap::kDeleted)
+        if (const TOutlineComposite* c = AsComposite(FItems[g].get()))
+          for (const TCompositeMember& m : c->Members)
+            if (m.GlyphIndex < FItems.size() && Map.New(m.GlyphIndex) == TGlyphMap::kDeleted) {
+              users.push_back(g);
+              break;
+            }
+    std::vector<std::unique_ptr<TOutlineBase>> flat;
+    for (size_t g : users) {
+      const auto* c = AsComposite(FItems[g].get());
+      auto simple = std::make_unique<TOutlineSimple>();
+      c->AddTransformedContours(simple->Contours, TOutlineTransform{});
+      simple->Bounds = c->Bounds;
+      if (simple->Contours.empty())
+        flat.push_back(std::make_unique<TOutlineEmpty>());
+      else
+        flat.push_back(std::move(simple));
+    }
+    for (size_t k = 0; k < users.size(); ++k) FItems[users[k]] = std::move(flat[k]);
+  }
+  const int64_t growth = int64_t(Map.NewCount()) - int64_t(Map.OldCount());
+  std::vector<std::unique_ptr<TOutlineBase>> items(Map.NewCount());
+  for (size_t old = 0; old < FItems.size(); ++old)
+    if (const int32_t n = Map.New(int64_t(old)); n != TGlyphMap::kDeleted) items[size_t(n)] = std::move(FItems[old]);
+  for (auto& item : items) {
+    if (!item) {
+      item = std::make_unique<TOutlineEmpty>();
+      continue;
+    }
+    if (TOutlineComposite* c = AsComposite(item.get()))
+      for (TCompositeMember& m : c->Members) {
+        if (m.GlyphIndex < Map.OldCount())
+          m.GlyphIndex = uint16_t(Map.New(m.GlyphIndex));
+        else if (const int64_t moved = int64_t(m.GlyphIndex) + growth; moved >= int64_t(Map.NewCount()) && moved <= 0xFFFF)
+          m.GlyphIndex = uint16_t(moved);
+      }
+  }
+  FItems = std::move(items);
   ResolveReferences();
 }
 

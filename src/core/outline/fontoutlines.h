@@ -15,6 +15,8 @@ class TTableMaxp;
 class TTableLoca;
 class TTableGlyf;
 
+class TGlyphMap;
+
 class TFontOutlines {
 public:
   size_t Count() const { return FItems.size(); }
@@ -39,6 +41,11 @@ public:
   void DeleteOutline(int Index);
   void InsertEmptyOutline(int Index);
   void ExchangeOutlines(int A, int B);
+  // Moves every outline to its new index in one pass; inserted glyphs are
+  // empty. Composites that use a deleted glyph are decomposed first, so no
+  // member ever names whatever glyph moves into a freed index. A member
+  // naming a glyph the font never had keeps pointing past the last glyph.
+  void ApplyGlyphMap(const TGlyphMap& Map);
   void Decompose(int Index);
   void MakeEmpty(int Index);
   void MakeSimple(int Index);

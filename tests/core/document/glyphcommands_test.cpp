@@ -539,14 +539,18 @@ TEST(GlyphCommands, InsertBeyondTheGlyphLimitIsRefusedBeforeAnyChange) {
 
 // The second insertion would raise a kerning index past 65535: the first
 // stays done, the level is closed and undoes cleanly.
-TEST(GlyphCommands, InsertFailingPartWayStaysUndoable) {
+// A pair naming a glyph past the last one keeps naming nothing as glyphs are
+// inserted and deleted; an insertion that would push it past 65535 is refused
+// before anything changes.
+TEST(GlyphCommands, PairsPastTheLastGlyphFollowTheCountAndNeverOverflow) {
   TFixture f;
-  f.M.Font().Kern()->AddPair({2, 65534, 5});
+  f.M.Font().Kern()->AddPair({2, 65533, 5});
   const TCommandState before = CommandStateOf(f.M.Font());
-  EXPECT_THROW(f.M.InsertGlyphs(2, TTrueTypeFontManager::ipAtTop), ERangeError);
-  EXPECT_EQ(f.M.Font().GlyphCount(), 13u);
+  f.M.InsertGlyphs(2, TTrueTypeFontManager::ipAtTop);
+  EXPECT_GE(f.M.Font().Kern()->FindPair(4, 65535), 0);
+  EXPECT_THROW(f.M.InsertGlyphs(1, TTrueTypeFontManager::ipAtTop), ERangeError);
+  EXPECT_EQ(f.M.Font().GlyphCount(), 14u);
   EXPECT_EQ(f.M.History().HistoryState(), TvnxUndoRedoRepeatStreamer::THistoryState::Idle);
-  ASSERT_TRUE(f.M.History().CanUndo());
   f.M.Undo();
   EXPECT_EQ(CommandStateOf(f.M.Font()), before);
 }

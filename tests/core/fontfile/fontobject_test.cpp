@@ -271,7 +271,7 @@ TEST(FontObject, RenumberingDropsRawTablesThatIndexGlyphs) {
   EXPECT_FALSE(font.FindTable("hdmx"));
   EXPECT_TRUE(font.FindTable("DSIG"));  // says nothing about glyph indices
   EXPECT_TRUE(font.FindTable("kern"));  // typed tables follow the glyphs
-  EXPECT_TRUE(HasWarning("Tables GPOS, GSUB, hdmx removed"));
+  EXPECT_TRUE(HasWarning("Removed GPOS, GSUB and hdmx"));
 
   font.InsertEmptyGlyph(0);
   EXPECT_EQ(font.Maxp()->numGlyphs, 7);

@@ -66,6 +66,27 @@ private:
   bool FDeletesAny = false;
 };
 
+// Values indexed by glyph, moved to their new indices in one pass; inserted
+// glyphs get Fill. A vector shorter than the glyph count (a table that covers
+// only the first glyphs) stays short: it ends after the last value it held.
+template <class T>
+std::vector<T> MapGlyphVector(const std::vector<T>& Values, const TGlyphMap& Map, const T& Fill) {
+  size_t size = Map.NewCount();
+  if (Values.size() < Map.OldCount()) {
+    size = 0;
+    for (size_t n = Map.NewCount(); n-- > 0;)
+      if (const int32_t old = Map.Old(int64_t(n)); old != TGlyphMap::kDeleted && size_t(old) < Values.size()) {
+        size = n + 1;
+        break;
+      }
+  }
+  std::vector<T> result(size, Fill);
+  for (size_t n = 0; n < size; ++n)
+    if (const int32_t old = Map.Old(int64_t(n)); old != TGlyphMap::kDeleted && size_t(old) < Values.size())
+      result[n] = Values[size_t(old)];
+  return result;
+}
+
 // A table that cannot be read well enough to be renumbered, or whose
 // renumbered form cannot be written (a 16-bit offset that overflows). The
 // caller drops the table and names it to the user.

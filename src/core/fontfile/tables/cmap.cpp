@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fontfile/fontexception.h"
+#include "fontfile/renumber/glyphmap.h"
 #include "fontfile/tables/macglyphs.h"
 #include "fontfile/tables/tablewindow.h"
 #include "fontfile/warnings.h"
@@ -259,6 +260,14 @@ void TCmapMappingTable::SwapGlyphs(uint16_t A, uint16_t B) {
     });
 }
 
+void TCmapMappingTable::ApplyGlyphMap(const TGlyphMap& Map) {
+  for (auto& e : FItems)
+    e.SubTable->Mappings.Modify([&](auto& v) {
+      std::erase_if(v, [&](const auto& m) { return Map.New(m.GlyphIndex) == TGlyphMap::kDeleted; });
+      for (auto& m : v) m.GlyphIndex = uint16_t(Map.New(m.GlyphIndex));
+    });
+}
+
 void TCmapMappingTable::DropInvalidGlyphs(uint32_t Count) {
   for (auto& e : FItems) {
     TCmapEncodingSubTable& t = *e.SubTable;
@@ -276,6 +285,25 @@ void TCmapMappingTable::DropInvalidGlyphs(uint32_t Count) {
       });
     });
   }
+}
+
+std::unordered_map<uint16_t, std::vector<uint8_t>> TCmapMappingTable::GlyphMappingRecords(
+    const std::unordered_set<uint16_t>& Glyphs) const {
+  std::unordered_map<uint16_t, std::vector<std::vector<uint32_t>>> codes;
+  for (uint16_t g : Glyphs) codes[g].resize(FItems.size());
+  for (size_t i = 0; i < FItems.size(); ++i)
+    for (const auto& m : FItems[i].SubTable->Mappings.All())
+      if (auto found = codes.find(m.GlyphIndex); found != codes.end()) found->second[i].push_back(m.CharCode);
+  std::unordered_map<uint16_t, std::vector<uint8_t>> records;
+  for (auto& [glyph, perTable] : codes) {
+    TMemoryStream s;
+    for (size_t i = perTable.size(); i-- > 0;) {
+      WriteUInt16(s, CheckedUInt16(int64_t(perTable[i].size()), "Mapping count"));
+      for (uint32_t c : perTable[i]) WriteUInt32(s, c);
+    }
+    records[glyph] = std::move(s.Bytes());
+  }
+  return records;
 }
 
 void TCmapMappingTable::WriteGlyphMappings(TStream& S, uint16_t GlyphIndex) const {

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "fontfile/fonttable.h"
 
 namespace tsy {
+
+class TGlyphMap;
 
 struct TCharacterToGlyphIndexMapping {
   uint32_t CharCode = 0;
@@ -141,8 +144,15 @@ public:
   void DeleteGlyph(uint16_t GlyphIndex);
   void InsertGlyph(uint16_t GlyphIndex);
   void SwapGlyphs(uint16_t A, uint16_t B);
+  // Decoded mappings follow the glyphs; those of deleted glyphs go.
+  // Subtables kept as bytes are the caller's.
+  void ApplyGlyphMap(const TGlyphMap& Map);
   void DropInvalidGlyphs(uint32_t Count);
 
+  // The records WriteGlyphMappings writes, for every glyph of Glyphs at
+  // once: one pass over the mappings instead of one per glyph.
+  std::unordered_map<uint16_t, std::vector<uint8_t>> GlyphMappingRecords(
+      const std::unordered_set<uint16_t>& Glyphs) const;
   void WriteGlyphMappings(TStream& S, uint16_t GlyphIndex) const;
   void ReadGlyphMappings(TStream& S, uint16_t GlyphIndex);
   void WriteMappingsWithIDs(TStream& S, uint16_t GlyphIndex) const;
@@ -176,6 +186,7 @@ public:
   void DeleteGlyph(uint16_t GlyphIndex) { SubTables.DeleteGlyph(GlyphIndex); }
   void InsertGlyph(uint16_t GlyphIndex) { SubTables.InsertGlyph(GlyphIndex); }
   void SwapGlyphs(uint16_t A, uint16_t B) { SubTables.SwapGlyphs(A, B); }
+  void ApplyGlyphMap(const TGlyphMap& Map) { SubTables.ApplyGlyphMap(Map); }
   void DropInvalidGlyphs(uint32_t Count) { SubTables.DropInvalidGlyphs(Count); }
 
   uint16_t Version = 0;

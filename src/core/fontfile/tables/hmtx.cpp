@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fontfile/fontexception.h"
+#include "fontfile/renumber/glyphmap.h"
 #include "fontfile/warnings.h"
 
 namespace tsy {
@@ -104,6 +105,12 @@ void TTableHmtx::InsertMetric(int Index) {
   if (Index < 0 || size_t(Index) > Metrics.size()) throw FontException("GetHorizontalMetricsLeftSide");
   if (Metrics.size() >= 0xFFFF) throw ERangeError("A font cannot hold more than 65535 glyph metrics");
   Metrics.insert(Metrics.begin() + Index, THmtxMetrics{});
+  NumGlyphs = uint16_t(Metrics.size());
+}
+
+void TTableHmtx::ApplyGlyphMap(const TGlyphMap& Map, uint16_t InsertedAdvance) {
+  if (Map.NewCount() > 0xFFFF) throw ERangeError("A font cannot hold more than 65535 glyph metrics");
+  Metrics = MapGlyphVector(Metrics, Map, THmtxMetrics{InsertedAdvance, 0});
   NumGlyphs = uint16_t(Metrics.size());
 }
 

@@ -9,6 +9,8 @@
 
 namespace tsy {
 
+class TGlyphMap;
+
 struct THmtxMetrics {
   uint16_t AdvanceWidth = 0;
   int16_t LeftSideBearing = 0;
@@ -35,6 +37,9 @@ public:
   void DeleteMetric(int Index);
   void InsertMetric(int Index);
   void SwapMetrics(int A, int B);
+  // Metrics follow the glyphs; inserted glyphs get InsertedAdvance and a
+  // left side bearing of 0.
+  void ApplyGlyphMap(const TGlyphMap& Map, uint16_t InsertedAdvance);
   // NumberOfHMetrics for the file form: the entries up to the first glyph of
   // the trailing run of equal widths, never fewer than 2 (or NumGlyphs when
   // that is smaller or compression is off).

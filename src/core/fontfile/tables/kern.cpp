@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "fontfile/fontexception.h"
+#include "fontfile/renumber/glyphmap.h"
 #include "fontfile/tables/tablewindow.h"
 #include "fontfile/warnings.h"
 
@@ -86,6 +87,26 @@ void TTableKern::SwapGlyphs(uint16_t A, uint16_t B) {
     swap(p.Right);
   }
   FSorted = std::is_sorted(FPairs.begin(), FPairs.end(), Less);
+}
+
+void TTableKern::ApplyGlyphMap(const TGlyphMap& Map) {
+  if (GlyphEditOfKeptBytes()) return;
+  // A glyph past the last one stays past it, moved by the change of the
+  // glyph count, so that undoing an insertion brings it back.
+  const int64_t growth = int64_t(Map.NewCount()) - int64_t(Map.OldCount());
+  auto moved = [&](uint16_t G) -> int64_t {
+    if (G >= Map.OldCount()) return int64_t(G) + growth <= 0xFFFF ? int64_t(G) + growth : TGlyphMap::kDeleted;
+    return Map.New(G);
+  };
+  std::erase_if(FPairs, [&](const TKerningPair& p) {
+    return moved(p.Left) == TGlyphMap::kDeleted || moved(p.Right) == TGlyphMap::kDeleted;
+  });
+  for (auto& p : FPairs) {
+    p.Left = uint16_t(moved(p.Left));
+    p.Right = uint16_t(moved(p.Right));
+  }
+  FSorted = std::is_sorted(FPairs.begin(), FPairs.end(), Less);
+  Edited();
 }
 
 void TTableKern::WritePairsOfGlyphs(TStream& S, const std::vector<uint16_t>& Glyphs) const {

@@ -8,6 +8,8 @@
 
 namespace tsy {
 
+class TGlyphMap;
+
 struct TKerningPair {
   uint16_t Left = 0;
   uint16_t Right = 0;
@@ -36,6 +38,8 @@ public:
   void InsertGlyph(uint16_t Index);
   void DeleteGlyph(uint16_t Index);
   void SwapGlyphs(uint16_t A, uint16_t B);
+  // Pairs follow the glyphs; pairs naming a deleted glyph go.
+  void ApplyGlyphMap(const TGlyphMap& Map);
   void WritePairsOfGlyphs(TStream& S, const std::vector<uint16_t>& Glyphs) const;
   void ReadPairs(TStream& S);
 

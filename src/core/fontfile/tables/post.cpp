@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "fontfile/fontexception.h"
+#include "fontfile/renumber/glyphmap.h"
 #include "fontfile/tables/macglyphs.h"
 #include "fontfile/tables/tablewindow.h"
 #include "fontfile/warnings.h"
@@ -242,6 +243,15 @@ void TTablePost::InsertName(size_t Index) {
   if (Index < FCustomSpelling.size()) FCustomSpelling.insert(FCustomSpelling.begin() + long(Index), false);
   Names.insert(Names.begin() + long(std::min(Index, Names.size())), std::string());
   numberOfGlyphs = CheckedUInt16(int64_t(numberOfGlyphs) + 1, "post numberOfGlyphs");
+}
+
+void TTablePost::ApplyGlyphMap(const TGlyphMap& Map) {
+  if (!HasGlyphNames()) return;
+  const size_t before = Names.size();
+  Names = MapGlyphVector(Names, Map, TPostScriptNameEntry());
+  FCustomSpelling = MapGlyphVector(FCustomSpelling, Map, false);
+  numberOfGlyphs = CheckedUInt16(std::max<int64_t>(0, int64_t(numberOfGlyphs) + int64_t(Names.size()) - int64_t(before)),
+                                "post numberOfGlyphs");
 }
 
 void TTablePost::SwapNames(size_t A, size_t B) {

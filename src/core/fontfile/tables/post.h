@@ -11,6 +11,8 @@ namespace tsy {
 
 using TPostScriptNameEntry = std::string;  // at most 255 characters
 
+class TGlyphMap;
+
 class TTablePost : public TFontTable {
 public:
   explicit TTablePost(const std::string& Tag = "post") : TFontTable(Tag) { CheckTag("TTablePost", "post", Tag); }
@@ -26,6 +28,8 @@ public:
   void DeleteName(size_t Index);
   void InsertName(size_t Index);
   void SwapNames(size_t A, size_t B);
+  // Names follow the glyphs; inserted glyphs have none.
+  void ApplyGlyphMap(const TGlyphMap& Map);
   void ResetNames();
   size_t NameCount() const { return Names.size(); }
   void AssignHeader(const TTablePost& Other);

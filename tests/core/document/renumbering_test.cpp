@@ -1,0 +1,195 @@
+// Changes of the glyph order through the document manager: every table
+// follows, tables that cannot are asked about and named, and undo gives the
+// font back byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/document/glyphcommands_support.h"
+#include "fontfile/renumber/glyphmap.h"
+#include "fontfile/tables/cmap.h"
+#include "fontfile/tables/kern.h"
+#include "fontfile/tables/post.h"
+
+using namespace tsy;
+using namespace tsytest;
+
+namespace {
+
+void AddRaw(TTrueTypeFont& F, const char* Tag, std::vector<uint8_t> Bytes) {
+  auto t = std::make_unique<TTableUnknown>(Tag);
+  t->Data.Bytes() = std::move(Bytes);
+  F.AddTable(std::move(t));
+}
+
+struct TRenumberFixture {
+  TTrueTypeFontManager M;
+  std::vector<std::string> Questions, Reports;
+  bool Answer = true;
+  TRenumberFixture() {
+    BuildCommandFont(M);
+    // gvar names glyphs and has no renumberer; FFTM says nothing of glyphs.
+    AddRaw(M.Font(), "gvar", {0, 1, 0, 0, 0, 0, 0, 0});
+    AddRaw(M.Font(), "FFTM", {0, 0, 0, 1, 2, 3});
+    M.OnConfirmTableLoss = [this](TTrueTypeFontManager&, const std::string& Q) {
+      Questions.push_back(Q);
+      return Answer;
+    };
+    M.OnTablesRemoved = [this](TTrueTypeFontManager&, const std::string& R) { Reports.push_back(R); };
+  }
+  void Select(std::initializer_list<int> Glyphs) {
+    M.SelectedGlyphs().Clear();
+    for (int g : Glyphs) M.SelectedGlyphs().SetSelected(g, true);
+  }
+  // Old glyph Old's identity after the command: its post name.
+  int Find(int Old) {
+    const TTablePost* post = M.Font().Post();
+    for (size_t g = 0; g < post->NameCount(); ++g)
+      if (post->GetName(g) == "g" + std::to_string(Old)) return int(g);
+    return -1;
+  }
+};
+
+TEST(Renumbering, EveryTableFollowsAndUndoRestoresEveryByte) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRenumberFixture&)> Run;
+    size_t Count;
+    std::vector<std::pair<int, int>> Moves;  // old glyph -> new index (-1: gone)
+  };
+  const Case cases[] = {
+      {"insert at top", [](TRenumberFixture& f) { f.M.InsertGlyphs(3, TTrueTypeFontManager::ipAtTop); }, 15,
+       {{0, 3}, {9, 12}}},
+      {"insert before each selected",
+       [](TRenumberFixture& f) {
+         f.Select({2, 9});
+         f.M.InsertGlyphs(2, TTrueTypeFontManager::ipBeforeEachSelected);
+       },
+       16, {{1, 1}, {2, 4}, {3, 5}, {9, 13}, {11, 15}}},
+      {"delete", [](TRenumberFixture& f) {
+         f.Select({1, 2, 7});
+         f.M.DeleteGlyphs();
+       }, 9, {{1, -1}, {3, 1}, {9, 6}, {5, 3}}},
+      {"exchange", [](TRenumberFixture& f) { f.M.ExchangeGlyphs(3, 9); }, 12, {{3, 9}, {9, 3}, {4, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRenumberFixture f;
+    const TCommandState before = CommandStateOf(f.M.Font());
+    c.Run(f);
+    ASSERT_EQ(f.M.Font().GlyphCount(), c.Count);
+    EXPECT_EQ(f.M.Font().Maxp()->numGlyphs, c.Count);
+    for (auto [old, now] : c.Moves) EXPECT_EQ(f.Find(old), now) << "glyph " << old;
+    // The mapping of U+0041 and the kerning pair 9-1 follow glyphs 9 and 1.
+    const int nine = f.Find(9), one = f.Find(1);
+    EXPECT_EQ(f.M.Font().Cmap()->UnicodeGlyph(0x41), nine);
+    const TTableKern* kern = f.M.Font().Kern();
+    EXPECT_EQ(kern->FindPair(uint16_t(nine), uint16_t(one)) >= 0, one >= 0);
+    EXPECT_EQ(f.M.Font().Hmtx()->AdvanceWidth(nine), 609);
+    // Composite 3 names glyphs 1 and 2 by their new numbers (or was flattened).
+    if (const int three = f.Find(3); three >= 0)
+      if (const auto* c3 = dynamic_cast<const TOutlineComposite*>(f.M.Font().Outlines.Items(size_t(three))))
+        EXPECT_EQ(c3->Members[0].GlyphIndex, one);
+    EXPECT_EQ(f.Questions.size(), 1u);
+    EXPECT_EQ(f.Reports.size(), 1u);
+    EXPECT_FALSE(f.M.Font().FindTable("gvar"));
+    EXPECT_TRUE(f.M.Font().FindTable("FFTM"));
+    const TCommandState after = CommandStateOf(f.M.Font());
+    f.M.Undo();
+    EXPECT_EQ(CommandStateOf(f.M.Font()), before);
+    f.M.Redo();
+    EXPECT_EQ(CommandStateOf(f.M.Font()), after);
+    f.M.Undo();
+    EXPECT_EQ(CommandStateOf(f.M.Font()), before);
+  }
+}
+
+TEST(Renumbering, DecliningTheQuestionChangesNothing) {
+  TRenumberFixture f;
+  f.Answer = false;
+  const TCommandState before = CommandStateOf(f.M.Font());
+  f.Select({4});
+  f.M.DeleteGlyphs();
+  f.M.InsertGlyphs(1, TTrueTypeFontManager::ipAfterEachSelected);
+  f.M.ExchangeGlyphs(1, 2);
+  bool copied = false;
+  f.M.CutGlyphs([&](TTrueTypeFontManager&, const TSelectedGlyphList&) { copied = true; });
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(CommandStateOf(f.M.Font()), before);
+  EXPECT_FALSE(f.M.History().CanUndo());
+  ASSERT_EQ(f.Questions.size(), 4u);
+  EXPECT_EQ(f.Questions[0], "Deleting glyphs will remove the tables gvar, which this program cannot renumber. Continue?");
+  EXPECT_TRUE(f.Reports.empty());
+}
+
+TEST(Renumbering, AppendingKeepsEveryTableByteForByte) {
+  TRenumberFixture f;
+  AddRaw(f.M.Font(), "GSUB", {0, 1, 0, 0, 0, 10, 0, 10, 0, 10, 0, 0});
+  TTableBytesByTag raw = f.M.Font().RawTableBytes();
+  f.M.InsertGlyphs(5, TTrueTypeFontManager::ipAfterLast);
+  EXPECT_EQ(f.M.Font().GlyphCount(), 17u);
+  // gvar holds one record per glyph: even appended glyphs change it.
+  raw.erase("gvar");
+  EXPECT_EQ(f.M.Font().RawTableBytes(), raw);
+  ASSERT_EQ(f.Questions.size(), 1u);
+  EXPECT_EQ(f.Questions[0], "Inserting glyphs will remove the tables gvar, which this program cannot renumber. Continue?");
+  EXPECT_EQ(f.M.Font().Hmtx()->AdvanceWidth(16), 512);  // OS/2 average width
+}
+
+TEST(Renumbering, EditWindowsFollowInOneNotification) {
+  TSelectedGlyphEditWindowList list;
+  int deleted = 0, renumbered = 0;
+  static int a, b, c;
+  list.Subscribe(&a, 2, [&](TGlyphNotification n) { deleted += n == gnDeleted; renumbered += n == gnRenumbered; });
+  list.Subscribe(&b, 5, [&](TGlyphNotification n) { renumbered += n == gnRenumbered; });
+  list.Subscribe(&c, 9, [&](TGlyphNotification n) { renumbered += n == gnRenumbered; });
+  list.GlyphsRenumbered(TGlyphMap::Deletion(12, {0, 2, 3}));
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(renumbered, 2);  // the two live windows, once each
+  EXPECT_TRUE(list.HasEntry(2));  // was 5
+  EXPECT_TRUE(list.HasEntry(6));  // was 9
+  EXPECT_FALSE(list.HasEntry(5));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> Saved(TTrueTypeFont& F) {
+  TMemoryStream m;
+  F.SaveToStream(m);
+  return m.Bytes();
+}
+
+// A real font with every kind of table: each change and its undo give the
+// file back byte for byte.
+TEST(Renumbering, UndoGivesARealFontBackByteForByte) {
+  const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TTrueTypeFontManager m;
+  m.Font().LoadFromFile(file);
+  const std::vector<uint8_t> original = Saved(m.Font());
+  const int n = int(m.Font().GlyphCount());
+  const std::function<void()> commands[] = {
+      [&] { m.InsertGlyphs(4, TTrueTypeFontManager::ipAtTop); },
+      [&] {
+        m.SelectedGlyphs().Clear();
+        for (int g = 3; g < n; g += 97) m.SelectedGlyphs().SetSelected(g, true);
+        m.DeleteGlyphs();
+      },
+      [&] { m.ExchangeGlyphs(36, n - 5); },
+  };
+  for (const auto& command : commands) {
+    command();
+    const std::vector<uint8_t> changed = Saved(m.Font());
+    EXPECT_NE(changed, original);
+    m.Undo();
+    EXPECT_EQ(Saved(m.Font()), original);
+    m.Redo();
+    EXPECT_EQ(Saved(m.Font()), changed);
+    m.Undo();
+  }
+}
+
+}  // namespace
