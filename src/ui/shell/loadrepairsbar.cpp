@@ -32,7 +32,9 @@ TLoadRepairsBar::TLoadRepairsBar(const QString& FileName, const QStringList& Rep
   const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
   FMessage = new QLabel(Caption(Repairs.size()), this);
-  FShow = new QPushButton(QStringLiteral("Show &Repairs..."), this);
+  // No mnemonic: the bars of several open fonts share one frame window,
+  // where the same one would be ambiguous.
+  FShow = new QPushButton(QStringLiteral("Show Repairs..."), this);
   FShow->setAutoDefault(false);
   FHide = new QToolButton(this);
   FHide->setAutoRaise(true);

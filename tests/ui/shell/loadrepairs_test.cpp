@@ -159,14 +159,28 @@ TEST_F(TLoadRepairsTest, TheListCanBeReadCopiedAndSavedWhole) {
   EXPECT_EQ(QString::fromUtf8(saved.readAll()), expectedText);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
 
-  // A name that cannot be written is an error and leaves nothing behind.
+  // Saved through a link, the link stays and its target gets the list.
   TLoadRepairsForm form(file, repairs);
+  const QString target = Temp.filePath("target.txt"), link = Temp.filePath("link.txt");
+  ASSERT_TRUE(QFile::link(target, link));
+  {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  EXPECT_TRUE(form.SaveTo(link));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  QFile linked(target);
+  ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(linked.readAll()), expectedText);
+
+  // A name that cannot be written is an error and leaves nothing behind.
   const QString impossible = Temp.filePath("repairs.txt/inside.txt");
   EXPECT_FALSE(form.SaveTo(impossible));
   ASSERT_EQ(Errors.size(), 1);
   EXPECT_TRUE(Errors[0].startsWith("Could not write " + impossible)) << Errors[0].toStdString();
-  EXPECT_EQ(QDir(Temp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-            QStringList({"damaged.ttf", "repairs.txt"}));
+  EXPECT_EQ(QDir(Temp.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({"damaged.ttf", "link.txt", "repairs.txt", "target.txt"}));
 }
 
 // Pictures of the bar over the grid and of the list, for a developer to look
