@@ -1,6 +1,6 @@
 // tsy4: the font editor. A start with file names while the program already
-// runs hands them to the running instance and ends; otherwise the frame
-// opens them at its first idle turn.
+// runs in this session and on this display hands them to the running
+// instance and ends; otherwise the frame opens them at its first idle turn.
 #include <QStringList>
 
 #include "common/heap.h"
@@ -15,19 +15,20 @@ int main(int argc, char** argv) {
   tsy::TTsyApplication app(argc, argv);
   app.setApplicationName(tsy::TMainFormTSY4::ProductTitle());
   const QStringList files = app.arguments().mid(1);
-  const QString serverName = tsy::TSingleInstance::DefaultServerName();
   // Only a start with files looks for a running instance; a start without
-  // any is a new instance of its own.
-  if (!files.isEmpty() && tsy::TSingleInstance::HandOver(serverName, files)) return 0;
+  // any is a new instance of its own, and the listener when there is none.
+  // Names handed over while the window is being built wait for it.
+  tsy::TSingleInstance instance(tsy::TSingleInstance::DefaultServerName());
+  instance.HoldFiles(true);
+  if (instance.HandOverOrListen(files)) return 0;
 
   // The settings live in $XDG_CONFIG_HOME/Varnel/Tessary.conf.
   tsy::TRegistrySettings::InstallBackend(std::make_shared<tsy::TQSettingsBackend>());
   tsy::TRegistrySettings::Instance().MigrateOldSettings();
   tsy::TMainFormTSY4 frame;
-  tsy::TSingleInstance instance(serverName);
   QObject::connect(&instance, &tsy::TSingleInstance::fileReceived, &frame, &tsy::TMainFormTSY4::ReceiveFile);
-  instance.Listen();
   frame.show();
   frame.StartUp(files);
+  instance.HoldFiles(false);
   return app.exec();
 }

@@ -22,6 +22,7 @@
 #include "settings/registrysettings.h"
 #include "shell/bookmarkstore.h"
 #include "shell/glyphgrid.h"
+#include "shell/loadrepairsbar.h"
 #include "shell/tsyapplication.h"
 
 namespace tsy {
@@ -121,6 +122,16 @@ TFontOverviewForm::~TFontOverviewForm() {
   FManager->OnChange = nullptr;
   FManager->OnAfterUndo = nullptr;
   FManager->OnFileNameChange = nullptr;
+}
+
+void TFontOverviewForm::ShowLoadRepairs(const QStringList& Repairs) {
+  delete FRepairsBar;
+  FRepairsBar = nullptr;
+  if (Repairs.isEmpty()) return;
+  FRepairsBar = new TLoadRepairsBar(QString::fromStdString(FManager->FileName()), Repairs, this);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, FRepairsBar);
+  // A child added to a window already on screen stays hidden unless told.
+  FRepairsBar->show();
 }
 
 void TFontOverviewForm::ApplySettings() {

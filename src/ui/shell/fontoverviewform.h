@@ -4,6 +4,7 @@
 // manages the program-wide bookmarks, saves the font (with a backup copy
 // when asked) and asks about unsaved changes when it closes.
 #include <QMessageBox>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ namespace tsy {
 
 class TTrueTypeFontManager;
 class TGlyphGrid;
+class TLoadRepairsBar;
 
 class TFontOverviewForm : public QWidget {
   Q_OBJECT
@@ -26,6 +28,12 @@ public:
   TTrueTypeFontManager& Manager() { return *FManager; }
   TGlyphGrid* Grid() const { return FGrid; }
   bool Initialised() const { return FInitialised; }
+
+  // What loading the font found and repaired: a bar over the grid says how
+  // much and shows the list on request. Nothing is shown for an empty list.
+  void ShowLoadRepairs(const QStringList& Repairs);
+  // The bar, or null when the font loaded cleanly.
+  TLoadRepairsBar* RepairsBar() const { return FRepairsBar; }
 
   // Cell size, captions, colours and the history's undo limits from the
   // settings, again (after the options dialog, a caption or size change).
@@ -100,6 +108,7 @@ private:
 
   std::unique_ptr<TTrueTypeFontManager> FManager;
   TGlyphGrid* FGrid = nullptr;
+  TLoadRepairsBar* FRepairsBar = nullptr;
   bool FInitialised = false;
   bool FUntitled = false;
 };

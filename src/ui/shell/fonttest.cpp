@@ -9,6 +9,8 @@
 #include "document/fontmanager.h"
 #include "document/testfont.h"
 #include "fontfile/fontexception.h"
+#include "fontfile/tables/name.h"
+#include "fontfile/truetypefont.h"
 
 namespace tsy {
 
@@ -32,6 +34,32 @@ private:
   F FAction;
 };
 
+// Besides the full and family names of the system language, the desktop
+// builds family names from the typographic (16, 17) and WWS (21, 22) names
+// and from the records of every platform and language: all of them take the
+// test name, or a font with a typographic family (every DejaVu face) is
+// registered under its real family and the window shows the installed face.
+bool IsFamilyNaming(uint16_t NameID) {
+  switch (NameID) {
+    case 1: case 4: case 16: case 17: case 21: case 22: return true;
+    default: return false;
+  }
+}
+
+void RenameFamilyRecords(TTrueTypeFont& Font, const std::u16string& TestName, std::vector<TRenamedRecord>& Renamed) {
+  const TTableName* name = Font.Name();
+  if (!name) return;
+  for (size_t p = 0; p < name->PlatformCount(); ++p) {
+    TNamePlatformList& platform = name->Platform(p);
+    for (const auto& language : platform.Languages)
+      for (const auto& field : language->Fields) {
+        if (!IsFamilyNaming(field->NameID) || field->Text == TestName) continue;
+        Renamed.push_back({platform.PlatformID, platform.EncodingID, language->LanguageID, field->NameID, field->Text});
+        field->Text = TestName;
+      }
+  }
+}
+
 }  // namespace
 
 bool TestFont(TTrueTypeFontManager& Manager, uint16_t Language, const TShowFontTest& Show) {
@@ -47,8 +75,10 @@ bool TestFont(TTrueTypeFontManager& Manager, uint16_t Language, const TShowFontT
   const std::string testName = TestFontName(number);
 
   std::vector<TRenamedRecord> renamed;
-  if (!RenameForTest(font, Language, std::u16string(testName.begin(), testName.end()), renamed)) return false;
+  const std::u16string testName16(testName.begin(), testName.end());
+  if (!RenameForTest(font, Language, testName16, renamed)) return false;
   TCleanup restoreNames([&] { RestoreTestNames(font, renamed); });
+  RenameFamilyRecords(font, testName16, renamed);
 
   TCleanup removeFile([&] { QFile::remove(file); });
   font.SaveToFile(file.toStdString());
@@ -57,7 +87,13 @@ bool TestFont(TTrueTypeFontManager& Manager, uint16_t Language, const TShowFontT
   if (id < 0) throw FontException("Font is not valid, make sure all required Microsoft Naming Fields are available.");
   TCleanup removeFace([&] { QFontDatabase::removeApplicationFont(id); });
 
-  Show(QString::fromStdString(testName), font.StyleFlags());
+  // The family the desktop registered the file under is the one to show:
+  // a name it does not know would silently fall back to another face.
+  const QStringList families = QFontDatabase::applicationFontFamilies(id);
+  if (families.isEmpty())
+    throw FontException("Font is not valid, make sure all required Microsoft Naming Fields are available.");
+  const QString wanted = QString::fromStdString(testName);
+  Show(families.contains(wanted) ? wanted : families.first(), font.StyleFlags());
   return true;
 }
 

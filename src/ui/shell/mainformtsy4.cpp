@@ -35,6 +35,7 @@
 #include "fontfile/fontexception.h"
 #include "fontfile/primitives.h"
 #include "fontfile/truetypefont.h"
+#include "fontfile/warnings.h"
 #include "fonts/installedfonts.h"
 #include "settings/registrysettings.h"
 #include "settings/windowposition.h"
@@ -351,10 +352,34 @@ bool TMainFormTSY4::LoadInto(TTrueTypeFontManager& Manager, const QString& FileN
   return false;
 }
 
+TFontOverviewForm* TMainFormTSY4::OverviewOfFile(const QString& FileName) const {
+  // Through links and relative names: the same file on disk is the same font.
+  const QString file = QFileInfo(FileName).canonicalFilePath();
+  if (file.isEmpty()) return nullptr;
+  for (TFontOverviewForm* form : Overviews()) {
+    if (IsUntitled(form) || form->Untitled()) continue;
+    QMdiSubWindow* sub = SubWindowOf(form);
+    if (!sub || sub->isHidden()) continue;
+    if (QFileInfo(QString::fromStdString(form->Manager().FileName())).canonicalFilePath() == file) return form;
+  }
+  return nullptr;
+}
+
 bool TMainFormTSY4::OpenFontFile(const QString& FileName, bool AsUntitled) {
   if (FOpeningFile) {
     QApplication::beep();
     return false;
+  }
+  // A second, independent copy of an open font would let one window's save
+  // throw away the other's edits: the open one comes to the front instead.
+  if (!AsUntitled) {
+    if (TFontOverviewForm* open = OverviewOfFile(FileName)) {
+      QMdiSubWindow* sub = SubWindowOf(open);
+      if (sub->isMinimized()) sub->showNormal();
+      FMdiArea->setActiveSubWindow(sub);
+      UpdateInterface();
+      return true;
+    }
   }
   TFlagGuard opening(FOpeningFile);
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -365,6 +390,9 @@ bool TMainFormTSY4::OpenFontFile(const QString& FileName, bool AsUntitled) {
   });
   bool collection = false;
   const bool loaded = LoadInto(*manager, FileName, IsBackupFileName(FileName.toStdString()), collection);
+  // What the load found and repaired, taken before anything else can load.
+  QStringList repairs;
+  for (const std::string& warning : TWarningCollector::Warnings()) repairs.append(QString::fromStdString(warning));
   manager->Font().SetProgressHandler(nullptr);
   FProgress->hide();
   QApplication::restoreOverrideCursor();
@@ -381,12 +409,12 @@ bool TMainFormTSY4::OpenFontFile(const QString& FileName, bool AsUntitled) {
     title = QStringLiteral("Font%1.ttf").arg(++FUntitledCount);
   else
     RemoveRecentFile(FileName);
-  CreateOverviewWindow(std::move(manager), title, AsUntitled);
+  CreateOverviewWindow(std::move(manager), title, AsUntitled)->ShowLoadRepairs(repairs);
   return true;
 }
 
-void TMainFormTSY4::CreateOverviewWindow(std::unique_ptr<TTrueTypeFontManager> Manager, const QString& Title,
-                                         bool Untitled) {
+TFontOverviewForm* TMainFormTSY4::CreateOverviewWindow(std::unique_ptr<TTrueTypeFontManager> Manager,
+                                                       const QString& Title, bool Untitled) {
   Manager->SetFileName(Title.toStdString());
   auto* form = new TFontOverviewForm(std::move(Manager));
   if (Untitled) {
@@ -411,6 +439,7 @@ void TMainFormTSY4::CreateOverviewWindow(std::unique_ptr<TTrueTypeFontManager> M
   if (only) sub->showMaximized();
   FMdiArea->setActiveSubWindow(sub);
   UpdateInterface();
+  return form;
 }
 
 bool TMainFormTSY4::CreateNewFont(const QString& FamilyName, const QString& StyleName, bool Symbol) {

@@ -76,6 +76,9 @@ public:
   // Opens a glyph edit window on Glyph of Form's font.
   void OpenGlyphEditor(TFontOverviewForm* Form, int Glyph);
   QList<TFontOverviewForm*> Overviews() const;
+  // The overview of the font opened from FileName (the same file on disk,
+  // whatever the path), or null.
+  TFontOverviewForm* OverviewOfFile(const QString& FileName) const;
   QMdiArea* MdiArea() const { return FMdiArea; }
   bool IsUntitled(TFontOverviewForm* Form) const { return FUntitled.contains(Form); }
 
@@ -180,7 +183,8 @@ private:
   void UpdateRecentMenu();
   void ReopenFile(const QString& FileName);
   bool LoadInto(TTrueTypeFontManager& Manager, const QString& FileName, bool Backup, bool& Collection);
-  void CreateOverviewWindow(std::unique_ptr<TTrueTypeFontManager> Manager, const QString& Title, bool Untitled);
+  TFontOverviewForm* CreateOverviewWindow(std::unique_ptr<TTrueTypeFontManager> Manager, const QString& Title,
+                                          bool Untitled);
   bool CloseUntitled(TFontOverviewForm* Form);
   void ScheduleIdle(int DelayMs = 0);
   QMdiSubWindow* SubWindowOf(TFontOverviewForm* Form) const;

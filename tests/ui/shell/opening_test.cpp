@@ -318,6 +318,43 @@ TEST_F(TOpeningTest, CommandLineAndHandedOverFilesOpenAtIdleTurns) {
   TRegistrySettings::Instance().SetShowTipOnStartup(true);
 }
 
+// A second copy of an open font would let one window's save throw away the
+// other's edits: the same file, by whatever path it comes (a link, a
+// relative name, a hand-over), brings its window to the front instead.
+TEST_F(TOpeningTest, OpeningAnOpenFileAgainActivatesItsWindow) {
+  if (!QFileInfo::exists(kDejaVuBold)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const QString copy = Write("a.ttf", Bytes(kDejaVu));
+  const QString link = Temp.filePath("link.ttf");
+  ASSERT_TRUE(QFile::link(copy, link));
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(copy));
+  TFontOverviewForm* first = frame.ActiveOverview();
+  Modify(first->Manager());
+  ASSERT_TRUE(frame.OpenFontFile(kDejaVuBold));
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(Temp.path());
+  const QStringList ways = {link, "a.ttf", "./sub/../a.ttf"};
+  QDir(Temp.path()).mkdir("sub");
+  for (const QString& way : ways) {
+    frame.MdiArea()->setActiveSubWindow(frame.MdiArea()->subWindowList().last());
+    ASSERT_NE(frame.ActiveOverview(), first);
+    EXPECT_TRUE(frame.OpenFontFile(way)) << way.toStdString();
+    EXPECT_EQ(frame.Overviews().size(), 2) << way.toStdString();
+    EXPECT_EQ(frame.ActiveOverview(), first) << way.toStdString();
+  }
+  QDir::setCurrent(previous);
+  // Handed over by another start: the same.
+  frame.MdiArea()->setActiveSubWindow(frame.MdiArea()->subWindowList().last());
+  frame.ReceiveFile(link);
+  frame.IdleTurn();
+  EXPECT_EQ(frame.Overviews().size(), 2);
+  EXPECT_EQ(frame.ActiveOverview(), first);
+  // The open font was neither reloaded nor replaced: its edit is still there.
+  EXPECT_TRUE(first->Manager().IsModified());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+}
+
 TEST_F(TOpeningTest, ActionsFollowTheActiveFont) {
   if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
   TMainFormTSY4 frame;
