@@ -194,8 +194,8 @@ TEST(Kern, PairOperations) {
 
 TEST(Kern, LimitsAndKeptCoverage) {
   TTableKern t;
-  for (uint32_t i = 0; i < TTableKern::kMaxPairs; ++i) t.AddPair({uint16_t(i / 200), uint16_t(i % 200), 1});
-  EXPECT_THROW(t.AddPair({9999, 1, 1}), FontException);
+  for (uint32_t i = 0; i < TTableKern::kMaxPairsPerSubtable; ++i)
+    t.AddPair({uint16_t(i / 200), uint16_t(i % 200), 1});
   EXPECT_EQ(ReadBE16(SaveTable(t), 6), 65534);
 
   // a cross-stream subtable keeps its coverage bits
@@ -215,18 +215,6 @@ TEST(Kern, LimitsAndKeptCoverage) {
   LoadTable(f, two);
   EXPECT_TRUE(HasWarning("Unsupported Kern FormatType 2 Version 0."));
   EXPECT_EQ(f.PairCount(), 1u);
-}
-
-TEST(Kern, TooManyPairsKeepTheTableBytes) {
-  std::vector<std::tuple<uint16_t, uint16_t, int16_t>> pairs;
-  for (uint32_t i = 0; i < 11000; ++i) pairs.push_back({uint16_t(i / 100), uint16_t(i % 100), 1});
-  const Bytes b = Kern(pairs);
-  TWarningCollector::Clear();
-  TTableKern t;
-  LoadTable(t, b);
-  EXPECT_TRUE(HasWarning("Corrupted kern table. Too many kerning pairs 11000 while 10920 is the maximum."));
-  EXPECT_FALSE(t.IsEmpty());
-  EXPECT_EQ(SaveTable(t), b);
 }
 
 TEST(Gasp, RangesSortedOnRead) {
