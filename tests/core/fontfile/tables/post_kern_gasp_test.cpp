@@ -241,18 +241,27 @@ TEST(Gasp, RangesSortedOnRead) {
 #include "common/resources.h"
 #include "fontfile/tables/glyphnames.h"
 
+#include <set>
+
 TEST(GlyphNames, ListAndSearch) {
   TAdobeGlyphNames list;
   list.LoadFromText("# comment\n0041;A\nzz;bad\n0041;Aalt\r\n00E9;eacute\n12;short\n");
   EXPECT_EQ(list.Count(), 3u);
   EXPECT_EQ(list.NameOfCode(0x41), "Aalt");
   EXPECT_EQ(list.NameOfCode(0x42), "");
-  // the carried list, found in the build tree's resources folder
-  TAdobeGlyphNames carried;
-  if (carried.LoadDefault()) {
-    EXPECT_EQ(carried.NameOfCode(0x00C5), "Aring");
-    EXPECT_EQ(carried.NameOfCode(0x20AC), "Euro");
-    EXPECT_GT(carried.Count(), 500u);
+  // The carried list, written by the build from Debian's AGLFN into the
+  // build tree's resources folder: one name a code, one code a name.
+  const TAdobeGlyphNames& carried = TAdobeGlyphNames::Instance();
+  EXPECT_EQ(carried.NameOfCode(0x00C5), "Aring");
+  EXPECT_EQ(carried.NameOfCode(0x20AC), "Euro");
+  EXPECT_EQ(carried.NameOfCode(0x2206), "Delta");
+  EXPECT_EQ(carried.NameOfCode(0x0394), "");
+  EXPECT_GT(carried.Count(), 500u);
+  std::set<uint16_t> codes;
+  std::set<std::string> names;
+  for (size_t i = 0; i < carried.Count(); ++i) {
+    EXPECT_TRUE(codes.insert(carried.Items(i).Code).second) << carried.Items(i).Code;
+    EXPECT_TRUE(names.insert(carried.Items(i).Name).second) << carried.Items(i).Name;
   }
 
   TTablePost post;
