@@ -228,7 +228,8 @@ void TTableKern::LoadFromStream(TStream& S) {
       mainFound = true;
       Coverage = coverage;
     }
-    if (std::none_of(FOrder.begin(), FOrder.end(), [&](const TSlot& s) { return s.Kept < 0 && s.Coverage == coverage; }))
+    if (std::none_of(FOrder.begin(), FOrder.end(),
+                     [&](const TSlot& s) { return s.Kept < 0 && s.Coverage == coverage; }))
       FOrder.push_back({-1, coverage});
     const uint16_t nPairs = ReadUInt16(t), searchRange = ReadUInt16(t), entrySelector = ReadUInt16(t),
                    rangeShift = ReadUInt16(t);

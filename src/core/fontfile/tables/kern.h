@@ -23,7 +23,7 @@ struct TKerningPair {
 };
 
 class TTableKern : public TFontTable {
-public:
+ public:
   // 14 + 6 * pairs must fit a subtable's 16-bit length field.
   static constexpr size_t kMaxPairsPerSubtable = 10920;
   // The table header counts its subtables in 16 bits; 65535 full subtables
@@ -75,7 +75,7 @@ public:
   // kept byte for byte until the pairs are edited.
   bool KeepsOriginalBytes() const { return !FKeptTable.empty(); }
 
-private:
+ private:
   // One place in the subtable order: a kept subtable or the pairs of one
   // coverage word.
   struct TSlot {

@@ -69,9 +69,9 @@ TPairs PairsOf(const TTableKern& T) {
 }  // namespace
 
 TEST(KernSubtables, EveryHorizontalSubtableReadAndTheOthersKeptInPlace) {
-  const Bytes format2 = Opaque(0x0201, {0, 8, 0, 0});          // a class table, unread
-  const Bytes vertical = Format0({{7, 8, 9}}, 0x0000);          // bit 0 clear: vertical
-  const Bytes crossStream = Format0({{1, 2, 30}}, 0x0005);      // horizontal but cross-stream
+  const Bytes format2 = Opaque(0x0201, {0, 8, 0, 0});       // a class table, unread
+  const Bytes vertical = Format0({{7, 8, 9}}, 0x0000);      // bit 0 clear: vertical
+  const Bytes crossStream = Format0({{1, 2, 30}}, 0x0005);  // horizontal but cross-stream
   const Bytes file = Table({
       Format0({{1, 2, -10}, {3, 4, -20}}, 0x0001),  // the main subtable
       format2,
@@ -85,7 +85,8 @@ TEST(KernSubtables, EveryHorizontalSubtableReadAndTheOthersKeptInPlace) {
   LoadTable(t, file);
   EXPECT_EQ(PairsOf(t), (TPairs{{1, 2, -10}, {3, 4, -25}, {1, 3, 5}, {5, 6, -30}}));
   int duplicates = 0;
-  for (const auto& w : TWarningCollector::Warnings()) duplicates += w == "kern table has same kerning pair twice (or more).";
+  for (const auto& w : TWarningCollector::Warnings())
+    duplicates += w == "kern table has same kerning pair twice (or more).";
   EXPECT_EQ(duplicates, 1);
   EXPECT_TRUE(HasWarning("Unsupported Kern FormatType 2 Version 0."));
   ASSERT_EQ(t.KeptSubtables().size(), 3u);
@@ -106,8 +107,8 @@ TEST(KernSubtables, PairsBeyondOneSubtableAreWrittenInSeveral) {
   const uint32_t n = TTableKern::kMaxPairsPerSubtable + 1;
   for (uint32_t i = 0; i < n; ++i) t.AddPair({uint16_t(i / 200), uint16_t(i % 200), int16_t(i % 7)});
   const Bytes b = SaveTable(t);
-  EXPECT_EQ(ReadBE16(b, 2), 2u);       // nTables
-  EXPECT_EQ(ReadBE16(b, 6), 65534u);   // the first subtable is full
+  EXPECT_EQ(ReadBE16(b, 2), 2u);               // nTables
+  EXPECT_EQ(ReadBE16(b, 6), 65534u);           // the first subtable is full
   EXPECT_EQ(ReadBE16(b, 4 + 65534 + 2), 20u);  // the second holds the last pair
   TTableKern back;
   LoadTable(back, b);
@@ -135,21 +136,27 @@ TEST(KernSubtables, DamagedSubtablesLoseOnlyThemselves) {
     const char* Warning;
   } cases[] = {
       {"zero length stops the walk", Table({first, Opaque(0x0201, {}), first}), 1, 1, nullptr},
-      {"length below the header", [&] {
+      {"length below the header",
+       [&] {
          Bytes b = Table({first, Format0({{4, 5, 6}}, 1)});
          b[4 + first.size() + 3] = 4;
          return b;
-       }(), 1, 0, "[kern] Subtable 1 has the length 4; reading stops."},
-      {"kept subtable past the end", [&] {
+       }(),
+       1, 0, "[kern] Subtable 1 has the length 4; reading stops."},
+      {"kept subtable past the end",
+       [&] {
          Bytes b = Table({first, Opaque(0x0201, {1, 2, 3, 4})});
          b.resize(b.size() - 2);
          return b;
-       }(), 1, 0, "[kern] Subtable 1 runs past the end of the table and is dropped."},
-      {"pairs cut short", [&] {
+       }(),
+       1, 0, "[kern] Subtable 1 runs past the end of the table and is dropped."},
+      {"pairs cut short",
+       [&] {
          Bytes b = Table({first, Format0({{4, 5, 6}, {7, 8, 9}}, 1)});
          b.resize(b.size() - 1);
          return b;
-       }(), 2, 0, "[kern] Only 1 of 2 kerning pairs fit the table."},
+       }(),
+       2, 0, "[kern] Only 1 of 2 kerning pairs fit the table."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
