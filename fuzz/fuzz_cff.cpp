@@ -1,4 +1,5 @@
-// Reads arbitrary bytes as a CFF table and draws every charstring. Any
+// Reads arbitrary bytes as a CFF table, names every glyph from the charset
+// and draws every charstring. Any
 // FontException is an accepted answer; a crash, leak or hang is not.
 #include <cstdint>
 #include <exception>
@@ -10,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   tsy::TTableCFF cff;
   try {
     cff.LoadFromStream(in);
+    cff.GlyphNames();
     for (int i = 0; i < cff.GlyphCount(); ++i) {
       tsy::TOutlineSimple o;
       cff.BuildOutline(i, o);

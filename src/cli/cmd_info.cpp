@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <map>
 
 #include "cli/commands.h"
 #include "fontfile/fonttable.h"
@@ -16,10 +17,36 @@ struct TTableInfo {
   std::string Values;
 };
 
-uint64_t SavedLength(const tsy::TFontTable& Table) {
-  tsy::TMemoryStream m;
-  Table.SaveToStream(m);
-  return m.Size();
+// The length each table has in the font as saved, from the saved file's
+// table directory: glyf and loca only exist in full while the font is being
+// written. A table the save drops has none; a font that cannot be saved
+// gives each table the length of its own bytes, where it has them.
+std::map<std::string, uint64_t> SavedLengths(tsy::TTrueTypeFont& Font) {
+  std::map<std::string, uint64_t> lengths;
+  try {
+    tsy::TMemoryStream m;
+    Font.SaveToStream(m);
+    m.Seek(4);
+    const uint16_t count = tsy::ReadUInt16(m);
+    for (uint16_t i = 0; i < count; ++i) {
+      m.Seek(12 + 16ull * i);
+      char tag[4];
+      m.ReadExact(tag, 4);
+      m.Seek(12 + 16ull * i + 12);
+      lengths[std::string(tag, 4)] = tsy::ReadUInt32(m);
+    }
+    return lengths;
+  } catch (const std::exception&) {
+  }
+  for (size_t i = 0; i < Font.TableCount(); ++i) {
+    try {
+      tsy::TMemoryStream m;
+      Font.Table(i)->SaveToStream(m);
+      lengths[Font.Table(i)->Tag()] = m.Size();
+    } catch (const std::exception&) {
+    }
+  }
+  return lengths;
 }
 
 // numGlyphs straight from the maxp bytes.
@@ -56,13 +83,17 @@ int RunInfo(const std::vector<std::string>& Args) {
     return Fail(file, e.what());
   }
 
+  // The warnings are the load's; the trial save below may add its own.
+  const std::vector<std::string> warnings = tsy::TWarningCollector::Warnings();
   std::vector<TTableInfo> tables;
   for (size_t i = 0; i < font.TableCount(); ++i) {
     const tsy::TFontTable* t = font.Table(i);
-    tables.push_back({t->Tag(), t->ClassName(), tsy::TableDescription(t->Tag()), SavedLength(*t), DescribeTable(*t)});
+    tables.push_back({t->Tag(), t->ClassName(), tsy::TableDescription(t->Tag()), 0, DescribeTable(*t)});
   }
+  const std::map<std::string, uint64_t> lengths = SavedLengths(font);
+  for (TTableInfo& t : tables)
+    if (auto it = lengths.find(t.Tag); it != lengths.end()) t.Length = it->second;
   const int glyphs = GlyphCount(font);
-  const auto& warnings = tsy::TWarningCollector::Warnings();
 
   if (json) {
     std::printf("{\n  \"file\": \"%s\",\n  \"version\": \"0x%08X\",\n  \"glyphs\": %d,\n  \"tables\": [",

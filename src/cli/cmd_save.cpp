@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "document/fontmanager.h"
 #include "document/openfont.h"
-#include "fontfile/truetypefont.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 
@@ -13,16 +13,17 @@ int RunSave(const std::vector<std::string>& Args) {
   if (Args.size() != 2) throw UsageError("save needs IN and OUT");
   // The editor's defaults, without touching any stored settings.
   tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
-  tsy::TTrueTypeFont font;
-  AttachProgress(font);
+  // A document as the editor holds one, so that the save runs the editor's
+  // save-time commands too.
+  tsy::TTrueTypeFontManager document;
+  AttachProgress(document.Font());
   try {
-    tsy::LoadFontWithSettings(font, Args[0], settings);
+    tsy::LoadFontWithSettings(document.Font(), Args[0], settings);
   } catch (const std::exception& e) {
     return Fail(Args[0], e.what());
   }
   try {
-    tsy::PrepareFontForSave(font, settings);
-    font.SaveToFile(Args[1]);
+    document.SaveFontFile(Args[1], settings);
   } catch (const std::exception& e) {
     return Fail(Args[1], e.what());
   }

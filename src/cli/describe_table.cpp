@@ -75,9 +75,10 @@ std::string DescribeTable(const tsy::TFontTable& Table) {
                int(int16_t(uint32_t(t->format) >> 16)), int(uint32_t(t->format) & 0xFFFF), t->italicAngle / 65536.0,
                t->underlinePosition, t->underlineThickness, t->isFixedPitch, t->NameCount());
   if (auto* t = dynamic_cast<const TTableKern*>(&Table))
-    return t->KeepsOriginalBytes() ? std::string("kept as bytes (too many pairs to edit)")
-                                   : Fmt("version %d, %zu pairs, coverage 0x%04X", t->Version, t->PairCount(),
-                                         t->Coverage);
+    return t->KeepsOriginalBytes() ? std::string("kept as bytes (an Apple kern table)")
+                                   : Fmt("version %d, %zu pairs, coverage 0x%04X, %zu subtables (%zu kept as bytes)",
+                                         t->Version, t->PairCount(), t->Coverage, t->SubtableCount(),
+                                         t->KeptSubtables().size());
   if (auto* t = dynamic_cast<const TTableGasp*>(&Table)) {
     std::string s = Fmt("version %d, %zu ranges:", t->Version, t->RangeCount());
     for (size_t i = 0; i < t->RangeCount(); ++i) s += Fmt(" %d:%d", t->Range(i).MaxPPEM, t->Range(i).Behavior);

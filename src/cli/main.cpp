@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);
     return 2;
+  } catch (const std::exception& e) {
+    // Whatever a command did not expect is still bad input to report, never
+    // an abort: every command's first argument is the file it works on.
+    return tsytool::Fail(args.empty() ? command : args[0], e.what());
+  } catch (...) {
+    return tsytool::Fail(args.empty() ? command : args[0], "unexpected error");
   }
   std::fprintf(stderr, "tsytool: unknown command \"%s\"\n", command.c_str());
   Usage(stderr);

@@ -66,7 +66,9 @@ Bytes BuildCff(const CffParts& P) {
   const Bytes header{1, 0, 4, 4};
   const Bytes names = CffIndex({Bytes{'T'}});
   const size_t topSize = CffIndex({topDict(0, 0, 0, 0, 0, 0)}).size();
-  const Bytes strings = CffIndex({});
+  std::vector<Bytes> stringItems;
+  for (const std::string& t : P.Strings) stringItems.emplace_back(t.begin(), t.end());
+  const Bytes strings = CffIndex(stringItems);
   const Bytes gsubrs = CffIndex(P.GlobalSubrs);
   const Bytes charStrings = CffIndex(P.CharStrings);
   const uint32_t csOffset = uint32_t(header.size() + names.size() + topSize + strings.size() + gsubrs.size());

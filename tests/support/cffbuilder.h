@@ -2,6 +2,7 @@
 // Builds small CFF tables inside tests: INDEX and DICT encoding, charstring
 // operands and operators, and a whole table from its parts.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "support/fontbuilder.h"
@@ -21,6 +22,8 @@ struct CffParts {
   std::vector<Bytes> LocalSubrs;
   // Non-empty: a charset in format 0 with these string ids for glyphs 1...
   std::vector<uint16_t> Charset;
+  // The String INDEX: string ids 391...
+  std::vector<std::string> Strings;
   // CID-keyed when FontDictSubrs is not empty: one font dict per entry, each
   // with its local subroutines, and FDSelect format 3 from FDRanges
   // (first glyph, font dict).

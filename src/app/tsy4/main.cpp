@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/heap.h"
+#include "fontfile/tables/glyphnames.h"
 #include "instance/singleinstance.h"
 #include "settings/qsettingsbackend.h"
 #include "settings/registrysettings.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   // The settings live in $XDG_CONFIG_HOME/Varnel/Tessary.conf.
   tsy::TRegistrySettings::InstallBackend(std::make_shared<tsy::TQSettingsBackend>());
   tsy::TRegistrySettings::Instance().MigrateOldSettings();
+  tsy::TAdobeGlyphNames::Instance();  // the glyph-name list, read once up front
   tsy::TMainFormTSY4 frame;
   QObject::connect(&instance, &tsy::TSingleInstance::fileReceived, &frame, &tsy::TMainFormTSY4::ReceiveFile);
   frame.show();

@@ -2,6 +2,8 @@
 // overview selection helpers, glyph shifting and the save-time commands.
 #include "document/fontmanager.h"
 
+#include "document/openfont.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -383,6 +385,12 @@ bool TTrueTypeFontManager::UpdateModifiedDateTime() {
 void TTrueTypeFontManager::RunSaveTimeCommands(TRegistrySettings& Settings) {
   if (Settings.SetLeftSideBearingPointAtX0()) SetLeftSideBearingAtX0();
   if (Settings.UpdateModifiedDateTimeField()) UpdateModifiedDateTime();
+}
+
+void TTrueTypeFontManager::SaveFontFile(const std::string& FileName, TRegistrySettings& Settings) {
+  PrepareFontForSave(FFont, Settings);
+  RunSaveTimeCommands(Settings);
+  FFont.SaveToFile(FileName);
 }
 
 }  // namespace tsy

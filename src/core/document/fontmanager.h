@@ -103,6 +103,10 @@ public:
   bool UpdateModifiedDateTime();
   // Both of the above as the settings ask for them.
   void RunSaveTimeCommands(TRegistrySettings& Settings);
+  // The editor's Save: the save switches of the settings, the save-time
+  // commands, then the file written atomically. The one save path of the
+  // program's windows and of tsytool.
+  void SaveFontFile(const std::string& FileName, TRegistrySettings& Settings);
 
   // Moves glyph G horizontally by Dx without moving the composites that use
   // it (their members take back the move through their own transform). An

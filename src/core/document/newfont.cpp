@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <set>
 
 #include "common/resources.h"
 #include "fontfile/fontexception.h"
@@ -243,10 +244,15 @@ std::vector<uint8_t> BuildTemplateFont(TTemplateKind Kind, const std::vector<std
   if (Kind == TTemplateKind::Unicode) {
     const std::vector<uint32_t> chars = UnicodeTemplateCharacters(v.NumGlyphs - 1u);
     TCmapEncodingSubTable* sub = cmap.FindSubTable(3, 1);
+    std::set<std::string> used{".notdef"};
     for (size_t i = 0; i < chars.size(); ++i) {
       sub->AddMapping(uint16_t(i + 1), chars[i]);
       const auto it = known.find(chars[i]);
-      names.push_back(it != known.end() ? it->second : UniName(chars[i]));
+      // A list that names two characters alike would give the font two
+      // glyphs of one name: the second keeps its "uniXXXX" name.
+      std::string name = it != known.end() && !used.count(it->second) ? it->second : UniName(chars[i]);
+      used.insert(name);
+      names.push_back(std::move(name));
     }
     os2.SetulCodePageRange1(1);  // Latin 1
   } else {

@@ -157,9 +157,29 @@ std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& Fil
   return bytes;
 }
 
+namespace {
+
+// The file a chain of symbolic links ends at (it need not exist yet). Renaming
+// over the link itself would turn it into a plain file and leave the file it
+// pointed to unchanged; fonts installed as links are common.
+std::filesystem::path FinalTarget(const std::string& FileName) {
+  namespace fs = std::filesystem;
+  fs::path p(FileName);
+  std::error_code ec;
+  for (int depth = 0; fs::is_symlink(fs::symlink_status(p, ec)); ++depth) {
+    if (depth == 40) throw EStreamError(Format("Cannot replace file \"%s\". %s", FileName.c_str(), std::strerror(ELOOP)));
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) throw EStreamError(Format("Cannot replace file \"%s\". %s", FileName.c_str(), ec.message().c_str()));
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  return p;
+}
+
+}  // namespace
+
 void WriteFileAtomically(const std::string& FileName, const std::vector<uint8_t>& Bytes) {
   namespace fs = std::filesystem;
-  const fs::path target(FileName);
+  const fs::path target = FinalTarget(FileName);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::string tmpl = (dir / ("." + target.filename().string() + ".tsy-XXXXXX")).string();
@@ -186,7 +206,7 @@ void WriteFileAtomically(const std::string& FileName, const std::vector<uint8_t>
   struct stat st{};
   // Keep the permissions of the file being replaced; a new file gets the
   // usual mode for documents, not mkstemp's private 0600.
-  if (::stat(FileName.c_str(), &st) == 0) {
+  if (::stat(target.c_str(), &st) == 0) {
     ::fchmod(fd, st.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
@@ -199,7 +219,7 @@ void WriteFileAtomically(const std::string& FileName, const std::vector<uint8_t>
     ::unlink(tmpl.c_str());
     throw EStreamError(Format("Cannot write file \"%s\". %s", FileName.c_str(), std::strerror(err)));
   }
-  if (::rename(tmpl.c_str(), FileName.c_str()) != 0) {
+  if (::rename(tmpl.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmpl.c_str());
     throw EStreamError(Format("Cannot replace file \"%s\". %s", FileName.c_str(), std::strerror(err)));

@@ -110,7 +110,9 @@ std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& Fil
 // Writes Bytes to FileName without ever leaving a damaged file behind: the data
 // goes to a new file beside the target, is flushed to disk, and then replaces
 // the target in one rename. On failure the target is untouched and the new
-// file is removed. An existing target's permissions are kept.
+// file is removed. An existing target's permissions are kept. A symbolic
+// link (of any depth) is followed: the file it leads to is replaced, beside
+// itself, and the link stays a link.
 void WriteFileAtomically(const std::string& FileName, const std::vector<uint8_t>& Bytes);
 
 }  // namespace tsy

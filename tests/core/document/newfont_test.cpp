@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "common/resources.h"
 #include "document/newfont.h"
@@ -44,6 +45,23 @@ std::u16string NameOf(const TTrueTypeFont& Font, uint16_t Platform, uint16_t Enc
 }
 
 }  // namespace
+
+TEST(TemplateFont, NoTwoGlyphsShareAName) {
+  // A list naming two characters alike (as one once did with "mu" for the
+  // micro sign and the Greek letter): the later glyph keeps "uniXXXX".
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(
+      BuildTemplateFont(TTemplateKind::Unicode, {"0041;A", "0042;A", "0043;.notdef"}));
+  TTrueTypeFont font;
+  TReadOnlyStream s(bytes);
+  font.LoadFromStream(s);
+  const TCmapEncodingSubTable& sub = *font.Cmap()->FindSubTable(3, 1);
+  EXPECT_EQ(font.Post()->GetName(size_t(sub.Mappings.GlyphOf(0x41))), "A");
+  EXPECT_EQ(font.Post()->GetName(size_t(sub.Mappings.GlyphOf(0x42))), "uni0042");
+  EXPECT_EQ(font.Post()->GetName(size_t(sub.Mappings.GlyphOf(0x43))), "uni0043");
+  std::set<std::string> names;
+  for (size_t g = 0; g < font.GlyphCount(); ++g)
+    EXPECT_TRUE(names.insert(font.Post()->GetName(g)).second) << font.Post()->GetName(g);
+}
 
 TEST(TemplateFont, HeaderValuesGlyphsAndMappings) {
   struct TCase {

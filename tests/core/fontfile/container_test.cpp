@@ -373,6 +373,43 @@ TEST_F(Container, SaveToFileReplacesAtomically) {
   EXPECT_ANY_THROW(font.SaveToFile(Dir + "/no/such/folder/font.ttf"));
 }
 
+TEST_F(Container, SaveThroughSymbolicLinksReplacesTheFileTheyLeadTo) {
+  // fonts/real.ttf <- sub/link1.ttf (relative) <- link2.ttf (absolute)
+  fs::create_directories(Dir + "/fonts");
+  fs::create_directories(Dir + "/sub");
+  const std::string real = Dir + "/fonts/real.ttf", link1 = Dir + "/sub/link1.ttf", link2 = Dir + "/link2.ttf";
+  WriteFileBytes(real, Bytes{'o', 'l', 'd'});
+  chmod(real.c_str(), 0604);
+  fs::create_symlink("../fonts/real.ttf", link1);
+  fs::create_symlink(link1, link2);
+  TTrueTypeFont font;
+  Load(font, BuildSfnt(FontWithRawTables()));
+  font.SaveToFile(link2);
+  EXPECT_EQ(ReadFileBytes(real), Save(font));
+  EXPECT_TRUE(fs::is_symlink(link2));
+  EXPECT_TRUE(fs::is_symlink(link1));
+  EXPECT_EQ(fs::read_symlink(link1), fs::path("../fonts/real.ttf"));
+  struct stat st{};
+  stat(real.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0604u);
+  // Nothing was left beside the link or the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir + "/fonts"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir + "/sub"), fs::directory_iterator()), 1);
+
+  // A dangling link is saved through too: the file it names comes to be.
+  const std::string dangling = Dir + "/dangling.ttf";
+  fs::create_symlink("fonts/new.ttf", dangling);
+  font.SaveToFile(dangling);
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadFileBytes(Dir + "/fonts/new.ttf"), Save(font));
+
+  // A loop of links is an error, and nothing changes.
+  fs::create_symlink(Dir + "/loopB.ttf", Dir + "/loopA.ttf");
+  fs::create_symlink(Dir + "/loopA.ttf", Dir + "/loopB.ttf");
+  EXPECT_THROW(font.SaveToFile(Dir + "/loopA.ttf"), EStreamError);
+  EXPECT_TRUE(fs::is_symlink(Dir + "/loopA.ttf"));
+}
+
 TEST_F(Container, IsFontFile) {
   const std::string ok = Dir + "/ok.ttf", badMagic = Dir + "/magic.ttf", pastEnd = Dir + "/past.ttf",
                     empty = Dir + "/empty.ttf";

@@ -9,6 +9,7 @@
 #include "fontfile/tables/hmtx.h"
 #include "fontfile/tables/loca.h"
 #include "fontfile/tables/maxp.h"
+#include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
 
 namespace tsy {
@@ -48,6 +49,12 @@ void ConvertCFFOutlines(TTrueTypeFont& Font, const std::function<void(int Percen
     if (Progress && percent != lastProgress) Progress(lastProgress = percent);
   }
   Font.Outlines.Assign(std::move(outlines));
+  // The charset is where a PostScript-outline font keeps its glyph names
+  // (its post table is format 3); a TrueType font keeps them in post.
+  if (TTablePost* post = Font.Post()) {
+    const std::vector<std::string> names = cff.GlyphNames();
+    if (!names.empty()) post->AssignNamesFromFont(names);
+  }
   if (!Font.FindTable("loca")) Font.AddTable(std::make_unique<TTableLoca>());
   if (!Font.FindTable("glyf")) Font.AddTable(std::make_unique<TTableGlyf>());
   Font.Version = 0x00010000;

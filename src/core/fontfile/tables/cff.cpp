@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fontfile/cff/cffstrings.h"
 #include "fontfile/fontexception.h"
 
 namespace tsy {
@@ -54,8 +55,9 @@ void TTableCFF::ReadPrivate(TCFFSpan Span, TCFFSubroutines& Subrs, bool Keep) {
 }
 
 void TTableCFF::ReadCharset(uint32_t Offset) {
-  // Only accented glyphs need the charset; one that cannot be read leaves
-  // them unresolved instead of failing the whole font.
+  // Accented glyphs and the glyph names need the charset; one that cannot be
+  // read leaves them unresolved and the glyphs unnamed instead of failing
+  // the whole font.
   const TCFFData& data = Glyphs.Data;
   const size_t n = Glyphs.CharStrings.size();
   std::vector<uint16_t>& sids = Glyphs.GlyphSIDs;
@@ -120,6 +122,25 @@ void TTableCFF::ReadFDSelect(uint32_t Offset, size_t FontDicts) {
     if (fd >= FontDicts) throw FontException(Format("[TTableCFF] A glyph names the missing font dict %d.", int(fd)));
 }
 
+std::vector<std::string> TTableCFF::GlyphNames() const {
+  const std::vector<uint16_t>& sids = Glyphs.GlyphSIDs;
+  if (Glyphs.CIDKeyed || sids.size() != Glyphs.CharStrings.size()) return {};
+  std::vector<std::string> names;
+  names.reserve(sids.size());
+  for (uint16_t sid : sids) {
+    if (const char* standard = CFFStandardString(sid)) {
+      names.emplace_back(standard);
+    } else if (size_t(sid - kCFFStandardStringCount) < FStrings.size()) {
+      // ReadIndex checked every entry against the table.
+      const TCFFSpan s = FStrings[sid - kCFFStandardStringCount];
+      names.emplace_back(reinterpret_cast<const char*>(FBytes.data()) + s.Offset, s.Length);
+    } else {
+      names.emplace_back();  // a string id past the String INDEX names nothing
+    }
+  }
+  return names;
+}
+
 void TTableCFF::LoadFromStream(TStream& S) {
   std::vector<uint8_t> bytes(S.Remaining(), 0);
   S.ReadExact(bytes.data(), bytes.size());
@@ -148,7 +169,7 @@ void TTableCFF::Parse() {
   uint64_t pos = headerSize;
   data.ReadIndex(pos, "Name INDEX");
   const std::vector<TCFFSpan> topDicts = data.ReadIndex(pos, "Top DICT INDEX");
-  data.ReadIndex(pos, "String INDEX");
+  FStrings = data.ReadIndex(pos, "String INDEX");
   GlobalSubrs.Items = data.ReadIndex(pos, "global subroutine INDEX");
 
   int64_t charset = 0, charStrings = -1, fdArray = -1, fdSelect = -1;

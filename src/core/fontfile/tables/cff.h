@@ -1,7 +1,9 @@
 #pragma once
 // CFF: PostScript outlines. Read only as far as converting them to TrueType
-// outlines needs, when a font is opened; never written.
+// outlines and keeping the glyph names needs, when a font is opened; never
+// written.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fontfile/cff/charstring.h"
@@ -26,6 +28,9 @@ public:
   int GlyphCount() const { return int(Glyphs.CharStrings.size()); }
   // Draws charstring Index into the given empty simple outline.
   void BuildOutline(int Index, TOutlineSimple& Outline) { Glyphs.BuildOutline(Index, Outline); }
+  // The charset's name of every glyph; empty for a CID-keyed font (its
+  // glyphs have numbers, not names) and when the charset cannot be read.
+  std::vector<std::string> GlyphNames() const;
 
   int CharstringType = 2;
   TCFFSubroutines GlobalSubrs;
@@ -42,6 +47,7 @@ private:
   void ReadFDSelect(uint32_t Offset, size_t FontDicts);
 
   std::vector<uint8_t> FBytes;
+  std::vector<TCFFSpan> FStrings;  // the String INDEX: ids from 391 on
 };
 
 }  // namespace tsy

@@ -28,6 +28,15 @@ void TAdobeGlyphNames::LoadFromText(const std::string& Text) {
   }
 }
 
+const TAdobeGlyphNames& TAdobeGlyphNames::Instance() {
+  static const TAdobeGlyphNames list = [] {
+    TAdobeGlyphNames l;
+    l.LoadDefault();
+    return l;
+  }();
+  return list;
+}
+
 bool TAdobeGlyphNames::LoadDefault() {
   std::ifstream f(ResourceFile("glyphnames.txt"), std::ios::binary);
   if (!f) return false;

@@ -17,6 +17,10 @@ struct TAdobeGlyphName {
 
 class TAdobeGlyphNames {
 public:
+  // The program-wide list: the carried one, read at the first use (the
+  // program asks for it at start-up); empty when the file cannot be read.
+  static const TAdobeGlyphNames& Instance();
+
   // Lines "XXXX;name"; lines beginning with "#" and lines that fail to parse
   // are skipped. Replaces the list.
   void LoadFromText(const std::string& Text);

@@ -221,6 +221,19 @@ void TTablePost::ResetNames() {
   FCustomSpelling.clear();
 }
 
+void TTablePost::AssignNamesFromFont(const std::vector<std::string>& GlyphNames) {
+  format = kFormat2;
+  numberOfGlyphs = CheckedUInt16(int64_t(GlyphNames.size()), "post numberOfGlyphs");
+  Names.clear();
+  FCustomSpelling.assign(GlyphNames.size(), false);
+  for (size_t i = 0; i < GlyphNames.size(); ++i) {
+    Names.push_back(Cut(GlyphNames[i]));
+    // The entries whose name here is not the standard list's own.
+    const int standard = StandardNameIndex(Names.back());
+    FCustomSpelling[i] = standard == 1 || standard == 2 || standard == 172 || standard == 210 || standard == 250;
+  }
+}
+
 void TTablePost::SetName(size_t Index, const std::string& Name) {
   if (Index >= Names.size())
     throw FontException(

@@ -31,6 +31,11 @@ public:
   // Names follow the glyphs; inserted glyphs have none.
   void ApplyGlyphMap(const TGlyphMap& Map);
   void ResetNames();
+  // Format 2 with the names another part of the font gives its glyphs (a
+  // CFF charset), one a glyph. They are written as spelled: a name this
+  // program spells differently from the standard list ("CR", ...) goes out
+  // as a custom string, not as the standard entry.
+  void AssignNamesFromFont(const std::vector<std::string>& GlyphNames);
   size_t NameCount() const { return Names.size(); }
   void AssignHeader(const TTablePost& Other);
   bool SameHeader(const TTablePost& Other) const;

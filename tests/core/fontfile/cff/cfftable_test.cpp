@@ -5,12 +5,13 @@
 #include "fontfile/fontexception.h"
 #include "fontfile/tables/cff.h"
 #include "fontfile/tables/maxp.h"
+#include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
 #include "support/cffbuilder.h"
 
 using namespace tsy;
-using tsytest::Bytes;
 using tsytest::BuildCff;
+using tsytest::Bytes;
 using tsytest::Cs;
 using tsytest::Put16;
 using tsytest::Put32;
@@ -46,7 +47,7 @@ std::string LoadError(const Bytes& B) {
 
 // An OTTO font of three glyphs (empty, square, space) with maxp 0.5; with
 // TrueType outlines, three empty glyphs in glyf and loca beside the CFF table.
-Bytes OttoFont(const Bytes& Cff, const char* CffTag = "CFF ", bool TrueTypeOutlines = false) {
+Bytes OttoFont(const Bytes& Cff, const char* CffTag = "CFF ", bool TrueTypeOutlines = false, bool Post = false) {
   Bytes maxp;
   Put32(maxp, 0x00005000);
   Put16(maxp, 3);
@@ -57,8 +58,14 @@ Bytes OttoFont(const Bytes& Cff, const char* CffTag = "CFF ", bool TrueTypeOutli
   Bytes cmap;  // version 0, no subtables: an editable font needs the table
   Put16(cmap, 0);
   Put16(cmap, 0);
-  std::vector<tsytest::FixtureTable> tables{{"cmap", cmap}, {"head", tsytest::MinimalHead()},
-                                               {"hhea", hhea}, {"maxp", maxp}, {"hmtx", hmtx}, {CffTag, Cff}};
+  std::vector<tsytest::FixtureTable> tables{
+      {"cmap", cmap}, {"head", tsytest::MinimalHead()}, {"hhea", hhea}, {"maxp", maxp}, {"hmtx", hmtx}, {CffTag, Cff}};
+  if (Post) {  // format 3: a PostScript-outline font's names are in its charset
+    Bytes post;
+    Put32(post, 0x00030000);
+    post.resize(32, 0);
+    tables.push_back({"post", post});
+  }
   if (TrueTypeOutlines) {
     tables.push_back({"loca", Bytes(8, 0)});
     tables.push_back({"glyf", Bytes(4, 0)});
@@ -68,9 +75,7 @@ Bytes OttoFont(const Bytes& Cff, const char* CffTag = "CFF ", bool TrueTypeOutli
 
 }  // namespace
 
-TEST(CFFTable, ReadsAValidTable) {
-  EXPECT_EQ(LoadError(ValidCff()), "");
-}
+TEST(CFFTable, ReadsAValidTable) { EXPECT_EQ(LoadError(ValidCff()), ""); }
 
 TEST(CFFTable, HostileStructuresAreFontExceptions) {
   const Bytes good = ValidCff();
@@ -96,7 +101,7 @@ TEST(CFFTable, HostileStructuresAreFontExceptions) {
       {patched(top + 12, {0xFF, 0xFF, 0xFF, 0xFF}), "[TTableCFF] The CharStrings offset (-1) lies outside the table."},
       {patched(top + 16, {30}), ""},  // a real number where the operator was
       {patched(top + 16, {31}), "Wrong DICT byte 31"},
-      {patched(top + 16, {12}), ""},                      // 12 17: an escaped operator
+      {patched(top + 16, {12}), ""},  // 12 17: an escaped operator
       {{1, 0, 4}, "[TTableCFF] Invalid table."},
   };
   for (const auto& [bytes, message] : cases) {
@@ -189,4 +194,42 @@ TEST(CFFFont, OttoWithTrueTypeOutlinesKeepsItsCffTableUnread) {
   const auto* cff = dynamic_cast<const TTableUnknown*>(again.FindTable("CFF "));
   ASSERT_NE(cff, nullptr);
   EXPECT_EQ(cff->Data.Bytes(), broken);
+}
+
+TEST(CFFFont, CharsetNamesBecomeAPostFormat2Table) {
+  tsytest::CffParts p;
+  p.CharStrings = {Cs({}, 14), SquareGlyph(), Cs({300}, 14)};
+  p.Strings = {"CR"};
+  // glyph 1: custom string 391 "CR" (a standard post entry this program
+  // spells so); glyph 2: standard string 1 "space".
+  p.Charset = {391, 1};
+  TTrueTypeFont font;
+  TMemoryStream s(OttoFont(BuildCff(p), "CFF ", false, true));
+  font.LoadFromStream(s);
+  const TTablePost* post = font.Post();
+  ASSERT_NE(post, nullptr);
+  ASSERT_TRUE(post->HasGlyphNames());
+  ASSERT_EQ(post->NameCount(), 3u);
+  EXPECT_EQ(post->GetName(0), ".notdef");
+  EXPECT_EQ(post->GetName(1), "CR");
+  EXPECT_EQ(post->GetName(2), "space");
+  // "CR" goes out as its own string, so other programs read "CR" and not the
+  // standard entry's own name; "space" is the standard entry 3.
+  TMemoryStream m;
+  post->SaveToStream(m);
+  const Bytes b = m.Bytes();
+  ASSERT_GE(b.size(), 40u);
+  EXPECT_EQ(tsytest::ReadBE16(b, 32), 3u);        // numberOfGlyphs
+  EXPECT_EQ(tsytest::ReadBE16(b, 34 + 2), 258u);  // glyph 1: the first custom string
+  EXPECT_EQ(tsytest::ReadBE16(b, 34 + 4), 3u);    // glyph 2: standard "space"
+
+  // A CID-keyed font's glyphs have numbers, not names: post stays format 3.
+  tsytest::CffParts cid;
+  cid.CharStrings = {Cs({}, 14), SquareGlyph(), Cs({300}, 14)};
+  cid.FontDictSubrs = {{}};
+  cid.FDRanges = {{0, 0}};
+  TTrueTypeFont cidFont;
+  TMemoryStream c(OttoFont(BuildCff(cid), "CFF ", false, true));
+  cidFont.LoadFromStream(c);
+  EXPECT_FALSE(cidFont.Post()->HasGlyphNames());
 }

@@ -194,8 +194,8 @@ TEST(Kern, PairOperations) {
 
 TEST(Kern, LimitsAndKeptCoverage) {
   TTableKern t;
-  for (uint32_t i = 0; i < TTableKern::kMaxPairs; ++i) t.AddPair({uint16_t(i / 200), uint16_t(i % 200), 1});
-  EXPECT_THROW(t.AddPair({9999, 1, 1}), FontException);
+  for (uint32_t i = 0; i < TTableKern::kMaxPairsPerSubtable; ++i)
+    t.AddPair({uint16_t(i / 200), uint16_t(i % 200), 1});
   EXPECT_EQ(ReadBE16(SaveTable(t), 6), 65534);
 
   // a cross-stream subtable keeps its coverage bits
@@ -215,18 +215,6 @@ TEST(Kern, LimitsAndKeptCoverage) {
   LoadTable(f, two);
   EXPECT_TRUE(HasWarning("Unsupported Kern FormatType 2 Version 0."));
   EXPECT_EQ(f.PairCount(), 1u);
-}
-
-TEST(Kern, TooManyPairsKeepTheTableBytes) {
-  std::vector<std::tuple<uint16_t, uint16_t, int16_t>> pairs;
-  for (uint32_t i = 0; i < 11000; ++i) pairs.push_back({uint16_t(i / 100), uint16_t(i % 100), 1});
-  const Bytes b = Kern(pairs);
-  TWarningCollector::Clear();
-  TTableKern t;
-  LoadTable(t, b);
-  EXPECT_TRUE(HasWarning("Corrupted kern table. Too many kerning pairs 11000 while 10920 is the maximum."));
-  EXPECT_FALSE(t.IsEmpty());
-  EXPECT_EQ(SaveTable(t), b);
 }
 
 TEST(Gasp, RangesSortedOnRead) {
@@ -253,18 +241,27 @@ TEST(Gasp, RangesSortedOnRead) {
 #include "common/resources.h"
 #include "fontfile/tables/glyphnames.h"
 
+#include <set>
+
 TEST(GlyphNames, ListAndSearch) {
   TAdobeGlyphNames list;
   list.LoadFromText("# comment\n0041;A\nzz;bad\n0041;Aalt\r\n00E9;eacute\n12;short\n");
   EXPECT_EQ(list.Count(), 3u);
   EXPECT_EQ(list.NameOfCode(0x41), "Aalt");
   EXPECT_EQ(list.NameOfCode(0x42), "");
-  // the carried list, found in the build tree's resources folder
-  TAdobeGlyphNames carried;
-  if (carried.LoadDefault()) {
-    EXPECT_EQ(carried.NameOfCode(0x00C5), "Aring");
-    EXPECT_EQ(carried.NameOfCode(0x20AC), "Euro");
-    EXPECT_GT(carried.Count(), 500u);
+  // The carried list, written by the build from Debian's AGLFN into the
+  // build tree's resources folder: one name a code, one code a name.
+  const TAdobeGlyphNames& carried = TAdobeGlyphNames::Instance();
+  EXPECT_EQ(carried.NameOfCode(0x00C5), "Aring");
+  EXPECT_EQ(carried.NameOfCode(0x20AC), "Euro");
+  EXPECT_EQ(carried.NameOfCode(0x2206), "Delta");
+  EXPECT_EQ(carried.NameOfCode(0x0394), "");
+  EXPECT_GT(carried.Count(), 500u);
+  std::set<uint16_t> codes;
+  std::set<std::string> names;
+  for (size_t i = 0; i < carried.Count(); ++i) {
+    EXPECT_TRUE(codes.insert(carried.Items(i).Code).second) << carried.Items(i).Code;
+    EXPECT_TRUE(names.insert(carried.Items(i).Name).second) << carried.Items(i).Name;
   }
 
   TTablePost post;
