@@ -1,11 +1,13 @@
 // SVG: document records name ranges of glyphs. After a renumbering one
 // document may serve several ranges, so a broken range becomes several
-// records that point at the same document bytes.
+// records that point at the same document bytes; the glyph ids inside the
+// documents follow their glyphs.
 #include <algorithm>
 #include <map>
 
 #include "fontfile/renumber/rawbytes.h"
 #include "fontfile/renumber/rawtableparts.h"
+#include "fontfile/renumber/svgdocument.h"
 
 namespace tsy {
 namespace {
@@ -56,14 +58,20 @@ TBytes RenumberSVG(const TBytes& Bytes, const TGlyphMap& Map) {
     else
       ranges.push_back({n, n, doc});
   }
-  // The documents still used, each written once in their old order.
-  std::map<TDocument, uint32_t> placed;
-  for (const TRange& r : ranges) placed.emplace(r.Document, 0);
+  // The documents still used, each written once in their old order, with
+  // the glyph ids inside them renumbered.
+  struct TPlaced {
+    uint32_t Offset = 0;
+    std::vector<uint8_t> Bytes;
+  };
+  std::map<TDocument, TPlaced> placed;
+  for (const TRange& r : ranges) placed.emplace(r.Document, TPlaced{});
   uint64_t at = 2 + uint64_t(ranges.size()) * 12;
-  for (auto& [doc, offset] : placed) {
-    if (at > 0xFFFFFFFFu) list.Fail("the renumbered documents do not fit 32-bit offsets");
-    offset = uint32_t(at);
-    at += doc.Length;
+  for (auto& [doc, place] : placed) {
+    place.Bytes = RenumberSvgDocument(list.Data(doc.Offset, doc.Length), doc.Length, Map);
+    if (at + place.Bytes.size() > 0xFFFFFFFFu) list.Fail("the renumbered documents do not fit 32-bit offsets");
+    place.Offset = uint32_t(at);
+    at += place.Bytes.size();
   }
   TRawWriter w("SVG ");
   w.Append(table.Data(0, listAt), listAt);
@@ -71,10 +79,11 @@ TBytes RenumberSVG(const TBytes& Bytes, const TGlyphMap& Map) {
   for (const TRange& r : ranges) {
     w.U16(uint32_t(r.First), "glyph");
     w.U16(uint32_t(r.Last), "glyph");
-    w.U32(placed[r.Document]);
-    w.U32(r.Document.Length);
+    const TPlaced& place = placed[r.Document];
+    w.U32(place.Offset);
+    w.U32(place.Bytes.size());
   }
-  for (const auto& [doc, offset] : placed) w.Append(list.Data(doc.Offset, doc.Length), doc.Length);
+  for (const auto& [doc, place] : placed) w.Append(place.Bytes);
   return w.Take();
 }
 

@@ -59,8 +59,12 @@ def names_in(tree):
     return set(re.findall(r"'(g\d+|ins\d+)'", repr(tree)))
 
 
-def facts(font):
-    """Glyph-keyed facts of every table: {(table, key...): value}."""
+SVG_ID = re.compile(r"""(?<=["'#])glyph(\d+)(?=["')])""")
+
+
+def facts(font, svg_name):
+    """Glyph-keyed facts of every table: {(table, key...): value}. svg_name
+    gives what a glyph number inside an SVG document stands for."""
     out = {}
     if "vmtx" in font:
         for name, m in font["vmtx"].metrics.items():
@@ -97,6 +101,9 @@ def facts(font):
             if start <= last:
                 out[("SVG order",)] = "records overlap or are unsorted"
             last = end
+            if isinstance(data, bytes):
+                data = data.decode("utf-8")
+            data = SVG_ID.sub(lambda m: svg_name(int(m.group(1))), data)
             for gid in range(start, end + 1):
                 out[("SVG", order[gid])] = data
     if "sbix" in font:
@@ -197,8 +204,16 @@ def main():
             new_names[n] = "g%d" % g
     deleted = {"g%d" % g for g, n in enumerate(old_to_new) if n < 0}
     inserted = [n for n in new_names if n.startswith("ins")]
-    before = facts(load(folder / "old", old_names))
-    after = facts(load(folder / "new", new_names))
+    # Inside SVG documents an id names a glyph by number; both sides must
+    # name the same glyphs, and a deleted glyph's id stays out of the way.
+    def old_svg(n):
+        return "deleted-glyph%d" % n if "g%d" % n in deleted else "g%d" % n
+
+    def new_svg(n):
+        return new_names[n] if n < len(new_names) else "glyph%d" % n
+
+    before = facts(load(folder / "old", old_names), old_svg)
+    after = facts(load(folder / "new", new_names), new_svg)
     if not before:
         print("fontTools read no glyph data from the old tables")
         return 1
