@@ -15,9 +15,12 @@ namespace {
 tsy::TGlyphMap PickMap(uint8_t Byte) {
   const size_t count = size_t(Byte & 0x3F) + 1;
   switch (Byte >> 6) {
-    case 0: return tsy::TGlyphMap::Insertion(count, {int32_t(count / 2)}, 2);
-    case 1: return tsy::TGlyphMap::Deletion(count, {1});
-    case 2: return tsy::TGlyphMap::Exchange(count, 0, int32_t(count - 1));
+    case 0:
+      return tsy::TGlyphMap::Insertion(count, {int32_t(count / 2)}, 2);
+    case 1:
+      return tsy::TGlyphMap::Deletion(count, {1});
+    case 2:
+      return tsy::TGlyphMap::Exchange(count, 0, int32_t(count - 1));
     default: {
       std::vector<int32_t> reversed(count);
       std::iota(reversed.rbegin(), reversed.rend(), 0);

@@ -18,21 +18,20 @@ constexpr uint64_t kStrikeSize = 48;
 constexpr uint64_t kEntryBudget = uint64_t(1) << 22;
 
 struct TEntry {
-  int32_t Glyph;  // new number
+  int32_t Glyph;        // new number
   uint32_t At, Length;  // image bytes in the old data table
 };
 
 struct TSubtable {
   uint16_t IndexFormat, ImageFormat;
   std::array<uint8_t, 12> Metrics{};  // imageSize and big metrics of formats 2 and 5
-  std::vector<TEntry> Entries;  // by new glyph
+  std::vector<TEntry> Entries;        // by new glyph
 };
 
 class TBitmapRenumberer {
-public:
+ public:
   TBitmapRenumberer(const TRawReader& Location, const TRawReader& Data, const TGlyphMap& Map)
-      : FLoc(Location), FData(Data), FMap(Map), FSeen(Map.OldCount(), 0),
-        FInsertedBefore(Map.NewCount() + 1, 0) {
+      : FLoc(Location), FData(Data), FMap(Map), FSeen(Map.OldCount(), 0), FInsertedBefore(Map.NewCount() + 1, 0) {
     for (size_t n = 0; n < Map.NewCount(); ++n)
       FInsertedBefore[n + 1] = FInsertedBefore[n] + (Map.Old(int64_t(n)) == TGlyphMap::kDeleted);
   }
@@ -65,7 +64,7 @@ public:
     DataOut = data.Take();
   }
 
-private:
+ private:
   std::vector<TSubtable> ReadStrike(uint64_t Record) {
     const uint32_t arrayAt = FLoc.U32(Record), count = FLoc.U32(Record + 8);
     FLoc.Need(arrayAt, uint64_t(count) * 8, "an index subtable array");
@@ -143,10 +142,12 @@ private:
         std::copy_n(FLoc.Data(fields, 12), 12, s.Metrics.begin());
         const uint32_t size = FLoc.U32(fields), count = FLoc.U32(fields + 12);
         FLoc.Need(fields + 16, uint64_t(count) * 2, "the glyph list");
-        for (uint32_t i = 0; i < count; ++i) Add(s, FLoc.U16(fields + 16 + uint64_t(i) * 2), imagesAt + uint64_t(i) * size, size);
+        for (uint32_t i = 0; i < count; ++i)
+          Add(s, FLoc.U16(fields + 16 + uint64_t(i) * 2), imagesAt + uint64_t(i) * size, size);
         break;
       }
-      default: FLoc.Fail("index subtable format " + std::to_string(s.IndexFormat));
+      default:
+        FLoc.Fail("index subtable format " + std::to_string(s.IndexFormat));
     }
     return s;
   }
@@ -158,9 +159,12 @@ private:
   bool Joins(const TSubtable& S, int32_t Previous, int32_t Next) const {
     switch (S.IndexFormat) {
       case 4:
-      case 5: return true;
-      case 2: return Next == Previous + 1;
-      default: return FInsertedBefore[size_t(Next)] - FInsertedBefore[size_t(Previous) + 1] == Next - Previous - 1;
+      case 5:
+        return true;
+      case 2:
+        return Next == Previous + 1;
+      default:
+        return FInsertedBefore[size_t(Next)] - FInsertedBefore[size_t(Previous) + 1] == Next - Previous - 1;
     }
   }
 

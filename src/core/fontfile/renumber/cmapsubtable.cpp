@@ -28,12 +28,14 @@ std::vector<TGroup> RenumberSequentialGroups(const TRawReader& R, uint64_t At, u
     const uint32_t start = R.U32(p), end = R.U32(p + 4), glyph = R.U32(p + 8);
     if (end < start) R.Fail("group " + std::to_string(i) + " ends before it starts");
     // Past the old glyph count every glyph of the group points nowhere.
-    const uint64_t last = std::min<uint64_t>(end, uint64_t(start) + (glyph < Map.OldCount() ? Map.OldCount() - glyph : 0));
+    const uint64_t last =
+        std::min<uint64_t>(end, uint64_t(start) + (glyph < Map.OldCount() ? Map.OldCount() - glyph : 0));
     for (uint64_t c = start; c <= last && c <= end; ++c) {
       if (budget-- == 0) R.Fail("more mappings than any font has");
       const int32_t n = Map.New(int64_t(glyph) + int64_t(c - start));
       if (n == TGlyphMap::kDeleted) continue;
-      if (!out.empty() && uint64_t(out.back().End) + 1 == c && uint64_t(out.back().Glyph) + (out.back().End - out.back().Start) + 1 == uint64_t(n))
+      if (!out.empty() && uint64_t(out.back().End) + 1 == c &&
+          uint64_t(out.back().Glyph) + (out.back().End - out.back().Start) + 1 == uint64_t(n))
         out.back().End = uint32_t(c);
       else
         out.push_back({uint32_t(c), uint32_t(c), uint32_t(n)});
@@ -161,7 +163,8 @@ std::vector<uint8_t> RenumberFormat14(const TRawReader& R, const TGlyphMap& Map)
     // Records dropped: close up the record array and move every offset back.
     const size_t gap = size_t(count - kept) * 11;
     std::vector<uint8_t>& b = w.Bytes();
-    b.erase(b.begin() + std::ptrdiff_t(recordsAt + size_t(kept) * 11), b.begin() + std::ptrdiff_t(recordsAt + size_t(count) * 11));
+    b.erase(b.begin() + std::ptrdiff_t(recordsAt + size_t(kept) * 11),
+            b.begin() + std::ptrdiff_t(recordsAt + size_t(count) * 11));
     for (uint32_t i = 0; i < kept; ++i)
       for (size_t field : {size_t(3), size_t(7)}) {
         const size_t at = recordsAt + size_t(i) * 11 + field;
@@ -189,9 +192,12 @@ std::vector<uint8_t> RenumberCmapSubtable(const std::vector<uint8_t>& Bytes, con
   const uint32_t length = whole.U32(4);
   const TRawReader r = whole.Sub(0, length, "format " + std::to_string(format));
   switch (format) {
-    case 8: return RenumberFormat8(r, Map);
-    case 10: return RenumberFormat10(r, Map);
-    default: return RenumberFormat13(r, Map);
+    case 8:
+      return RenumberFormat8(r, Map);
+    case 10:
+      return RenumberFormat10(r, Map);
+    default:
+      return RenumberFormat13(r, Map);
   }
 }
 

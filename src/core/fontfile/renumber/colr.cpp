@@ -50,7 +50,8 @@ TLayersV0 RenumberLayersV0(const TRawReader& R, const TGlyphMap& Map) {
     if (n != TGlyphMap::kDeleted && kept > 0) out.Bases.push_back({n, keptBefore[first], kept});
   }
   if (!Map.KeepsOrder())
-    std::sort(out.Bases.begin(), out.Bases.end(), [](const TBaseRecord& a, const TBaseRecord& b) { return a.Glyph < b.Glyph; });
+    std::sort(out.Bases.begin(), out.Bases.end(),
+              [](const TBaseRecord& a, const TBaseRecord& b) { return a.Glyph < b.Glyph; });
   return out;
 }
 
@@ -92,7 +93,7 @@ void ReplaceInPlace(TBytes& Out, uint64_t At, uint64_t Count, const std::vector<
 // The paint graph of a version 1 table: every node is visited once, its
 // glyph numbers patched, and whether it draws a deleted glyph remembered.
 class TPaintGraph {
-public:
+ public:
   TPaintGraph(const TRawReader& R, TBytes& Out, const TGlyphMap& Map) : FR(R), FOut(Out), FMap(Map) {
     FLayerListAt = R.U32(18);
     if (FLayerListAt) {
@@ -119,7 +120,7 @@ public:
     for (uint32_t i = 0; i < FLayerCount; ++i) DrawsDeleted(LayerPaint(i));
   }
 
-private:
+ private:
   enum TState { kVisiting, kClean, kDrawsDeleted };
   static constexpr int kMaxDepth = 256;
 
@@ -143,7 +144,8 @@ private:
     if (format == 1) {
       const uint32_t count = FR.U8(At + 1), first = FR.U32(At + 2);
       bool deleted = false;
-      for (uint32_t i = 0; i < count; ++i) deleted |= DrawsDeleted(LayerPaint(uint32_t(uint64_t(first) + i)), Depth + 1);
+      for (uint32_t i = 0; i < count; ++i)
+        deleted |= DrawsDeleted(LayerPaint(uint32_t(uint64_t(first) + i)), Depth + 1);
       return deleted;
     }
     if (format == 11) {
@@ -267,7 +269,8 @@ TBytes RenumberVersion1(const TRawReader& R, const TGlyphMap& Map) {
       bases.push_back({n, paint, 0});
     }
     if (!Map.KeepsOrder())
-      std::sort(bases.begin(), bases.end(), [](const TBaseRecord& a, const TBaseRecord& b) { return a.Glyph < b.Glyph; });
+      std::sort(bases.begin(), bases.end(),
+                [](const TBaseRecord& a, const TBaseRecord& b) { return a.Glyph < b.Glyph; });
     TRawWriter list("COLR base glyph list");
     list.U32(bases.size());
     for (const TBaseRecord& b : bases) {

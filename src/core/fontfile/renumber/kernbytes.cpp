@@ -61,7 +61,8 @@ void RenumberFormat0(const TRawReader& R, const THeaderShape& S, const TGlyphMap
     if (left == TGlyphMap::kDeleted || right == TGlyphMap::kDeleted) continue;
     pairs.push_back({uint32_t(left) << 16 | uint32_t(right), R.U16(p + 4)});
   }
-  if (!Map.KeepsOrder()) std::stable_sort(pairs.begin(), pairs.end(), [](const TPair& a, const TPair& b) { return a.Key < b.Key; });
+  if (!Map.KeepsOrder())
+    std::stable_sort(pairs.begin(), pairs.end(), [](const TPair& a, const TPair& b) { return a.Key < b.Key; });
   const TSearchParams search = CalcSearchParams(uint32_t(pairs.size()), 6);
   W.U16(pairs.size(), "pair count");
   W.U16(search.SearchRange);
@@ -108,8 +109,7 @@ void RenumberClassTable(const TRawReader& R, uint32_t At, const TGlyphMap& Map, 
 
 void RenumberFormat2(const TRawReader& R, const THeaderShape& S, const TGlyphMap& Map, TRawWriter& W) {
   const uint32_t base = S.HeaderSize;
-  const uint32_t rowWidth = R.U16(base), leftAt = R.U16(base + 2), rightAt = R.U16(base + 4),
-                 arrayAt = R.U16(base + 6);
+  const uint32_t rowWidth = R.U16(base), leftAt = R.U16(base + 2), rightAt = R.U16(base + 4), arrayAt = R.U16(base + 6);
   // The array ends after the row of the highest left class value.
   uint32_t maxLeft = arrayAt;
   {
@@ -119,18 +119,16 @@ void RenumberFormat2(const TRawReader& R, const THeaderShape& S, const TGlyphMap
   }
   const uint64_t arraySize = uint64_t(maxLeft) - arrayAt + rowWidth;
   R.Need(arrayAt, arraySize, "the kerning array");
-  // New layout: format header, left classes, right classes, array. The
-  // subtable's own header is already in W at offset Start.
+  // New layout: format fields, left classes, right classes, array; the
+  // subtable's header is already in W.
   const size_t start = W.Size() - S.HeaderSize;
   const size_t fields = W.Size();
   W.Zeros(8);
   const size_t newLeftAt = W.Size() - start;
-  // Left values are offsets of rows from the subtable's start; the array
-  // moves, so they move with it once its new place is known. Written first
-  // with a provisional shift and patched below.
+  // Left class values are offsets of rows from the subtable's start, so they
+  // move with the array, whose new place depends on the size of both class
+  // tables: the left one is sized first and written again with the shift.
   TRawWriter left("kern format 2"), right("kern format 2");
-  // Sizes of the class tables do not depend on the shift, so build them
-  // twice cheaply: once to learn the sizes, once with the right shift.
   RenumberClassTable(R, leftAt, Map, 0, arrayAt, left, "left class table");
   RenumberClassTable(R, rightAt, Map, 0, 0, right, "right class table");
   const uint64_t newArrayAt = newLeftAt + left.Size() + right.Size();
@@ -174,13 +172,18 @@ std::vector<uint8_t> RenumberSubtable(const TRawReader& R, bool Apple, const TGl
   TRawWriter w(Apple ? "kern subtable (Apple)" : "kern subtable");
   w.Append(R.Data(0, s.HeaderSize), s.HeaderSize);
   switch (s.Format) {
-    case 0: RenumberFormat0(R, s, Map, w); break;
-    case 2: RenumberFormat2(R, s, Map, w); break;
+    case 0:
+      RenumberFormat0(R, s, Map, w);
+      break;
+    case 2:
+      RenumberFormat2(R, s, Map, w);
+      break;
     case 3:
       if (!Apple) R.Fail("format 3 under a Microsoft header");
       RenumberFormat3(R, s, Map, w);
       break;
-    default: R.Fail("format " + std::to_string(s.Format) + " cannot be renumbered");
+    default:
+      R.Fail("format " + std::to_string(s.Format) + " cannot be renumbered");
   }
   if (Apple)
     w.PutU32(0, w.Size(), "subtable length");
@@ -203,8 +206,7 @@ uint64_t SubtableSize(const TRawReader& R, bool Apple) {
 
 }  // namespace
 
-std::vector<uint8_t> RenumberKernSubtable(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map,
-                                          TKernHeader Header) {
+std::vector<uint8_t> RenumberKernSubtable(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map, TKernHeader Header) {
   if (LeavesTablesAlone(Map)) return Bytes;
   const TRawReader r(Bytes, "kern subtable");
   bool apple = Header == TKernHeader::Apple;

@@ -4,14 +4,12 @@
 
 namespace tsy {
 
-void TRawReader::Fail(const std::string& Reason) const {
-  throw ERenumberError(FWhat + ": " + Reason);
-}
+void TRawReader::Fail(const std::string& Reason) const { throw ERenumberError(FWhat + ": " + Reason); }
 
 void TRawReader::Need(uint64_t Offset, uint64_t Count, const char* Field) const {
   if (!Has(Offset, Count))
-    Fail(std::string(Field) + " at offset " + std::to_string(Offset) + " runs past the end (" +
-         std::to_string(Size()) + " bytes)");
+    Fail(std::string(Field) + " at offset " + std::to_string(Offset) + " runs past the end (" + std::to_string(Size()) +
+         " bytes)");
 }
 
 uint8_t TRawReader::Byte(uint64_t Offset, uint64_t Width) const {
@@ -77,9 +75,7 @@ void TRawWriter::U32(uint64_t V, const char* Field) {
   for (int shift = 24; shift >= 0; shift -= 8) FBytes.push_back(uint8_t(V >> shift));
 }
 
-void TRawWriter::Append(const uint8_t* Data, size_t Count) {
-  FBytes.insert(FBytes.end(), Data, Data + Count);
-}
+void TRawWriter::Append(const uint8_t* Data, size_t Count) { FBytes.insert(FBytes.end(), Data, Data + Count); }
 
 void TRawWriter::PadTo(size_t Alignment) {
   while (FBytes.size() % Alignment) FBytes.push_back(0);

@@ -16,7 +16,7 @@
 namespace tsy {
 
 class TRawReader {
-public:
+ public:
   TRawReader(const std::vector<uint8_t>& Bytes, std::string What)
       : FWindow(Bytes.data(), Bytes.size()), FWhat(std::move(What)) {}
   TRawReader(TReadOnlyStream Window, std::string What) : FWindow(std::move(Window)), FWhat(std::move(What)) {}
@@ -43,7 +43,7 @@ public:
 
   [[noreturn]] void Fail(const std::string& Reason) const;
 
-private:
+ private:
   uint8_t Byte(uint64_t Offset, uint64_t Width) const;
   TReadOnlyStream FWindow;
   std::string FWhat;
@@ -52,7 +52,7 @@ private:
 // Big-endian output with checked narrowing: a count or offset that does not
 // fit its field is an ERenumberError, never a silently wrapped number.
 class TRawWriter {
-public:
+ public:
   explicit TRawWriter(std::string What) : FWhat(std::move(What)) {}
   size_t Size() const { return FBytes.size(); }
   void U8(uint64_t V, const char* Field = "value");
@@ -70,15 +70,11 @@ public:
   std::vector<uint8_t>& Bytes() { return FBytes; }
   std::vector<uint8_t> Take() { return std::move(FBytes); }
 
-private:
+ private:
   void Check(uint64_t V, uint64_t Max, const char* Field) const;
   std::vector<uint8_t> FBytes;
   std::string FWhat;
 };
-
-// The new number of an old glyph reference that must fit 16 bits; kDeleted
-// for a deleted glyph or one the font never had.
-inline int32_t NewGlyph(const TGlyphMap& Map, uint32_t Old) { return Map.New(int64_t(Old)); }
 
 // True when Map changes nothing a table must follow: no old glyph moves and
 // none goes (glyphs appended at the end at most).

@@ -1,7 +1,6 @@
 #include "fontfile/renumber/rawtables.h"
 
 #include <functional>
-#include <set>
 
 #include "fontfile/renumber/rawbytes.h"
 #include "fontfile/renumber/rawtableparts.h"
@@ -13,7 +12,7 @@ using TSingle = std::function<TBytes(const TBytes&, const TGlyphMap&)>;
 
 const std::map<std::string, TSingle>& SingleTables() {
   static const std::map<std::string, TSingle> tables = {
-      {"hdmx", RenumberHdmx}, {"LTSH", RenumberLTSH}, {"VORG", RenumberVORG}, {"COLR", RenumberCOLR},
+      {"hdmx", RenumberHdmx}, {"LTSH", RenumberLTSH}, {"VORG", RenumberVORG},      {"COLR", RenumberCOLR},
       {"SVG ", RenumberSVG},  {"sbix", RenumberSbix}, {"kern", RenumberKernTable},
   };
   return tables;
@@ -59,10 +58,8 @@ std::vector<TRenumberFailure> RenumberRawTables(TRawTableBytes& Tables, const TG
     // would keep glyph ranges nothing can check.
     if (second == Tables.end() && std::string(p.First) == "vhea") continue;
     try {
-      if (second == Tables.end())
-        throw ERenumberError(std::string(p.First) + ": no " + p.Second + " to go with it");
-      if (first == Tables.end())
-        throw ERenumberError(std::string(p.Second) + ": no " + p.First + " to read it by");
+      if (second == Tables.end()) throw ERenumberError(std::string(p.First) + ": no " + p.Second + " to go with it");
+      if (first == Tables.end()) throw ERenumberError(std::string(p.Second) + ": no " + p.First + " to read it by");
       if (std::string(p.First) == "vhea")
         RenumberVerticalMetrics(first->second, second->second, Map);
       else

@@ -1,13 +1,14 @@
 // The glyph numbers inside an SVG document: a renderer draws glyph N from
 // the element with id "glyphN" of the document that covers N, so the ids
 // must follow the glyphs as the document records do.
+#include "fontfile/renumber/svgdocument.h"
+
 #include <zlib.h>
 
 #include <cstring>
 #include <string>
 
 #include "fontfile/renumber/rawbytes.h"
-#include "fontfile/renumber/svgdocument.h"
 
 namespace tsy {
 namespace {
@@ -16,7 +17,9 @@ namespace {
 // comes near this.
 constexpr size_t kMaxDocument = size_t(64) << 20;
 
-bool IsGzip(const uint8_t* Data, size_t Size) { return Size >= 3 && Data[0] == 0x1F && Data[1] == 0x8B && Data[2] == 8; }
+bool IsGzip(const uint8_t* Data, size_t Size) {
+  return Size >= 3 && Data[0] == 0x1F && Data[1] == 0x8B && Data[2] == 8;
+}
 
 std::vector<uint8_t> Gunzip(const uint8_t* Data, size_t Size) {
   z_stream zs{};
@@ -75,8 +78,8 @@ bool RenameIds(const std::vector<uint8_t>& Text, const TGlyphMap& Map, std::vect
       number = number * 10 + uint64_t(Text[end++] - '0');
     if (end == i + word || end >= Text.size() || !ClosesName(Text[end])) continue;
     const int32_t n = Map.New(int64_t(number));
-    const std::string name = n == TGlyphMap::kDeleted ? "deleted-glyph" + std::to_string(number)
-                                                       : "glyph" + std::to_string(n);
+    const std::string name =
+        n == TGlyphMap::kDeleted ? "deleted-glyph" + std::to_string(number) : "glyph" + std::to_string(n);
     Out.insert(Out.end(), Text.begin() + std::ptrdiff_t(copied), Text.begin() + std::ptrdiff_t(i));
     Out.insert(Out.end(), name.begin(), name.end());
     copied = end;

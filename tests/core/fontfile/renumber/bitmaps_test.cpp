@@ -38,21 +38,25 @@ std::string Format2(int ImagesAt) {
 }
 
 TEST(RawBitmaps, IndexSubtablesRebuiltAndImagesMovedWithTheirGlyphs) {
-  const TRawTableBytes old = {
-      {"EBLC", Eblc(2, 0x38, 1, 4, "0001 0002 00000010  0003 0004 00000024 " +  // array at 56
-                                       Format1(4, "00000000 00000006 0000000C ") + Format2(0x10))},
-      {"EBDT", Hex("00020000 " + kImage1 + kImage2 + "80 40")}};
-  test::CheckStandardMaps(old, 5, {
-      {{"EBLC", Eblc(2, 0x38, 2, 5, "0002 0003 00000010  0004 0005 00000024 " +
-                                        Format1(4, "00000000 00000006 0000000C ") + Format2(0x10))},
-       {"EBDT", Hex("00020000 " + kImage1 + kImage2 + "80 40")}},
-      {{"EBLC", Eblc(2, 0x34, 1, 3, "0001 0001 00000010  0002 0003 00000020 " +
-                                        Format1(4, "00000000 00000006 ") + Format2(0x0A))},
-       {"EBDT", Hex("00020000 " + kImage2 + "80 40")}},
-      {{"EBLC", Eblc(2, 0x38, 0, 4, "0000 0001 00000010  0003 0004 00000024 " +
-                                        Format1(4, "00000000 00000006 0000000C ") + Format2(0x10))},
-       {"EBDT", Hex("00020000 " + kImage2 + kImage1 + "80 40")}},
-  });
+  const TRawTableBytes old = {{"EBLC", Eblc(2, 0x38, 1, 4,
+                                            "0001 0002 00000010  0003 0004 00000024 " +  // array at 56
+                                                Format1(4, "00000000 00000006 0000000C ") + Format2(0x10))},
+                              {"EBDT", Hex("00020000 " + kImage1 + kImage2 + "80 40")}};
+  test::CheckStandardMaps(
+      old, 5,
+      {
+          {{"EBLC", Eblc(2, 0x38, 2, 5,
+                         "0002 0003 00000010  0004 0005 00000024 " + Format1(4, "00000000 00000006 0000000C ") +
+                             Format2(0x10))},
+           {"EBDT", Hex("00020000 " + kImage1 + kImage2 + "80 40")}},
+          {{"EBLC", Eblc(2, 0x34, 1, 3,
+                         "0001 0001 00000010  0002 0003 00000020 " + Format1(4, "00000000 00000006 ") + Format2(0x0A))},
+           {"EBDT", Hex("00020000 " + kImage2 + "80 40")}},
+          {{"EBLC", Eblc(2, 0x38, 0, 4,
+                         "0000 0001 00000010  0003 0004 00000024 " + Format1(4, "00000000 00000006 0000000C ") +
+                             Format2(0x10))},
+           {"EBDT", Hex("00020000 " + kImage2 + kImage1 + "80 40")}},
+      });
 
   struct TCase {
     const char* Name;
@@ -62,16 +66,20 @@ TEST(RawBitmaps, IndexSubtablesRebuiltAndImagesMovedWithTheirGlyphs) {
   };
   const TCase cases[] = {
       // A glyph inserted inside the format 1 run joins it, empty.
-      {"insert at 2", TGlyphMap::Insertion(5, {2}),
-       {{"EBLC", Eblc(2, 0x3C, 1, 5, "0001 0003 00000010  0004 0005 00000028 " +
-                                         Format1(4, "00000000 00000006 00000006 0000000C ") + Format2(0x10))},
+      {"insert at 2",
+       TGlyphMap::Insertion(5, {2}),
+       {{"EBLC", Eblc(2, 0x3C, 1, 5,
+                      "0001 0003 00000010  0004 0005 00000028 " + Format1(4, "00000000 00000006 00000006 0000000C ") +
+                          Format2(0x10))},
         {"EBDT", Hex("00020000 " + kImage1 + kImage2 + "80 40")}},
        true},
       // g3 <-> g1: the glyphs of the two subtables interleave, so three
       // subtables, none overlapping another.
-      {"exchange 1 3", TGlyphMap::Exchange(5, 1, 3),
-       {{"EBLC", Eblc(3, 0x54, 1, 4, "0001 0001 00000018  0002 0003 0000002C  0004 0004 00000040 " + Format2(4) +
-                                         Format1(5, "00000000 00000006 0000000C ") + Format2(0x11))},
+      {"exchange 1 3",
+       TGlyphMap::Exchange(5, 1, 3),
+       {{"EBLC", Eblc(3, 0x54, 1, 4,
+                      "0001 0001 00000018  0002 0003 0000002C  0004 0004 00000040 " + Format2(4) +
+                          Format1(5, "00000000 00000006 0000000C ") + Format2(0x11))},
         {"EBDT", Hex("00020000 80 " + kImage2 + kImage1 + "40")}},
        false},
   };
@@ -79,7 +87,8 @@ TEST(RawBitmaps, IndexSubtablesRebuiltAndImagesMovedWithTheirGlyphs) {
     SCOPED_TRACE(c.Name);
     TRawTableBytes tables = old;
     EXPECT_TRUE(RenumberRawTables(tables, c.Map).empty());
-    for (const char* tag : {"EBLC", "EBDT"}) EXPECT_EQ(test::HexOf(tables[tag]), test::HexOf(c.Expected.at(tag))) << tag;
+    for (const char* tag : {"EBLC", "EBDT"})
+      EXPECT_EQ(test::HexOf(tables[tag]), test::HexOf(c.Expected.at(tag))) << tag;
     if (test::HaveFontTools()) {
       EXPECT_EQ(test::CompareWithFontTools(old, tables, c.Map), "");
     }
@@ -103,19 +112,19 @@ TEST(RawBitmaps, CompositeImagesNameTheirComponentsAndGoWithThem) {
   // g0 is a composite (image format 9 in an index subtable of format 4) of
   // g1 and g2; g1 and g2 as above.
   const std::string composite = "01 01 00 01 01 00 00 01  0002  0001 00 00  0002 01 00";  // big metrics, 2 components
-  const std::string format4 = "0004 0009 00000004  00000001  0000 0000  0000 0012 ";  // g0 at +0, end +18
-  const TRawTableBytes old = {
-      {"EBLC", Eblc(2, 0x38, 0, 2, "0000 0000 00000010  0001 0002 00000024 " + format4 +
-                                       Format1(0x16, "00000000 00000006 0000000C "))},
-      {"EBDT", Hex("00020000 " + composite + kImage1 + kImage2)}};
+  const std::string format4 = "0004 0009 00000004  00000001  0000 0000  0000 0012 ";      // g0 at +0, end +18
+  const TRawTableBytes old = {{"EBLC", Eblc(2, 0x38, 0, 2,
+                                            "0000 0000 00000010  0001 0002 00000024 " + format4 +
+                                                Format1(0x16, "00000000 00000006 0000000C "))},
+                              {"EBDT", Hex("00020000 " + composite + kImage1 + kImage2)}};
   const TGlyphMap exchange = TGlyphMap::Exchange(3, 0, 2);
   TRawTableBytes tables = old;
   EXPECT_TRUE(RenumberRawTables(tables, exchange).empty());
   const std::string renumbered = "01 01 00 01 01 00 00 01  0002  0001 00 00  0000 01 00";
   EXPECT_EQ(test::HexOf(tables["EBLC"]),
-            test::HexOf(Eblc(2, 0x38, 0, 2, "0000 0001 00000010  0002 0002 00000024 " +
-                                                Format1(4, "00000000 00000006 0000000C ") +
-                                                "0004 0009 00000010  00000001  0002 0000  0000 0012 ")));
+            test::HexOf(Eblc(2, 0x38, 0, 2,
+                             "0000 0001 00000010  0002 0002 00000024 " + Format1(4, "00000000 00000006 0000000C ") +
+                                 "0004 0009 00000010  00000001  0002 0000  0000 0012 ")));
   EXPECT_EQ(test::HexOf(tables["EBDT"]), test::HexOf(Hex("00020000 " + kImage2 + kImage1 + renumbered)));
   if (test::HaveFontTools()) {
     EXPECT_EQ(test::CompareWithFontTools(old, tables, exchange), "");

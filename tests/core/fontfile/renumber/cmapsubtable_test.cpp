@@ -53,21 +53,26 @@ TEST(RawCmapSubtable, Format14NonDefaultMappingsFollowTheirGlyphs) {
     00000001 004E00 00                 # 46: default range U+4E00
     00000001 004E01 0002               # 54: U+4E01 -> g2
   )");
-  CheckCmapCases(old, {
-      {"insert", TGlyphMap::Insertion(6, {1}),
-       Hex("000E 0000003F 00000002  00FE00 00000000 00000020  0E0100 0000002E 00000036"
-           "00000002 000030 0002 000031 0004  00000001 004E00 00  00000001 004E01 0003"), true},
-      // U+0030 loses its glyph; the tables after it move up by five bytes.
-      {"delete", TGlyphMap::Deletion(6, {1}),
-       Hex("000E 0000003A 00000002  00FE00 00000000 00000020  0E0100 00000029 00000031"
-           "00000001 000031 0002  00000001 004E00 00  00000001 004E01 0001"), false},
-      {"exchange", TGlyphMap::Exchange(6, 2, 4),
-       Hex("000E 0000003F 00000002  00FE00 00000000 00000020  0E0100 0000002E 00000036"
-           "00000002 000030 0001 000031 0003  00000001 004E00 00  00000001 004E01 0004"), true},
-      // U+FE00 is left with no sequence at all: its record goes.
-      {"delete two", TGlyphMap::Deletion(6, {1, 3}),
-       Hex("000E 00000026 00000001  0E0100 00000015 0000001D  00000001 004E00 00  00000001 004E01 0001"), false},
-  });
+  CheckCmapCases(
+      old,
+      {
+          {"insert", TGlyphMap::Insertion(6, {1}),
+           Hex("000E 0000003F 00000002  00FE00 00000000 00000020  0E0100 0000002E 00000036"
+               "00000002 000030 0002 000031 0004  00000001 004E00 00  00000001 004E01 0003"),
+           true},
+          // U+0030 loses its glyph; the tables after it move up by five bytes.
+          {"delete", TGlyphMap::Deletion(6, {1}),
+           Hex("000E 0000003A 00000002  00FE00 00000000 00000020  0E0100 00000029 00000031"
+               "00000001 000031 0002  00000001 004E00 00  00000001 004E01 0001"),
+           false},
+          {"exchange", TGlyphMap::Exchange(6, 2, 4),
+           Hex("000E 0000003F 00000002  00FE00 00000000 00000020  0E0100 0000002E 00000036"
+               "00000002 000030 0001 000031 0003  00000001 004E00 00  00000001 004E01 0004"),
+           true},
+          // U+FE00 is left with no sequence at all: its record goes.
+          {"delete two", TGlyphMap::Deletion(6, {1, 3}),
+           Hex("000E 00000026 00000001  0E0100 00000015 0000001D  00000001 004E00 00  00000001 004E01 0001"), false},
+      });
 }
 
 TEST(RawCmapSubtable, Format13GroupsFollowTheirGlyph) {
@@ -78,20 +83,25 @@ TEST(RawCmapSubtable, Format13GroupsFollowTheirGlyph) {
   )");
   const std::string head = "000D 0000 00000028 00000000 00000002";
   CheckCmapCases(old, {
-      {"insert", TGlyphMap::Insertion(6, {1}), Hex(head + "00000020 0000002F 00000003  00000040 00000041 00000004"), true},
-      {"delete", TGlyphMap::Deletion(6, {1}), Hex(head + "00000020 0000002F 00000001  00000040 00000041 00000002"), false},
-      {"exchange", TGlyphMap::Exchange(6, 2, 4), Hex(head + "00000020 0000002F 00000004  00000040 00000041 00000003"), true},
-      {"delete g2", TGlyphMap::Deletion(6, {2}), Hex("000D 0000 0000001C 00000000 00000001  00000040 00000041 00000002"), false},
-  });
+                          {"insert", TGlyphMap::Insertion(6, {1}),
+                           Hex(head + "00000020 0000002F 00000003  00000040 00000041 00000004"), true},
+                          {"delete", TGlyphMap::Deletion(6, {1}),
+                           Hex(head + "00000020 0000002F 00000001  00000040 00000041 00000002"), false},
+                          {"exchange", TGlyphMap::Exchange(6, 2, 4),
+                           Hex(head + "00000020 0000002F 00000004  00000040 00000041 00000003"), true},
+                          {"delete g2", TGlyphMap::Deletion(6, {2}),
+                           Hex("000D 0000 0000001C 00000000 00000001  00000040 00000041 00000002"), false},
+                      });
 }
 
 TEST(RawCmapSubtable, Format10ArrayFollowsAndDeletedGlyphsBecomeMissing) {
   const std::string head = "000A 0000 0000001C 00000000 00010000 00000004";  // 4 characters from U+10000
-  CheckCmapCases(Hex(head + "0001 0002 0000 0003"), {
-      {"insert", TGlyphMap::Insertion(6, {1}), Hex(head + "0002 0003 0000 0004"), true},
-      {"delete", TGlyphMap::Deletion(6, {1}), Hex(head + "0000 0001 0000 0002"), false},
-      {"exchange", TGlyphMap::Exchange(6, 2, 4), Hex(head + "0001 0004 0000 0003"), true},
-  });
+  CheckCmapCases(Hex(head + "0001 0002 0000 0003"),
+                 {
+                     {"insert", TGlyphMap::Insertion(6, {1}), Hex(head + "0002 0003 0000 0004"), true},
+                     {"delete", TGlyphMap::Deletion(6, {1}), Hex(head + "0000 0001 0000 0002"), false},
+                     {"exchange", TGlyphMap::Exchange(6, 2, 4), Hex(head + "0001 0004 0000 0003"), true},
+                 });
 }
 
 std::vector<uint8_t> Format8(const std::string& Groups, uint32_t Count) {
@@ -112,7 +122,8 @@ TEST(RawCmapSubtable, Format8GroupsBreakWhereTheGlyphRunBreaksAndJoinAgain) {
                      {"delete", TGlyphMap::Deletion(6, {1}), Format8("00010001 00010003 00000001", 1), false},
                      {"exchange", TGlyphMap::Exchange(6, 2, 4),
                       Format8("00010000 00010000 00000001  00010001 00010001 00000004"
-                              "00010002 00010002 00000003  00010003 00010003 00000002", 4),
+                              "00010002 00010002 00000003  00010003 00010003 00000002",
+                              4),
                       true},
                  });
 }

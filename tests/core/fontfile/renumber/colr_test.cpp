@@ -16,11 +16,13 @@ TEST(RawColr, Version0BasesSortedAndLayersFollow) {
     0002 0002 0001   # g2: layer 2
     0003 0000  0004 0001  0004 0002   # layers: g3 palette 0, g4 palette 1, g4 palette 2
   )")}};
-  test::CheckStandardMaps(old, 5, {
-      {{"COLR", Hex(head + "0002 0000 0002  0003 0002 0001  0004 0000 0005 0001 0005 0002")}},
-      {{"COLR", Hex("0000 0001 0000000E 00000014 0003  0001 0002 0001  0002 0000 0003 0001 0003 0002")}},
-      {{"COLR", Hex(head + "0000 0002 0001  0001 0000 0002  0003 0000 0004 0001 0004 0002")}},  // sorted
-  });
+  test::CheckStandardMaps(
+      old, 5,
+      {
+          {{"COLR", Hex(head + "0002 0000 0002  0003 0002 0001  0004 0000 0005 0001 0005 0002")}},
+          {{"COLR", Hex("0000 0001 0000000E 00000014 0003  0001 0002 0001  0002 0000 0003 0001 0003 0002")}},
+          {{"COLR", Hex(head + "0000 0002 0001  0001 0000 0002  0003 0000 0004 0001 0004 0002")}},  // sorted
+      });
   // A deleted layer glyph leaves its color glyphs; g2, left with none, goes.
   TRawTableBytes tables = old;
   EXPECT_TRUE(RenumberRawTables(tables, TGlyphMap::Deletion(5, {4})).empty());
@@ -42,33 +44,40 @@ std::vector<uint8_t> ColrV1(const std::string& BaseList, const std::string& Laye
     0001 0000 00000000 00000000 0000   # version 1, no version 0 records
     00000022 00000032 00000058         # base glyph list at 34, layer list at 50, clip list at 88
     00000000 00000000                  # no variations
-  )" + BaseList + R"(                  # 34: the base glyph list, paints from 34
+  )" + BaseList +
+             R"(                  # 34: the base glyph list, paints from 34
     00000002 00000012 00000018         # 50: layer list, paints at 68 and 74
     01 02 00000000                     # 62: PaintColrLayers, layers 0..1
-    0A 00000C )" + LayerA + R"(        # 68: PaintGlyph over the solid at 80
-    0A 000006 )" + LayerB + R"(        # 74: PaintGlyph over the solid at 80
+    0A 00000C )" +
+             LayerA + R"(        # 68: PaintGlyph over the solid at 80
+    0A 000006 )" +
+             LayerB + R"(        # 74: PaintGlyph over the solid at 80
     02 0000 4000                       # 80: PaintSolid, palette 0, alpha 1
-    0B )" + ColrGlyph + Clips);          // 85: PaintColrGlyph, 88: the clip list
+    0B )" + ColrGlyph +
+             Clips);  // 85: PaintColrGlyph, 88: the clip list
 }
 
 const std::string kBox = "01 0000 0000 03E8 03E8";  // clip box format 1
 
 TEST(RawColr, Version1PaintGlyphsPatchedInPlaceBaseListSortedClipsRebuilt) {
-  const TRawTableBytes old = {
-      {"COLR", ColrV1("00000002 0004 0000001C 0005 00000033", "0002", "0003", "0004",
-                      "01 00000001 0004 0005 00000C" + kBox)}};
-  test::CheckStandardMaps(old, 6, {
-      {{"COLR", ColrV1("00000002 0005 0000001C 0006 00000033", "0003", "0004", "0005", "01 00000001 0005 0006 00000C" + kBox)}},
-      {{"COLR", ColrV1("00000002 0003 0000001C 0004 00000033", "0001", "0002", "0003", "01 00000001 0003 0004 00000C" + kBox)}},
-      {{"COLR", ColrV1("00000002 0004 0000001C 0005 00000033", "0000", "0003", "0004", "01 00000001 0004 0005 00000C" + kBox)}},
-  });
+  const TRawTableBytes old = {{"COLR", ColrV1("00000002 0004 0000001C 0005 00000033", "0002", "0003", "0004",
+                                              "01 00000001 0004 0005 00000C" + kBox)}};
+  test::CheckStandardMaps(old, 6,
+                          {
+                              {{"COLR", ColrV1("00000002 0005 0000001C 0006 00000033", "0003", "0004", "0005",
+                                               "01 00000001 0005 0006 00000C" + kBox)}},
+                              {{"COLR", ColrV1("00000002 0003 0000001C 0004 00000033", "0001", "0002", "0003",
+                                               "01 00000001 0003 0004 00000C" + kBox)}},
+                              {{"COLR", ColrV1("00000002 0004 0000001C 0005 00000033", "0000", "0003", "0004",
+                                               "01 00000001 0004 0005 00000C" + kBox)}},
+                          });
   struct TCase {
     const char* Name;
     TGlyphMap Map;
     std::vector<uint8_t> Expected;
   };
-  const std::vector<uint8_t> moved = ColrV1("00000002 0001 0000001C 0005 00000033", "0002", "0003", "0001",
-                                            "01 00000001 0004 0005 00000C" + kBox);
+  const std::vector<uint8_t> moved =
+      ColrV1("00000002 0001 0000001C 0005 00000033", "0002", "0003", "0001", "01 00000001 0004 0005 00000C" + kBox);
   std::vector<uint8_t> grown(moved);
   grown[25] = 0x6D;  // the clip list no longer fits and moves to the end (109)
   const std::vector<uint8_t> grownList = Hex("01 00000002  0001 0001 000013  0005 0005 000013" + kBox);

@@ -21,22 +21,22 @@ std::vector<uint8_t> Vhea(const char* LongMetrics) {
 }
 
 TEST(RawVerticalMetrics, FollowTheGlyphsAndKeepTheLongCountMinimal) {
-  const TRawTableBytes old = {
-      {"vhea", Vhea("0003")},
-      {"vmtx", Hex(R"(
+  const TRawTableBytes old = {{"vhea", Vhea("0003")}, {"vmtx", Hex(R"(
         03E8 000A   # g0: advance 1000, tsb 10
         01F4 0014   # g1: 500, 20
         03E8 001E   # g2: 1000, 30
         0028        # g3: tsb 40, advance of the last long metric
       )")}};
-  test::CheckStandardMaps(old, 4, {
-      // Inserted: the most common advance (1000) and tsb 0; g2 and g3 share
-      // the last advance, so four long metrics.
-      {{"vhea", Vhea("0004")}, {"vmtx", Hex("03E8 000A  03E8 0000  01F4 0014  03E8 001E  0028")}},
-      // Without g1 every advance is 1000: one long metric.
-      {{"vhea", Vhea("0001")}, {"vmtx", Hex("03E8 000A  001E  0028")}},
-      {{"vhea", Vhea("0003")}, {"vmtx", Hex("03E8 001E  01F4 0014  03E8 000A  0028")}},
-  });
+  test::CheckStandardMaps(
+      old, 4,
+      {
+          // Inserted: the most common advance (1000) and tsb 0; g2 and g3 share
+          // the last advance, so four long metrics.
+          {{"vhea", Vhea("0004")}, {"vmtx", Hex("03E8 000A  03E8 0000  01F4 0014  03E8 001E  0028")}},
+          // Without g1 every advance is 1000: one long metric.
+          {{"vhea", Vhea("0001")}, {"vmtx", Hex("03E8 000A  001E  0028")}},
+          {{"vhea", Vhea("0003")}, {"vmtx", Hex("03E8 001E  01F4 0014  03E8 000A  0028")}},
+      });
 }
 
 TEST(RawVerticalMetrics, VmtxWithoutVheaOrTooShortIsReportedAndRemoved) {
@@ -56,23 +56,23 @@ TEST(RawVerticalMetrics, VmtxWithoutVheaOrTooShortIsReportedAndRemoved) {
 }
 
 TEST(RawDeviceMetrics, HdmxAndLtshFollowTheGlyphs) {
-  const TRawTableBytes old = {
-      {"hdmx", Hex(R"(
+  const TRawTableBytes old = {{"hdmx", Hex(R"(
         0000 0002 00000008   # version, two records of 8 bytes
         0C 09  06 09 07 05  0000   # 12 ppem, max 9, widths, pad
         10 0C  08 0C 0A 07  0000   # 16 ppem, max 12
       )")},
-      {"LTSH", Hex("0000 0004  01 0C 05 01")}};
-  test::CheckStandardMaps(old, 4, {
-      // Inserted: width 0, linear from size 1.
-      {{"hdmx", Hex("0000 0002 00000008  0C 09 06 00 09 07 05 00  10 0C 08 00 0C 0A 07 00")},
-       {"LTSH", Hex("0000 0005  01 01 0C 05 01")}},
-      // The widest glyph went: the maximum follows.
-      {{"hdmx", Hex("0000 0002 00000008  0C 07 06 07 05 000000  10 0A 08 0A 07 000000")},
-       {"LTSH", Hex("0000 0003  01 05 01")}},
-      {{"hdmx", Hex("0000 0002 00000008  0C 09 07 09 06 05 0000  10 0C 0A 0C 08 07 0000")},
-       {"LTSH", Hex("0000 0004  05 0C 01 01")}},
-  });
+                              {"LTSH", Hex("0000 0004  01 0C 05 01")}};
+  test::CheckStandardMaps(old, 4,
+                          {
+                              // Inserted: width 0, linear from size 1.
+                              {{"hdmx", Hex("0000 0002 00000008  0C 09 06 00 09 07 05 00  10 0C 08 00 0C 0A 07 00")},
+                               {"LTSH", Hex("0000 0005  01 01 0C 05 01")}},
+                              // The widest glyph went: the maximum follows.
+                              {{"hdmx", Hex("0000 0002 00000008  0C 07 06 07 05 000000  10 0A 08 0A 07 000000")},
+                               {"LTSH", Hex("0000 0003  01 05 01")}},
+                              {{"hdmx", Hex("0000 0002 00000008  0C 09 07 09 06 05 0000  10 0C 0A 0C 08 07 0000")},
+                               {"LTSH", Hex("0000 0004  05 0C 01 01")}},
+                          });
   TRawTableBytes wrongCount = {{"LTSH", Hex("0000 0003  01 0C 05")}};
   ASSERT_EQ(RenumberRawTables(wrongCount, TGlyphMap::Deletion(4, {1})).size(), 1u);
   test::CheckTruncations(old, TGlyphMap::Deletion(4, {2}));
@@ -84,11 +84,12 @@ TEST(RawVerticalOrigins, VorgRecordsFollowAndStaySorted) {
     0001 0384             # g1: 900
     0002 0366             # g2: 870
   )")}};
-  test::CheckStandardMaps(old, 4, {
-      {{"VORG", Hex("0001 0000 0370 0002  0002 0384  0003 0366")}},
-      {{"VORG", Hex("0001 0000 0370 0001  0001 0366")}},
-      {{"VORG", Hex("0001 0000 0370 0002  0000 0366  0001 0384")}},  // sorted again
-  });
+  test::CheckStandardMaps(old, 4,
+                          {
+                              {{"VORG", Hex("0001 0000 0370 0002  0002 0384  0003 0366")}},
+                              {{"VORG", Hex("0001 0000 0370 0001  0001 0366")}},
+                              {{"VORG", Hex("0001 0000 0370 0002  0000 0366  0001 0384")}},  // sorted again
+                          });
   test::CheckTruncations(old, TGlyphMap::Exchange(4, 0, 2));
 }
 

@@ -49,7 +49,8 @@ void WriteTables(const std::filesystem::path& Folder, const TRawTableBytes& Tabl
     std::string name = tag;
     for (char& c : name)
       if (c == ' ') c = '_';
-    std::ofstream(Folder / (name + ".bin"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(Folder / (name + ".bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 }
 

@@ -43,7 +43,8 @@ std::vector<uint8_t> Format14Subtable(const std::vector<uint8_t>& Cmap) {
   for (uint32_t i = 0; i < U16(Cmap, 2); ++i) {
     const size_t at = U32(Cmap, 4 + i * 8 + 4);
     if (U16(Cmap, at) == 14)
-      return std::vector<uint8_t>(Cmap.begin() + std::ptrdiff_t(at), Cmap.begin() + std::ptrdiff_t(at + U32(Cmap, at + 2)));
+      return std::vector<uint8_t>(Cmap.begin() + std::ptrdiff_t(at),
+                                  Cmap.begin() + std::ptrdiff_t(at + U32(Cmap, at + 2)));
   }
   return {};
 }
@@ -110,8 +111,8 @@ TEST(RawTablesOnRealFonts, VerticalMetricsAndOriginsOfCJKFonts) {
 }
 
 TEST(RawTablesOnRealFonts, KernTablesOfFreeSerifAndDejaVu) {
-  for (const char* path : {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
-                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+  for (const char* path :
+       {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
     SCOPED_TRACE(path);
     if (!std::filesystem::exists(path)) continue;
     const TRawTableBytes font = ReadTables(path);

@@ -41,12 +41,14 @@ std::string B(const std::string& Id) { return "<path id=\"" + Id + "\" d=\"M0 0\
 
 TEST(RawSvg, RangesAndIdsFollowTheGlyphsSplitAndJoinAndShareTheirDocument) {
   const TRawTableBytes old = {{"SVG ", Svg({{1, 2, 0}, {3, 3, 1}}, {A(1, 2), B("glyph3")})}};
-  test::CheckStandardMaps(old, 5, {
-      {{"SVG ", Svg({{2, 3, 0}, {4, 4, 1}}, {A(2, 3), B("glyph4")})}},
-      // The deleted glyph's element steps out of the way of its successor.
-      {{"SVG ", Svg({{1, 1, 0}, {2, 2, 1}}, {"<g id=\"deleted-glyph1\"/><g id='glyph1'/>", B("glyph2")})}},
-      {{"SVG ", Svg({{0, 1, 0}, {3, 3, 1}}, {A(1, 0), B("glyph3")})}},  // g2 -> 0 joins g1
-  });
+  test::CheckStandardMaps(
+      old, 5,
+      {
+          {{"SVG ", Svg({{2, 3, 0}, {4, 4, 1}}, {A(2, 3), B("glyph4")})}},
+          // The deleted glyph's element steps out of the way of its successor.
+          {{"SVG ", Svg({{1, 1, 0}, {2, 2, 1}}, {"<g id=\"deleted-glyph1\"/><g id='glyph1'/>", B("glyph2")})}},
+          {{"SVG ", Svg({{0, 1, 0}, {3, 3, 1}}, {A(1, 0), B("glyph3")})}},  // g2 -> 0 joins g1
+      });
   // g1 -> 4 leaves g2 alone, then g3: three records, one document for two.
   const TGlyphMap exchange = TGlyphMap::Exchange(5, 1, 4);
   TRawTableBytes tables = old;
