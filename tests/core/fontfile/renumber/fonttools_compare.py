@@ -2,6 +2,12 @@
 """Checks a renumbering of tables kept as bytes with fontTools, which nobody
 here wrote.
 
+It also puts each set of tables into a font of empty glyphs built by
+fontTools and runs ots-sanitize (when installed) on both: every complaint
+about the renumbered font must be one the old font had too. With
+TSY_SHOW_OTS=FILE set, ots' output for every font is appended to FILE, to see
+what it checked.
+
 DIR holds map.txt (line 1: the new index of each old glyph, -1 for deleted;
 line 2: the new glyph count), old/ and new/ with one file per table (tag with
 blanks as '_'; 'cmapsub' is a lone cmap subtable). Both sets are decompiled
@@ -9,11 +15,20 @@ with glyph names that follow the glyphs (old glyph g is 'g<g>' before and
 after; an inserted glyph is 'ins<n>'), so every glyph's data must read the
 same by name. Prints what differs and exits 1; exits 0 when all agree.
 """
+import io
+import os
 import re
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 from collections import Counter
 from pathlib import Path
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib.sfnt import SFNTReader, SFNTWriter
 
 from fontTools.misc.xmlWriter import XMLWriter
 from fontTools.ttLib import TTFont, newTable
@@ -192,6 +207,59 @@ def expected(before, deleted, inserted_names):
     return exp
 
 
+def with_subtable(cmap, sub):
+    """cmap with sub added as a Unicode variation sequences subtable (0, 5)."""
+    count = struct.unpack(">H", cmap[2:4])[0]
+    records = [struct.unpack(">HHL", cmap[4 + 8 * i : 12 + 8 * i]) for i in range(count)]
+    records = [(p, e, o + 8) for p, e, o in records] + [(0, 5, len(cmap) + 8)]
+    head = cmap[:2] + struct.pack(">H", count + 1) + b"".join(struct.pack(">HHL", *r) for r in sorted(records))
+    return head + cmap[4 + 8 * count :] + sub
+
+
+def font_with(count, folder):
+    """A TrueType font of count empty glyphs with the tables of folder."""
+    names = [".notdef"] + ["glyph%d" % g for g in range(1, count)]
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap({0x41: names[-1]})
+    fb.setupGlyf({name: TTGlyphPen(None).glyph() for name in names})
+    fb.setupHorizontalMetrics({name: (500, 0) for name in names})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": "Renumbered", "styleName": "Regular"})
+    fb.setupOS2()
+    fb.setupPost()
+    # hdmx is only allowed with instructions that may change advances.
+    fb.updateHead(flags=fb.font["head"].flags | 0x14)
+    if (folder / "COLR.bin").exists():  # COLR reads its colors from CPAL
+        fb.setupCPAL([[(1.0, 0.0, 0.0, 1.0), (0.0, 1.0, 0.0, 1.0), (0.0, 0.0, 1.0, 1.0)]])
+    base = io.BytesIO()
+    fb.save(base)
+    reader = SFNTReader(io.BytesIO(base.getvalue()))
+    tables = {tag: reader[tag] for tag in reader.keys()}
+    for path in folder.glob("*.bin"):
+        tag = path.stem.replace("_", " ")
+        if tag == "cmapsub":
+            tables["cmap"] = with_subtable(tables["cmap"], path.read_bytes())
+        else:
+            tables[tag] = path.read_bytes()
+    out = io.BytesIO()
+    writer = SFNTWriter(out, len(tables), b"\0\1\0\0")
+    for tag in sorted(tables):
+        writer[tag] = tables[tag]
+    writer.close()
+    return out.getvalue()
+
+
+def ots_complaints(count, folder):
+    with tempfile.TemporaryDirectory() as work:
+        source, target = Path(work) / "in.ttf", Path(work) / "out.ttf"
+        source.write_bytes(font_with(count, folder))
+        run = subprocess.run(["ots-sanitize", str(source), str(target)], capture_output=True, text=True)
+        if os.environ.get("TSY_SHOW_OTS"):
+            open(os.environ["TSY_SHOW_OTS"], "a").write("ots on %s %s: %r\n" % (folder.name, sorted(p.stem for p in folder.glob("*.bin")), run.stderr))
+        return set(run.stderr.splitlines()) | ({"ots-sanitize failed"} if run.returncode else set())
+
+
 def main():
     folder = Path(sys.argv[1])
     lines = (folder / "map.txt").read_text().split("\n")
@@ -224,6 +292,12 @@ def main():
             bad += 1
             if bad <= 20:
                 print("differs at %r: expected %r, got %r" % (key, want.get(key), after.get(key)))
+    # A font of empty glyphs stands in for the real one; past a few
+    # thousand glyphs fontTools cannot build it (and the check would be slow).
+    if shutil.which("ots-sanitize") and max(len(old_to_new), new_count) <= 20000:
+        for complaint in sorted(ots_complaints(new_count, folder / "new") - ots_complaints(len(old_to_new), folder / "old")):
+            bad += 1
+            print("ots-sanitize on the renumbered tables: " + complaint)
     if bad:
         print("%d differences" % bad)
         return 1
