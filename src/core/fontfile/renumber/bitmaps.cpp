@@ -232,10 +232,10 @@ class TBitmapRenumberer {
       offsets.push_back(Data.Size() - imagesAt);
       WriteImage(S, e, Data);
     }
+    // A run never holds more image bytes than the subtable it came from, so
+    // format 3's 16-bit offsets still fit.
     const uint64_t total = Data.Size() - imagesAt;
-    // Format 3's 16-bit offsets may not hold a run that grew; format 1
-    // says the same with 32-bit ones.
-    const uint16_t format = S.IndexFormat == 3 && total > 0xFFFF ? 1 : S.IndexFormat;
+    const uint16_t format = S.IndexFormat;
     Loc.U16(format);
     Loc.U16(S.ImageFormat);
     Loc.U32(imagesAt, "image data offset");
@@ -243,9 +243,9 @@ class TBitmapRenumberer {
       size_t e = 0;
       for (int32_t g = S.Entries.front().Glyph; g <= S.Entries.back().Glyph; ++g) {
         const uint64_t off = S.Entries[e].Glyph == g ? offsets[e++] : (e < offsets.size() ? offsets[e] : total);
-        format == 1 ? Loc.U32(off) : Loc.U16(off);
+        format == 1 ? Loc.U32(off) : Loc.U16(off, "image offset");
       }
-      format == 1 ? Loc.U32(total) : Loc.U16(total);
+      format == 1 ? Loc.U32(total) : Loc.U16(total, "image offset");
     } else if (format == 2) {
       Loc.Append(S.Metrics.data(), 12);
     } else if (format == 4) {

@@ -108,6 +108,59 @@ TEST(RawBitmaps, IndexSubtablesRebuiltAndImagesMovedWithTheirGlyphs) {
   EXPECT_TRUE(alone.empty());
 }
 
+// The same glyphs under index formats 3 (16-bit offsets) and 5 (a glyph
+// list with one size and metrics).
+std::string Format3(int ImagesAt, const std::string& Offsets) {
+  char head[40];
+  std::snprintf(head, sizeof head, "0003 0002 %08X ", ImagesAt);
+  return head + Offsets;
+}
+
+std::string Format5(int ImagesAt, const std::string& Glyphs) {
+  char head[40];
+  std::snprintf(head, sizeof head, "0005 0005 %08X ", ImagesAt);
+  return std::string(head) + "00000001  01 01 00 01 01 00 00 01  00000002 " + Glyphs;
+}
+
+TEST(RawBitmaps, ShortOffsetsAndGlyphListsFollowTheirGlyphs) {
+  const std::string images = "00020000 " + kImage1 + kImage2 + "80 40";
+  const TRawTableBytes old = {{"EBLC", Eblc(2, 0x3C, 1, 4,
+                                            "0001 0002 00000010  0003 0004 00000020 " +
+                                                Format3(4, "0000 0006 000C  0000 ") + Format5(0x10, "0003 0004"))},
+                              {"EBDT", Hex(images)}};
+  test::CheckStandardMaps(old, 5,
+                          {
+                              {{"EBLC", Eblc(2, 0x3C, 2, 5,
+                                             "0002 0003 00000010  0004 0005 00000020 " +
+                                                 Format3(4, "0000 0006 000C  0000 ") + Format5(0x10, "0004 0005"))},
+                               {"EBDT", Hex(images)}},
+                              // Two offsets fill four bytes: no padding.
+                              {{"EBLC", Eblc(2, 0x38, 1, 3,
+                                             "0001 0001 00000010  0002 0003 0000001C " + Format3(4, "0000 0006 ") +
+                                                 Format5(0x0A, "0002 0003"))},
+                               {"EBDT", Hex("00020000 " + kImage2 + "80 40")}},
+                              {{"EBLC", Eblc(2, 0x3C, 0, 4,
+                                             "0000 0001 00000010  0003 0004 00000020 " +
+                                                 Format3(4, "0000 0006 000C  0000 ") + Format5(0x10, "0003 0004"))},
+                               {"EBDT", Hex("00020000 " + kImage2 + kImage1 + "80 40")}},
+                          });
+  // g3 <-> g1 splits the glyph list around the run of g2 and g1.
+  TRawTableBytes tables = old;
+  EXPECT_TRUE(RenumberRawTables(tables, TGlyphMap::Exchange(5, 1, 3)).empty());
+  EXPECT_EQ(
+      test::HexOf(tables["EBLC"]),
+      test::HexOf(Eblc(3, 0x60, 1, 4,
+                       "0001 0001 00000018  0002 0003 00000034  0004 0004 00000044 " +
+                           std::string("0005 0005 00000004 00000001  01 01 00 01 01 00 00 01  00000001 0001 0000 ") +
+                           Format3(5, "0000 0006 000C  0000 ") +
+                           "0005 0005 00000011 00000001  01 01 00 01 01 00 00 01  00000001 0004 0000 ")));
+  EXPECT_EQ(test::HexOf(tables["EBDT"]), test::HexOf(Hex("00020000 80 " + kImage2 + kImage1 + "40")));
+  if (test::HaveFontTools()) {
+    EXPECT_EQ(test::CompareWithFontTools(old, tables, TGlyphMap::Exchange(5, 1, 3)), "");
+  }
+  test::CheckTruncations(old, TGlyphMap::Deletion(5, {3}));
+}
+
 TEST(RawBitmaps, CompositeImagesNameTheirComponentsAndGoWithThem) {
   // g0 is a composite (image format 9 in an index subtable of format 4) of
   // g1 and g2; g1 and g2 as above.
