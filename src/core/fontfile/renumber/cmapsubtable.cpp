@@ -9,8 +9,9 @@ namespace tsy {
 namespace {
 
 // A hostile group can claim four billion characters; every character costs a
-// step, so the walk has a budget far above any real font's mappings.
-constexpr uint64_t kCharacterBudget = uint64_t(1) << 24;
+// step, so the walk has a budget above the 1,114,112 code points any real
+// subtable can map.
+constexpr uint64_t kCharacterBudget = uint64_t(1) << 21;
 
 struct TGroup {
   uint32_t Start, End, Glyph;

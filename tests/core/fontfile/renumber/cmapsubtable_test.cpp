@@ -131,11 +131,11 @@ TEST(RawCmapSubtable, Format8GroupsBreakWhereTheGlyphRunBreaksAndJoinAgain) {
 TEST(RawCmapSubtable, OtherFormatsAndHostileGroupsAreRefused) {
   const TGlyphMap map = TGlyphMap::Deletion(6, {1});
   EXPECT_THROW(RenumberCmapSubtable(Hex("0004 0010 0000"), map), ERenumberError);
-  // Each group may walk every glyph of the font; three hundred of them go
-  // past the budget and are refused rather than walked for ever.
+  // Each group may walk every glyph of the font; forty of them go past the
+  // budget and are refused rather than walked for ever.
   std::string groups;
-  for (int i = 0; i < 300; ++i) groups += "00000000 0000FFFF 00000000 ";
-  EXPECT_THROW(RenumberCmapSubtable(Format8(groups, 300), TGlyphMap::Deletion(65536, {65535})), ERenumberError);
+  for (int i = 0; i < 40; ++i) groups += "00000000 0000FFFF 00000000 ";
+  EXPECT_THROW(RenumberCmapSubtable(Format8(groups, 40), TGlyphMap::Deletion(65536, {65535})), ERenumberError);
   EXPECT_THROW(RenumberCmapSubtable(Format8("00000010 00000001 00000000", 1), map), ERenumberError);  // backwards
 }
 

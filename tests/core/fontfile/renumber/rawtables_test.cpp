@@ -6,7 +6,7 @@
 namespace tsy {
 namespace {
 
-TEST(RawTables, KnowsTheGlyphIndexedTablesKeptAsBytes) {
+TEST(RawTableRenumbering, KnowsTheGlyphIndexedTablesKeptAsBytes) {
   for (const char* tag :
        {"vhea", "vmtx", "hdmx", "LTSH", "VORG", "COLR", "SVG ", "EBLC", "EBDT", "CBLC", "CBDT", "sbix", "kern"})
     EXPECT_TRUE(CanRenumberRawTable(tag)) << tag;
@@ -16,7 +16,7 @@ TEST(RawTables, KnowsTheGlyphIndexedTablesKeptAsBytes) {
     EXPECT_FALSE(CanRenumberRawTable(tag)) << tag;
 }
 
-TEST(RawTables, AnUnreadableTableGoesAloneAndOthersAreLeftAsTheyAre) {
+TEST(RawTableRenumbering, AnUnreadableTableGoesAloneAndOthersAreLeftAsTheyAre) {
   TRawTableBytes tables = {
       {"LTSH", test::Hex("0000 0003 01 02 03")},
       {"VORG", test::Hex("0001 0000 0370 0005 0001")},  // five records promised, none there
@@ -33,7 +33,7 @@ TEST(RawTables, AnUnreadableTableGoesAloneAndOthersAreLeftAsTheyAre) {
   EXPECT_EQ(tables["GSUB"], test::Hex("00010000 000A 000A 000A"));
 }
 
-TEST(RawTables, AppendingLeavesEvenUnreadableBytesAlone) {
+TEST(RawTableRenumbering, AppendingLeavesEvenUnreadableBytesAlone) {
   const TRawTableBytes tables = {{"VORG", test::Hex("0001 0000 0370 0005 0001")}, {"EBLC", test::Hex("00")}};
   TRawTableBytes appended = tables;
   EXPECT_TRUE(RenumberRawTables(appended, TGlyphMap::Insertion(3, {3}, 10)).empty());
