@@ -168,9 +168,18 @@ class TBitmapRenumberer {
     }
   }
 
+  // Pieces of two old subtables of formats 1 to 3 with the same image
+  // format (and size and metrics) may form one run: what an exchange split,
+  // its inverse joins again.
+  static bool SameKind(const TSubtable& A, const TSubtable& B) {
+    return A.IndexFormat == B.IndexFormat && A.IndexFormat <= 3 && A.ImageFormat == B.ImageFormat &&
+           A.Metrics == B.Metrics;
+  }
+
   // The pieces, in glyph order: a piece is a run of glyphs of one old
-  // subtable that no glyph of another subtable interrupts, so the new
-  // subtables never overlap, whatever the map did to the order.
+  // subtable (or of old subtables of the same kind) that no glyph of another
+  // subtable interrupts, so the new subtables never overlap, whatever the map
+  // did to the order.
   std::vector<TSubtable> Split(const std::vector<TSubtable>& Old) const {
     struct TRef {
       int32_t Glyph;
@@ -184,7 +193,8 @@ class TBitmapRenumberer {
     uint32_t current = 0;
     for (const TRef& r : refs) {
       const TSubtable& from = Old[r.Subtable];
-      if (out.empty() || current != r.Subtable || !Joins(from, out.back().Entries.back().Glyph, r.Glyph)) {
+      const bool sameKind = current == r.Subtable || (!out.empty() && SameKind(Old[current], from));
+      if (out.empty() || !sameKind || !Joins(from, out.back().Entries.back().Glyph, r.Glyph)) {
         out.push_back(TSubtable{from.IndexFormat, from.ImageFormat, from.Metrics, {}});
         current = r.Subtable;
       }

@@ -62,7 +62,6 @@ TEST(RawBitmaps, IndexSubtablesRebuiltAndImagesMovedWithTheirGlyphs) {
     const char* Name;
     TGlyphMap Map;
     TRawTableBytes Expected;
-    bool RoundTrips;
   };
   const TCase cases[] = {
       // A glyph inserted inside the format 1 run joins it, empty.
@@ -71,17 +70,16 @@ TEST(RawBitmaps, IndexSubtablesRebuiltAndImagesMovedWithTheirGlyphs) {
        {{"EBLC", Eblc(2, 0x3C, 1, 5,
                       "0001 0003 00000010  0004 0005 00000028 " + Format1(4, "00000000 00000006 00000006 0000000C ") +
                           Format2(0x10))},
-        {"EBDT", Hex("00020000 " + kImage1 + kImage2 + "80 40")}},
-       true},
+        {"EBDT", Hex("00020000 " + kImage1 + kImage2 + "80 40")}}},
       // g3 <-> g1: the glyphs of the two subtables interleave, so three
-      // subtables, none overlapping another.
+      // subtables, none overlapping another; undone, the two pieces of
+      // format 2 join again.
       {"exchange 1 3",
        TGlyphMap::Exchange(5, 1, 3),
        {{"EBLC", Eblc(3, 0x54, 1, 4,
                       "0001 0001 00000018  0002 0003 0000002C  0004 0004 00000040 " + Format2(4) +
                           Format1(5, "00000000 00000006 0000000C ") + Format2(0x11))},
-        {"EBDT", Hex("00020000 80 " + kImage2 + kImage1 + "40")}},
-       false},
+        {"EBDT", Hex("00020000 80 " + kImage2 + kImage1 + "40")}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -92,10 +90,8 @@ TEST(RawBitmaps, IndexSubtablesRebuiltAndImagesMovedWithTheirGlyphs) {
     if (test::HaveFontTools()) {
       EXPECT_EQ(test::CompareWithFontTools(old, tables, c.Map), "");
     }
-    if (c.RoundTrips) {
-      EXPECT_TRUE(RenumberRawTables(tables, c.Map.Inverse()).empty());
-      EXPECT_EQ(tables, old);
-    }
+    EXPECT_TRUE(RenumberRawTables(tables, c.Map.Inverse()).empty());
+    EXPECT_EQ(tables, old);
   }
   test::CheckTruncations(old, TGlyphMap::Exchange(5, 1, 3));
   // The colour tables share the layout.

@@ -110,6 +110,36 @@ TEST(RawTablesOnRealFonts, VerticalMetricsAndOriginsOfCJKFonts) {
   }
 }
 
+// Debian's fonts-noto-color-emoji: colour bitmaps (CBLC/CBDT, index format
+// 1 over PNG images) and vertical metrics.
+TEST(RawTablesOnRealFonts, NotoColorEmojiBitmapsFollowTheirGlyphs) {
+  const char* path = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  const TRawTableBytes font = ReadTables(path);
+  TRawTableBytes old;
+  for (const char* tag : {"CBLC", "CBDT", "vhea", "vmtx"}) old[tag] = font.at(tag);
+  const size_t count = GlyphCount(font);
+  const TGlyphMap maps[] = {TGlyphMap::Deletion(count, {5, 1000, int32_t(count - 1)}),
+                            TGlyphMap::Exchange(count, 10, 3000), TGlyphMap::Insertion(count, {18, 500}, 3)};
+  for (const TGlyphMap& map : maps) {
+    TRawTableBytes tables = old;
+    EXPECT_TRUE(RenumberRawTables(tables, map).empty());
+    if (test::HaveFontTools()) {
+      EXPECT_EQ(test::CompareWithFontTools(old, tables, map), "");
+    }
+    if (!map.DeletesAny()) {
+      // Undone, every byte is back but the zeros that padded the data table
+      // to four bytes (the font file pads each table anyway).
+      EXPECT_TRUE(RenumberRawTables(tables, map.Inverse()).empty());
+      std::vector<uint8_t>& data = tables["CBDT"];
+      ASSERT_LE(data.size(), old.at("CBDT").size());
+      EXPECT_LT(old.at("CBDT").size() - data.size(), 4u);
+      data.resize(old.at("CBDT").size(), 0);
+      EXPECT_EQ(tables, old);
+    }
+  }
+}
+
 TEST(RawTablesOnRealFonts, KernTablesOfFreeSerifAndDejaVu) {
   for (const char* path :
        {"/usr/share/fonts/truetype/freefont/FreeSerif.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
