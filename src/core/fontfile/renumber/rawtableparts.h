@@ -1,0 +1,27 @@
+#pragma once
+// The renumberer of each table kept as bytes; RenumberRawTables chooses among
+// them. Each takes a table body and returns the new one, or throws
+// ERenumberError when the bytes cannot be read or the result not written.
+#include <cstdint>
+#include <vector>
+
+#include "fontfile/renumber/glyphmap.h"
+
+namespace tsy {
+
+using TBytes = std::vector<uint8_t>;
+
+// vhea and vmtx together: vhea's numOfLongVerMetrics follows the new vmtx.
+void RenumberVerticalMetrics(TBytes& Vhea, TBytes& Vmtx, const TGlyphMap& Map);
+TBytes RenumberHdmx(const TBytes& Bytes, const TGlyphMap& Map);
+TBytes RenumberLTSH(const TBytes& Bytes, const TGlyphMap& Map);
+TBytes RenumberVORG(const TBytes& Bytes, const TGlyphMap& Map);
+TBytes RenumberCOLR(const TBytes& Bytes, const TGlyphMap& Map);
+TBytes RenumberSVG(const TBytes& Bytes, const TGlyphMap& Map);
+TBytes RenumberSbix(const TBytes& Bytes, const TGlyphMap& Map);
+// EBLC+EBDT or CBLC+CBDT: the location table and its data are rebuilt
+// together, since every glyph's image moves.
+void RenumberBitmaps(TBytes& Location, TBytes& Data, const TGlyphMap& Map, const char* LocationTag,
+                     const char* DataTag);
+
+}  // namespace tsy

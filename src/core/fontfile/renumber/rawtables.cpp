@@ -1,0 +1,75 @@
+#include "fontfile/renumber/rawtables.h"
+
+#include <functional>
+
+#include "fontfile/renumber/rawbytes.h"
+#include "fontfile/renumber/rawtableparts.h"
+
+namespace tsy {
+namespace {
+
+using TSingle = std::function<TBytes(const TBytes&, const TGlyphMap&)>;
+
+const std::map<std::string, TSingle>& SingleTables() {
+  static const std::map<std::string, TSingle> tables = {
+      {"hdmx", RenumberHdmx}, {"LTSH", RenumberLTSH}, {"VORG", RenumberVORG},      {"COLR", RenumberCOLR},
+      {"SVG ", RenumberSVG},  {"sbix", RenumberSbix}, {"kern", RenumberKernTable},
+  };
+  return tables;
+}
+
+// Tables read together: the first locates or counts what the second holds.
+struct TPair {
+  const char* First;
+  const char* Second;
+};
+constexpr TPair kPairs[] = {{"vhea", "vmtx"}, {"EBLC", "EBDT"}, {"CBLC", "CBDT"}};
+
+void Drop(TRawTableBytes& Tables, const std::string& Tag, const std::string& Reason,
+          std::vector<TRenumberFailure>& Failures) {
+  if (Tables.erase(Tag)) Failures.push_back({Tag, Reason});
+}
+
+}  // namespace
+
+bool CanRenumberRawTable(const std::string& Tag) {
+  if (SingleTables().count(Tag)) return true;
+  for (const TPair& p : kPairs)
+    if (Tag == p.First || Tag == p.Second) return true;
+  return false;
+}
+
+std::vector<TRenumberFailure> RenumberRawTables(TRawTableBytes& Tables, const TGlyphMap& Map) {
+  std::vector<TRenumberFailure> failures;
+  if (LeavesTablesAlone(Map)) return failures;
+  for (const auto& [tag, renumber] : SingleTables()) {
+    auto it = Tables.find(tag);
+    if (it == Tables.end()) continue;
+    try {
+      it->second = renumber(it->second, Map);
+    } catch (const ERenumberError& e) {
+      Drop(Tables, tag, e.what(), failures);
+    }
+  }
+  for (const TPair& p : kPairs) {
+    auto first = Tables.find(p.First), second = Tables.find(p.Second);
+    if (first == Tables.end() && second == Tables.end()) continue;
+    // vhea alone names no glyph; a bitmap location table without its data
+    // would keep glyph ranges nothing can check.
+    if (second == Tables.end() && std::string(p.First) == "vhea") continue;
+    try {
+      if (second == Tables.end()) throw ERenumberError(std::string(p.First) + ": no " + p.Second + " to go with it");
+      if (first == Tables.end()) throw ERenumberError(std::string(p.Second) + ": no " + p.First + " to read it by");
+      if (std::string(p.First) == "vhea")
+        RenumberVerticalMetrics(first->second, second->second, Map);
+      else
+        RenumberBitmaps(first->second, second->second, Map, p.First, p.Second);
+    } catch (const ERenumberError& e) {
+      Drop(Tables, p.First, e.what(), failures);
+      Drop(Tables, p.Second, e.what(), failures);
+    }
+  }
+  return failures;
+}
+
+}  // namespace tsy
