@@ -567,7 +567,17 @@ uint32_t TLayoutRewriter::ContextSubtable(size_t Pos, bool Chained) {
     const size_t countAt = Pos + 4 + 2 * defs;
     const uint16_t n = CountedArray(countAt, 2, "a class-based contextual subtable");
     w.U16(n);
-    for (uint32_t i = 0; i < n; ++i) w.Off16(RuleSet(R.Offset16(Pos, countAt + 2 + 2 * i), Chained, true));
+    for (uint32_t i = 0; i < n; ++i) {
+      // A class's set, even emptied, stays where the original had one.
+      const size_t set = R.Offset16(Pos, countAt + 2 + 2 * i);
+      uint32_t id = RuleSet(set, Chained, true);
+      if (id == kNoObject && set != TLayoutReader::kNull) {
+        TObjectWriter empty;
+        empty.U16(0);
+        id = Graph.Add(std::move(empty));
+      }
+      w.Off16(id);
+    }
   } else if (format == 3) {
     // One coverage per position; an emptied coverage makes the rule inert,
     // which is what dropping it would do.
