@@ -2,6 +2,7 @@
 """Checks renumbered layout tables with fontTools, which nobody here wrote.
 
 Usage: check_layout_fonttools.py CASES_FILE
+       check_layout_fonttools.py --build FEATURE_FILE OUT_PREFIX
 
 Each line of CASES_FILE: TAG ORIGINAL REWRITTEN MAPFILE MODE
   MAPFILE  first line the new glyph count, then one line per old glyph with its
@@ -11,6 +12,9 @@ Each line of CASES_FILE: TAG ORIGINAL REWRITTEN MAPFILE MODE
            ligatures the GSUB ligatures are those of the original without the
                      ones that need a deleted glyph
            decompile the rewritten table only has to decompile and compile
+
+--build compiles FEATURE_FILE for a font of glyphs g0..g99 and writes its
+GSUB, GPOS and GDEF to OUT_PREFIX.<TAG>.
 
 The glyphs of the original are named g<old index>; a glyph of the rewritten
 table is named after the old glyph that the map sends there, so both tables
@@ -150,7 +154,22 @@ def first_difference(a, b, path="table"):
     return "%s: %r vs %r" % (path, str(a)[:200], str(b)[:200])
 
 
+def build(feature_file, prefix):
+    from fontTools.feaLib.builder import addOpenTypeFeatures
+    font = TTFont()
+    font.setGlyphOrder(["g%d" % i for i in range(100)])
+    font["name"] = newTable("name")
+    font["name"].names = []
+    addOpenTypeFeatures(font, feature_file)
+    for tag in ("GSUB", "GPOS", "GDEF"):
+        with open("%s.%s" % (prefix, tag), "wb") as f:
+            f.write(font[tag].compile(font))
+    return 0
+
+
 def main():
+    if sys.argv[1] == "--build":
+        return build(sys.argv[2], sys.argv[3])
     failures = 0
     for line in open(sys.argv[1]):
         if not line.strip():

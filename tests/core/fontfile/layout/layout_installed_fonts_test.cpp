@@ -1,5 +1,5 @@
-// The layout tables of installed fonts renumbered by insertion, deletion,
-// exchange and a whole reversal: each renumbering undone by its inverse reads
+// The layout tables of installed fonts, and of a feature file compiled by
+// fontTools, renumbered by insertion, deletion, exchange and a whole reversal: each renumbering undone by its inverse reads
 // as the original, and fontTools reads every result as the original read
 // through the map (or, after a deletion, the original's ligatures without
 // those that need the deleted glyph).
@@ -125,12 +125,24 @@ TEST(LayoutRenumberInstalledFonts, RoundTripsAndFontToolsAgree) {
     }
   }
   EXPECT_GE(tables, 14u);
+  // Structures none of these fonts has, compiled by fontTools from a feature
+  // file; g2 is a component of two of its three ligatures.
+  const fs::path fea = fs::path(checker).parent_path() / "all_formats.fea";
+  const fs::path built = dir / "all_formats";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + checker + " --build " + fea.string() + " " + built.string()).c_str()), 0);
+  for (const char* tag : {"GSUB", "GPOS", "GDEF"}) {
+    const std::vector<uint8_t> bytes = layouttest::ReadFile(built.string() + "." + tag);
+    ASSERT_FALSE(bytes.empty()) << tag;
+    jobs.push_back(std::async(std::launch::async, RenumberTable, built.string() + "_fea.ttf", std::string(tag), bytes,
+                              size_t(100), 2, dir));
+  }
   // fontTools reads the results in two processes side by side.
   std::vector<std::string> lines;
   for (auto& j : jobs) {
     std::istringstream in(j.get());
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
+  EXPECT_GE(lines.size(), 4 * (tables + 3));  // every table renumbered at least four ways
   std::vector<std::future<int>> checks;
   for (int part = 0; part < 2; ++part) {
     const fs::path list = dir / ("cases" + std::to_string(part));
