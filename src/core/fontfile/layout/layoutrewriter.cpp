@@ -336,28 +336,30 @@ uint32_t TLayoutRewriter::ScriptList(size_t Pos) {
 
 uint32_t TLayoutRewriter::Feature(size_t Pos, const uint8_t* Tag) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
+  // The feature parameters defined so far, told apart by the feature's tag;
+  // each kind is glyph-free. One feature table may serve several tags.
   const std::string tag(reinterpret_cast<const char*>(Tag), 4);
-  return Memo(TMemoKind::Feature, Pos, 0, [&] {
+  const uint32_t params = tag == "size" ? 1 : tag.starts_with("ss") ? 2 : tag.starts_with("cv") ? 3 : 0;
+  return Memo(TMemoKind::Feature, Pos, params, [&] {
     const uint16_t n = CountedArray(Pos + 2, 2, "a feature table");
     TObjectWriter w;
-    uint32_t params = kNoObject;
+    uint32_t paramsId = kNoObject;
     if (const size_t p = R.Offset16(Pos, Pos); p != TLayoutReader::kNull) {
-      // The feature parameters defined so far; each kind is glyph-free.
       size_t size = 0;
-      if (tag == "size") {
+      if (params == 1) {
         size = 10;
-      } else if (tag.starts_with("ss")) {
+      } else if (params == 2) {
         size = 4;
-      } else if (tag.starts_with("cv")) {
+      } else if (params == 3) {
         size = 14 + 3 * size_t(R.U16(p + 12));
       }
       if (size != 0) {
         TObjectWriter pw;
         pw.Raw(R.Bytes(p, size, "feature parameters"), size);
-        params = Graph.Add(std::move(pw));
+        paramsId = Graph.Add(std::move(pw));
       }
     }
-    w.Off16(params);
+    w.Off16(paramsId);
     w.Raw(R.Bytes(Pos + 2, 2 + 2 * size_t(n), "a feature table"), 2 + 2 * size_t(n));
     return Graph.Add(std::move(w));
   });

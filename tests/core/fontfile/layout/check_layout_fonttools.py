@@ -155,12 +155,29 @@ def first_difference(a, b, path="table"):
 
 
 def build(feature_file, prefix):
+    """The feature file compiled, plus what it cannot say: feature variations
+    (GSUB 1.1) and an item variation store (GDEF 1.3)."""
     from fontTools.feaLib.builder import addOpenTypeFeatures
+    from fontTools.ttLib.tables._f_v_a_r import Axis
+    from fontTools.varLib import builder, featureVars
     font = TTFont()
     font.setGlyphOrder(["g%d" % i for i in range(100)])
     font["name"] = newTable("name")
     font["name"].names = []
+    font["fvar"] = newTable("fvar")
+    font["fvar"].axes = []
+    for tag in ("wght", "wdth"):
+        axis = Axis()
+        axis.axisTag, axis.minValue, axis.defaultValue, axis.maxValue = tag, 0, 0, 1
+        font["fvar"].axes.append(axis)
     addOpenTypeFeatures(font, feature_file)
+    featureVars.addFeatureVariationsRaw(
+        font, font["GSUB"].table,
+        [({"wght": (0.5, 1.0)}, [0]), ({"wght": (-1.0, -0.5), "wdth": (0.2, 0.8)}, [2])], "rvrn")
+    regions = builder.buildVarRegionList([{"wght": (0, 1, 1)}, {"wdth": (0, 0.5, 1)}], ["wght", "wdth"])
+    gdef = font["GDEF"].table
+    gdef.Version = 0x00010003
+    gdef.VarStore = builder.buildVarStore(regions, [builder.buildVarData([0, 1], [[10, -5], [300, 2]])])
     for tag in ("GSUB", "GPOS", "GDEF"):
         with open("%s.%s" % (prefix, tag), "wb") as f:
             f.write(font[tag].compile(font))
