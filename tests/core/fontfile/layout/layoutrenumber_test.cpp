@@ -80,6 +80,33 @@ TEST(LayoutRenumber, DeletionDropsExactlyTheLigaturesThatNeedTheGlyph) {
   }
 }
 
+// A contextual subtable (GSUB 5, GPOS 7) of format 1: for the glyph First,
+// one rule per entry of Seconds matching First then that glyph, each calling
+// lookup 0 at the first position.
+TBytes ContextRules(uint16_t First, const std::vector<uint16_t>& Seconds) {
+  TBytes b;
+  if (Seconds.empty()) return b.U16(1).U16(6).U16(0).U16(1).U16(0);  // empty coverage at 6
+  b.U16(1).U16(8).U16(1).U16(14);  // format, coverage at 8, one rule set at 14
+  b.U16(1).U16(1).U16(First);      // 8: coverage
+  b.U16(uint32_t(Seconds.size()));  // 14: rule set
+  for (size_t i = 0; i < Seconds.size(); ++i) b.U16(uint32_t(2 + 2 * Seconds.size() + 10 * i));
+  for (uint16_t g : Seconds) b.U16(2).U16(1).U16(g).U16(0).U16(0);  // two glyphs, one lookup record
+  return b;
+}
+
+TEST(LayoutRenumber, ContextRulesThatNeedADeletedGlyphGo) {
+  for (const auto& [tag, type] : {std::pair{"GSUB", 5}, std::pair{"GPOS", 7}}) {
+    SCOPED_TRACE(tag);
+    const TTable input = CommonTable({{uint16_t(type), ContextRules(1, {2, 3})}});
+    EXPECT_EQ(RenumberLayoutTable(tag, input, TGlyphMap::Deletion(5, {2})),
+              Normal(tag, CommonTable({{uint16_t(type), ContextRules(1, {2})}}), 4));
+    EXPECT_EQ(RenumberLayoutTable(tag, input, TGlyphMap::Deletion(5, {1})),
+              Normal(tag, CommonTable({{uint16_t(type), ContextRules(0, {})}}), 4));
+    EXPECT_EQ(RenumberLayoutTable(tag, input, TGlyphMap::Exchange(5, 2, 4)),
+              Normal(tag, CommonTable({{uint16_t(type), ContextRules(1, {4, 3})}}), 5));
+  }
+}
+
 struct TPairs {
   uint16_t First;
   std::vector<std::pair<uint16_t, int16_t>> Seconds;  // second glyph, x advance of the first
