@@ -32,6 +32,7 @@ def load(tag, data, names):
     font.setGlyphOrder(names)
     table = newTable(tag)
     table.decompile(data, font)
+    font[tag] = table  # fontTools' own overflow repair on compile looks for it there
     if hasattr(table, "ensureDecompiled"):
         table.ensureDecompiled(recurse=True)
     return font, table
@@ -93,6 +94,17 @@ def canon(obj):
     return obj
 
 
+def has_empty_set_substitution(table):
+    for lookup in table.table.LookupList.Lookup:
+        for sub in lookup.SubTable:
+            sub = getattr(sub, "ExtSubTable", sub)
+            if isinstance(sub, otTables.LigatureSubst) and not sub.ligatures:
+                return True
+            if isinstance(sub, otTables.AlternateSubst) and not sub.alternates:
+                return True
+    return False
+
+
 def ligatures(table):
     out = set()
     for lookup in table.table.LookupList.Lookup:
@@ -117,7 +129,15 @@ def check(tag, original, rewritten, mapfile, mode):
     orig_data = open(original, "rb").read()
     new_data = open(rewritten, "rb").read()
     font, table = load(tag, new_data, new_names)
-    table.compile(font)
+    try:
+        table.compile(font)
+    except AttributeError as e:
+        # fontTools 4.38 cannot write an emptied ligature or alternate
+        # substitution whose empty coverage it merged with another table's
+        # ("'bytes' object has no attribute '_gatherTables'"); only that case
+        # is let through.
+        if "_gatherTables" not in str(e) or not has_empty_set_substitution(table):
+            raise
     if mode == "decompile":
         return None
     _, orig = load(tag, orig_data, old_names)

@@ -66,6 +66,8 @@ std::string RenumberTable(const std::string& Font, const std::string& Tag, const
                           size_t Count, int32_t LigatureComponent, const fs::path& Dir) {
   std::vector<int32_t> reversed(Count);
   std::iota(reversed.rbegin(), reversed.rend(), 0);
+  std::vector<int32_t> everyThird;
+  for (int32_t g = 1; g < int32_t(Count); g += 3) everyThird.push_back(g);
   struct TMapCase {
     std::string Name;
     TGlyphMap Map;
@@ -75,6 +77,7 @@ std::string RenumberTable(const std::string& Font, const std::string& Tag, const
       {"exchange", TGlyphMap::Exchange(Count, 5, int32_t(Count) - 3), "same"},
       {"reversal", TGlyphMap::Permutation(reversed), "same"},
       {"deletion", TGlyphMap::Deletion(Count, {int32_t(Count / 2)}), "decompile"},
+      {"every third deleted", TGlyphMap::Deletion(Count, everyThird), "decompile"},
   };
   // A font at the 65,535-glyph limit has no room for more.
   if (Count + 2 <= 0xFFFF) maps.push_back({"insertion", TGlyphMap::Insertion(Count, {int32_t(Count / 2)}, 2), "same"});
@@ -89,7 +92,7 @@ std::string RenumberTable(const std::string& Font, const std::string& Tag, const
     const std::string what = stem + " " + m.Name;
     try {
       const std::vector<uint8_t> out = RenumberLayoutTable(Tag, Table, m.Map);
-      const fs::path file = Dir / (stem + "." + m.Name.substr(0, 3) + std::to_string(m.Name.size()));
+      const fs::path file = Dir / (stem + "." + m.Name.substr(0, 5) + std::to_string(m.Name.size()));
       WriteBytes(file, out);
       WriteMap(file.string() + ".map", m.Map);
       cases << Tag << " " << original.string() << " " << file.string() << " " << file.string() << ".map " << m.Mode
