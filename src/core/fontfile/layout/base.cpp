@@ -37,7 +37,7 @@ uint32_t BaseCoord(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t MinMax(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  return W.Memo(TMemoKind::Other, Pos, 20, [&] {
+  return W.Memo(TMemoKind::MinMax, Pos, 0, [&] {
     const TLayoutReader& R = W.R;
     TObjectWriter w;
     w.Off16(BaseCoord(W, R.Offset16(Pos, Pos)));
@@ -67,7 +67,7 @@ uint32_t BaseValues(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t BaseScript(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  return W.Memo(TMemoKind::Other, Pos, 21, [&] {
+  return W.Memo(TMemoKind::BaseScript, Pos, 0, [&] {
     const TLayoutReader& R = W.R;
     TObjectWriter w;
     w.Off16(BaseValues(W, R.Offset16(Pos, Pos)));

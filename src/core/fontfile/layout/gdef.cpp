@@ -32,7 +32,7 @@ uint32_t PerGlyphList(TLayoutRewriter& W, size_t Pos, const char* What, const st
 }
 
 uint32_t AttachPoint(TLayoutRewriter& W, size_t Pos) {
-  return W.Memo(TMemoKind::Other, Pos, 10, [&] {
+  return W.Memo(TMemoKind::AttachPoint, Pos, 0, [&] {
     const uint16_t n = W.CountedArray(Pos, 2, "an attachment point list");
     TObjectWriter w;
     w.Raw(W.R.Bytes(Pos, 2 + 2 * size_t(n), "an attachment point list"), 2 + 2 * size_t(n));
@@ -43,7 +43,7 @@ uint32_t AttachPoint(TLayoutRewriter& W, size_t Pos) {
 uint32_t CaretValue(TLayoutRewriter& W, size_t Pos) {
   const TLayoutReader& R = W.R;
   if (Pos == TLayoutReader::kNull) R.Fail("a caret value offset is null");
-  return W.Memo(TMemoKind::Other, Pos, 11, [&] {
+  return W.Memo(TMemoKind::CaretValue, Pos, 0, [&] {
     const uint16_t format = R.U16(Pos);
     TObjectWriter w;
     if (format == 1 || format == 2) {
@@ -59,7 +59,7 @@ uint32_t CaretValue(TLayoutRewriter& W, size_t Pos) {
 }
 
 uint32_t LigGlyph(TLayoutRewriter& W, size_t Pos) {
-  return W.Memo(TMemoKind::Other, Pos, 12, [&] {
+  return W.Memo(TMemoKind::LigGlyph, Pos, 0, [&] {
     const uint16_t n = W.CountedArray(Pos, 2, "a ligature caret list");
     TObjectWriter w;
     w.U16(n);

@@ -42,7 +42,7 @@ uint32_t JstfMax(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t JstfPriority(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  return W.Memo(TMemoKind::Other, Pos, 30, [&] {
+  return W.Memo(TMemoKind::JstfPriority, Pos, 0, [&] {
     // Shrinkage: four lookup lists and a maximum; then extension the same.
     TObjectWriter w;
     for (size_t i = 0; i < 10; ++i) {
@@ -55,7 +55,7 @@ uint32_t JstfPriority(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t JstfLangSys(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  return W.Memo(TMemoKind::Other, Pos, 31, [&] {
+  return W.Memo(TMemoKind::JstfLangSys, Pos, 0, [&] {
     const uint16_t n = W.CountedArray(Pos, 2, "a justification language system");
     TObjectWriter w;
     w.U16(n);
@@ -66,7 +66,7 @@ uint32_t JstfLangSys(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t JstfScript(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  return W.Memo(TMemoKind::Other, Pos, 32, [&] {
+  return W.Memo(TMemoKind::JstfScript, Pos, 0, [&] {
     const TLayoutReader& R = W.R;
     TObjectWriter w;
     w.Off16(ExtenderGlyphs(W, R.Offset16(Pos, Pos)));

@@ -243,7 +243,7 @@ void TLayoutRewriter::CopyValueRecord(TObjectWriter& W, size_t Holder, size_t Po
 
 uint32_t TLayoutRewriter::ItemVariationStore(size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  return Memo(TMemoKind::Other, Pos, 1, [&]() -> uint32_t {
+  return Memo(TMemoKind::VariationStore, Pos, 0, [&]() -> uint32_t {
     // Glyph-free deltas: every piece is copied as it stands.
     if (R.U16(Pos) != 1) R.Fail("item variation store has unknown format " + std::to_string(R.U16(Pos)));
     const size_t regions = R.Offset32(Pos, Pos + 2);
@@ -299,7 +299,7 @@ uint32_t TLayoutRewriter::ScriptList(size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
   auto langSys = [&](size_t L) -> uint32_t {
     if (L == TLayoutReader::kNull) return kNoObject;
-    return Memo(TMemoKind::Other, L, 2, [&] {
+    return Memo(TMemoKind::LangSys, L, 0, [&] {
       const uint16_t n = CountedArray(L + 4, 2, "a language system");
       TObjectWriter w;
       w.U16(0);  // lookupOrderOffset: reserved
@@ -318,7 +318,7 @@ uint32_t TLayoutRewriter::ScriptList(size_t Pos) {
       w.Off16(kNoObject);
       continue;
     }
-    w.Off16(Memo(TMemoKind::Other, script, 3, [&] {
+    w.Off16(Memo(TMemoKind::Script, script, 0, [&] {
       const uint16_t langs = CountedArray(script + 2, 6, "a script table");
       TObjectWriter s;
       s.Off16(langSys(R.Offset16(script, script)));

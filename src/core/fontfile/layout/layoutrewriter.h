@@ -33,8 +33,9 @@ struct TGlyphClass {
 
 // Kinds of tables rewritten once per position (and parameter).
 enum class TMemoKind : uint8_t {
-  Coverage, ClassDef, Device, Anchor, Subtable, Lookup, RuleSet, Rule, Sequence, AlternateSet, LigatureSet,
-  Ligature, PairSet, LigatureAttach, Feature, MathKern, MathConstruction, MathAssembly, BaseCoord, Other
+  Coverage, ClassDef, Device, Anchor, VariationStore, Script, LangSys, Feature, Lookup, Subtable, RuleSet, Rule,
+  Sequence, AlternateSet, LigatureSet, Ligature, PairSet, LigatureAttach, AttachPoint, CaretValue, LigGlyph,
+  MathKern, MathConstruction, MathAssembly, BaseCoord, MinMax, BaseScript, JstfPriority, JstfLangSys, JstfScript
 };
 
 class TLayoutRewriter {
