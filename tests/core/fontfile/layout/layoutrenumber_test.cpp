@@ -1,0 +1,295 @@
+// Renumbering of layout tables on small tables written out byte by byte.
+//
+// Expected tables are written as fixtures too and compared after both went
+// through the rewriter with an identity map, which lays out any two tables
+// that say the same thing in the same bytes.
+#include "fontfile/layout/layoutrenumber.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "core/fontfile/layout/layout_fixture.h"
+
+namespace tsy {
+namespace {
+
+using layouttest::CommonTable;
+using layouttest::TBytes;
+using TTable = std::vector<uint8_t>;
+
+TGlyphMap Identity(size_t Count) {
+  std::vector<int32_t> v(Count);
+  std::iota(v.begin(), v.end(), 0);
+  return TGlyphMap(v, Count);
+}
+
+TTable Normal(const std::string& Tag, const TTable& T, size_t Count) { return RewriteLayoutTable(Tag, T, Identity(Count)); }
+
+uint16_t U16(const TTable& T, size_t Pos) { return uint16_t(T.at(Pos) << 8 | T.at(Pos + 1)); }
+
+// The type of lookup Index of a GSUB or GPOS.
+uint16_t LookupType(const TTable& T, size_t Index) {
+  const size_t list = U16(T, 8);
+  return U16(T, list + U16(T, list + 2 + 2 * Index));
+}
+
+struct TLigature {
+  uint16_t Glyph;
+  std::vector<uint16_t> Components;  // after the first
+};
+
+// LigatureSubst format 1 with one first glyph (none when Ligatures is empty).
+TBytes LigatureSubst(uint16_t First, const std::vector<TLigature>& Ligatures) {
+  TBytes b;
+  if (Ligatures.empty()) return b.U16(1).U16(6).U16(0).U16(1).U16(0);  // empty coverage at 6
+  b.U16(1).U16(8).U16(1).U16(14);  // format, coverage at 8, one set at 14
+  b.U16(1).U16(1).U16(First);      // 8: coverage format 1
+  size_t at = 2 + 2 * Ligatures.size();
+  b.U16(uint32_t(Ligatures.size()));  // 14: ligature set
+  for (const TLigature& l : Ligatures) {
+    b.U16(uint32_t(at));
+    at += 4 + 2 * l.Components.size();
+  }
+  for (const TLigature& l : Ligatures) {
+    b.U16(l.Glyph).U16(uint32_t(l.Components.size() + 1));
+    for (uint16_t c : l.Components) b.U16(c);
+  }
+  return b;
+}
+
+TEST(LayoutRenumber, DeletionDropsExactlyTheLigaturesThatNeedTheGlyph) {
+  // 0 .notdef, 1 f, 2 i, 3 l, 4 fi, 5 fl, 6 ffi; ffi first, as the longest.
+  const TTable input = CommonTable({{4, LigatureSubst(1, {{6, {1, 2}}, {4, {2}}, {5, {3}}})}});
+  struct Case {
+    const char* Name;
+    std::vector<int32_t> Deleted;
+    uint16_t First;
+    std::vector<TLigature> Left;
+  };
+  const Case cases[] = {
+      {"a component", {2}, 1, {{4, {2}}}},  // i: fi and ffi go; l 3->2, fl 5->4
+      {"a ligature glyph", {6}, 1, {{4, {2}}, {5, {3}}}},
+      {"the first glyph", {1}, 0, {}},
+      {"a glyph no rule uses", {0}, 0, {{5, {0, 1}}, {3, {1}}, {4, {2}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TTable out = RenumberLayoutTable("GSUB", input, TGlyphMap::Deletion(7, c.Deleted));
+    EXPECT_EQ(out, Normal("GSUB", CommonTable({{4, LigatureSubst(c.First, c.Left)}}), 6));
+  }
+}
+
+// A contextual subtable (GSUB 5, GPOS 7) of format 1: for the glyph First,
+// one rule per entry of Seconds matching First then that glyph, each calling
+// lookup 0 at the first position.
+TBytes ContextRules(uint16_t First, const std::vector<uint16_t>& Seconds) {
+  TBytes b;
+  if (Seconds.empty()) return b.U16(1).U16(6).U16(0).U16(1).U16(0);  // empty coverage at 6
+  b.U16(1).U16(8).U16(1).U16(14);  // format, coverage at 8, one rule set at 14
+  b.U16(1).U16(1).U16(First);      // 8: coverage
+  b.U16(uint32_t(Seconds.size()));  // 14: rule set
+  for (size_t i = 0; i < Seconds.size(); ++i) b.U16(uint32_t(2 + 2 * Seconds.size() + 10 * i));
+  for (uint16_t g : Seconds) b.U16(2).U16(1).U16(g).U16(0).U16(0);  // two glyphs, one lookup record
+  return b;
+}
+
+TEST(LayoutRenumber, ContextRulesThatNeedADeletedGlyphGo) {
+  for (const auto& [tag, type] : {std::pair{"GSUB", 5}, std::pair{"GPOS", 7}}) {
+    SCOPED_TRACE(tag);
+    const TTable input = CommonTable({{uint16_t(type), ContextRules(1, {2, 3})}});
+    EXPECT_EQ(RenumberLayoutTable(tag, input, TGlyphMap::Deletion(5, {2})),
+              Normal(tag, CommonTable({{uint16_t(type), ContextRules(1, {2})}}), 4));
+    EXPECT_EQ(RenumberLayoutTable(tag, input, TGlyphMap::Deletion(5, {1})),
+              Normal(tag, CommonTable({{uint16_t(type), ContextRules(0, {})}}), 4));
+    EXPECT_EQ(RenumberLayoutTable(tag, input, TGlyphMap::Exchange(5, 2, 4)),
+              Normal(tag, CommonTable({{uint16_t(type), ContextRules(1, {4, 3})}}), 5));
+  }
+}
+
+struct TPairs {
+  uint16_t First;
+  std::vector<std::pair<uint16_t, int16_t>> Seconds;  // second glyph, x advance of the first
+};
+
+// PairPos format 1 with value format 1 XAdvance and value format 2 empty, in
+// the order given.
+TBytes PairPos(const std::vector<TPairs>& Firsts) {
+  TBytes b;
+  const size_t n = Firsts.size();
+  const size_t coverage = 10 + 2 * n;
+  b.U16(1).U16(uint32_t(coverage)).U16(0x0004).U16(0).U16(uint32_t(n));
+  size_t at = coverage + 4 + 2 * n;
+  for (const TPairs& p : Firsts) {
+    b.U16(uint32_t(at));
+    at += 2 + 4 * p.Seconds.size();
+  }
+  b.U16(1).U16(uint32_t(n));
+  for (const TPairs& p : Firsts) b.U16(p.First);
+  for (const TPairs& p : Firsts) {
+    b.U16(uint32_t(p.Seconds.size()));
+    for (auto [g, v] : p.Seconds) b.U16(g).U16(uint16_t(v));
+  }
+  return b;
+}
+
+TEST(LayoutRenumber, ExchangeResortsCoverageAndPairsWithTheirRecords) {
+  // A=1, B=2, C=3: A B -50, A C -30, C A -20; A and C exchange numbers.
+  const TTable input = CommonTable({{2, PairPos({{1, {{2, -50}, {3, -30}}}, {3, {{1, -20}}}})}});
+  const TTable out = RenumberLayoutTable("GPOS", input, TGlyphMap::Exchange(4, 1, 3));
+  EXPECT_EQ(out, Normal("GPOS", CommonTable({{2, PairPos({{1, {{3, -20}}}, {3, {{1, -30}, {2, -50}}}})}}), 4));
+  // And back again: the original, laid out afresh.
+  EXPECT_EQ(RenumberLayoutTable("GPOS", out, TGlyphMap::Exchange(4, 1, 3)), Normal("GPOS", input, 4));
+}
+
+TEST(LayoutRenumber, ClassDefinitionIsRebuiltInItsSmallerFormat) {
+  // GDEF 1.0 with a glyph class definition only: glyphs 1..5 are base, base,
+  // base, mark, ligature.
+  TBytes gdef;
+  gdef.U16(1).U16(0).U16(12).U16(0).U16(0).U16(0);
+  gdef.U16(1).U16(1).U16(5).U16(1).U16(1).U16(1).U16(3).U16(2);  // 12: format 1 from glyph 1
+  const TBytes header = TBytes().U16(1).U16(0).U16(12).U16(0).U16(0).U16(0);
+  struct Case {
+    const char* Name;
+    TGlyphMap Map;
+    TBytes ClassDef;
+  };
+  const Case cases[] = {
+      {"a deletion closes up: format 1", TGlyphMap::Deletion(6, {3}),
+       TBytes().U16(1).U16(1).U16(4)  // from glyph 1, four glyphs
+           .U16(1).U16(1).U16(3).U16(2)},
+      {"a far glyph: format 2", TGlyphMap::Exchange(1001, 2, 1000),
+       TBytes().U16(2).U16(5)  // five ranges: first, last, class
+           .U16(1).U16(1).U16(1)
+           .U16(3).U16(3).U16(1)
+           .U16(4).U16(4).U16(3)
+           .U16(5).U16(5).U16(2)
+           .U16(1000).U16(1000).U16(1)},
+      {"a permutation moves the run: format 1", TGlyphMap::Permutation({0, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5}),
+       TBytes().U16(1).U16(6).U16(5)  // from glyph 6
+           .U16(1).U16(1).U16(1).U16(3).U16(2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(RenumberLayoutTable("GDEF", gdef.V, c.Map), TBytes().Add(header).Add(c.ClassDef).V);
+  }
+}
+
+// SingleSubst format 2 of Pairs {input, output}, coverage after the array.
+TBytes SingleSubst(const std::vector<std::pair<uint16_t, uint16_t>>& Pairs) {
+  TBytes b;
+  const size_t n = Pairs.size();
+  b.U16(2).U16(uint32_t(6 + 2 * n)).U16(uint32_t(n));
+  for (auto [in, out] : Pairs) b.U16(out);
+  b.U16(1).U16(uint32_t(n));
+  for (auto [in, out] : Pairs) b.U16(in);
+  return b;
+}
+
+TBytes Extension(uint16_t Type, const TBytes& Subtable) {
+  return TBytes().U16(1).U16(Type).U32(8).Add(Subtable);
+}
+
+TEST(LayoutRenumber, ExtensionLookupsStayExtensions) {
+  // 1 -> 3, 2 -> 4 inside an Extension lookup; 1 and 4 exchange numbers.
+  const TTable input = CommonTable({{7, Extension(1, SingleSubst({{1, 3}, {2, 4}}))}});
+  const TTable out = RenumberLayoutTable("GSUB", input, TGlyphMap::Exchange(5, 1, 4));
+  EXPECT_EQ(LookupType(out, 0), 7);
+  EXPECT_EQ(out, Normal("GSUB", CommonTable({{7, Extension(1, SingleSubst({{2, 1}, {4, 3}}))}}), 5));
+}
+
+// SingleSubst format 2 of the glyphs from First on, with a one-range coverage.
+TBytes SingleSubstOfRange(uint16_t First, const std::vector<uint16_t>& Outputs) {
+  TBytes b;
+  const size_t n = Outputs.size();
+  b.U16(2).U16(uint32_t(6 + 2 * n)).U16(uint32_t(n));
+  for (uint16_t g : Outputs) b.U16(g);
+  return b.U16(2).U16(1).U16(First).U16(uint32_t(First + n - 1)).U16(0);
+}
+
+TEST(LayoutRenumber, OverflowingOffsetsBecomeExtensionsOrFailWithTheTableNamed) {
+  // Three lookups of 15,000 substitutions of glyphs 1..15000, 30 KB each:
+  // the third subtable just within reach. Doubling every glyph number breaks
+  // the coverage range into 15,000 single glyphs, so each subtable doubles
+  // and the third lookup must become an Extension.
+  std::vector<std::pair<uint16_t, TBytes>> lookups;
+  for (uint32_t step : {37, 41, 43}) {  // different outputs, so that no two subtables are shared
+    std::vector<uint16_t> outputs;
+    for (uint32_t i = 0; i < 15000; ++i) outputs.push_back(uint16_t(15001 + (i * step) % 15000));
+    lookups.push_back({1, SingleSubstOfRange(1, outputs)});
+  }
+  const TTable input = CommonTable(lookups);
+  std::vector<int32_t> doubled(30001);
+  for (int32_t g = 0; g < 30001; ++g) doubled[g] = (2 * g) % 30001;
+  const TGlyphMap map(doubled, 30001);
+  const TTable out = RenumberLayoutTable("GSUB", input, map);
+  EXPECT_GT(out.size(), 2 * 0x10000u);
+  EXPECT_EQ(LookupType(out, 0), 1);
+  EXPECT_EQ(LookupType(out, 1), 1);
+  EXPECT_EQ(LookupType(out, 2), 7);
+  // Back again: the original's substitutions, the third lookup still an
+  // Extension (lookups stay Extensions once they are).
+  EXPECT_EQ(LookupType(Normal("GSUB", input, 30001), 2), 1);
+  lookups[2] = {7, Extension(1, lookups[2].second)};
+  EXPECT_EQ(RenumberLayoutTable("GSUB", out, map.Inverse()), Normal("GSUB", CommonTable(lookups), 30001));
+
+  // One ligature subtable for the first glyphs 1..5000, a ligature set each
+  // (1 + i with glyph 10001 gives 5001 + i): its coverage, one range, grows
+  // to 5,000 glyphs when the numbers double, which pushes the last sets out
+  // of reach of their subtable; no Extension mends that.
+  TBytes ligatures;
+  const uint32_t n = 5000, sets = 6 + 2 * n + 10;
+  ligatures.U16(1).U16(6 + 2 * n).U16(n);
+  for (uint32_t i = 0; i < n; ++i) ligatures.U16(sets + 10 * i);
+  ligatures.U16(2).U16(1).U16(1).U16(n).U16(0);  // coverage: one range
+  for (uint32_t i = 0; i < n; ++i) ligatures.U16(1).U16(4).U16(5001 + i).U16(2).U16(10001);
+  ASSERT_LT(sets + 10 * (n - 1), 0x10000u);
+  std::vector<int32_t> doubledAgain(10003);
+  for (int32_t g = 0; g < 10003; ++g) doubledAgain[g] = (2 * g) % 10003;
+  try {
+    RenumberLayoutTable("GSUB", CommonTable({{4, ligatures}}), TGlyphMap(doubledAgain, 10003));
+    ADD_FAILURE() << "no overflow reported";
+  } catch (const ERenumberError& e) {
+    EXPECT_NE(std::string(e.what()).find("GSUB: "), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("overflows"), std::string::npos) << e.what();
+  }
+}
+
+TEST(LayoutRenumber, HostileBytesGiveAnErrorNeverACrash) {
+  const TTable ligatures = CommonTable({{4, LigatureSubst(1, {{6, {1, 2}}, {4, {2}}, {5, {3}}})}});
+  const TTable pairs = CommonTable({{2, PairPos({{1, {{2, -50}, {3, -30}}}, {3, {{1, -20}}}})}});
+  const TGlyphMap deletion = TGlyphMap::Deletion(7, {2});
+  for (const auto& [tag, table] : {std::pair{"GSUB", ligatures}, std::pair{"GPOS", pairs}}) {
+    for (size_t size = 0; size < table.size(); ++size) {
+      SCOPED_TRACE(std::string(tag) + " cut at " + std::to_string(size));
+      const TTable cut(table.begin(), table.begin() + ptrdiff_t(size));
+      try {
+        RenumberLayoutTable(tag, cut, deletion);
+      } catch (const ERenumberError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 6), std::string(tag) + ": ");
+      }
+    }
+  }
+  // 4,000 class ranges over all 65,536 glyphs in 24 KB: the work budget stops
+  // the expansion before it starts.
+  TBytes gdef;
+  gdef.U16(1).U16(0).U16(12).U16(0).U16(0).U16(0).U16(2).U16(4000);
+  for (int i = 0; i < 4000; ++i) gdef.U16(0).U16(0xFFFF).U16(1);
+  EXPECT_THROW(RenumberLayoutTable("GDEF", gdef.V, TGlyphMap::Deletion(65536, {5})), ERenumberError);
+  // An offset pointing past the end, and an unknown version.
+  EXPECT_THROW(RenumberLayoutTable("GDEF", TBytes().U16(1).U16(0).U16(200).U16(0).U16(0).U16(0).V, deletion),
+               ERenumberError);
+  EXPECT_THROW(RenumberLayoutTable("GSUB", TBytes().U16(2).U16(0).U16(0).U16(0).U16(0).V, deletion), ERenumberError);
+}
+
+TEST(LayoutRenumber, AppendingOrNothingChangedKeepsTheBytes) {
+  // Even bytes that could not be read come back as they were: nothing to do.
+  const TTable junk = {1, 2, 3};
+  EXPECT_EQ(RenumberLayoutTable("GPOS", junk, TGlyphMap::Insertion(10, {10}, 3)), junk);
+  EXPECT_EQ(RenumberLayoutTable("GPOS", junk, Identity(10)), junk);
+  for (const char* tag : {"GSUB", "GPOS", "GDEF", "MATH", "BASE", "JSTF"}) EXPECT_TRUE(IsLayoutTable(tag)) << tag;
+  for (const char* tag : {"gsub", "kern", "cmap", "GSU"}) EXPECT_FALSE(IsLayoutTable(tag)) << tag;
+}
+
+}  // namespace
+}  // namespace tsy
