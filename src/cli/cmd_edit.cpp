@@ -115,8 +115,7 @@ int RunEdit(const std::vector<std::string>& Args) {
     return Fail(positional[0], e.what());
   }
   try {
-    tsy::PrepareFontForSave(manager.Font(), settings);
-    manager.Font().SaveToFile(positional[1]);
+    manager.SaveFontFile(positional[1], settings);
   } catch (const std::exception& e) {
     return Fail(positional[1], e.what());
   }

@@ -73,6 +73,7 @@ void TTrueTypeFontManager::RecordTablesOf(const TGlyphRenumbering& Plan) {
   for (const TDroppedTable& d : Plan.Dropped)
     if (d.Tag.size() == 4) tags.insert(d.Tag);
   if (!Plan.CmapSubtables.empty()) tags.insert("cmap");
+  if (!Plan.KernSubtables.empty() || !Plan.KernTable.empty()) tags.insert("kern");
   for (const std::string& tag : tags)
     if (FFont.FindTable(tag)) RecordState(TSnapshotKind::Table, tag, TNotify::None);
 }

@@ -38,6 +38,10 @@ struct TGlyphRenumbering {
   // New bytes of cmap and kern subtables kept as bytes, by their position;
   // an empty vector removes the subtable.
   std::map<size_t, std::vector<uint8_t>> CmapSubtables;
+  std::map<size_t, std::vector<uint8_t>> KernSubtables;
+  // The new bytes of a kern table kept whole; empty: unchanged (or dropped,
+  // then it is among Dropped).
+  std::vector<uint8_t> KernTable;
   std::vector<TDroppedTable> Dropped;
   std::vector<std::string> DroppedTags() const;
 };

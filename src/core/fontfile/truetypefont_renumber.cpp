@@ -49,6 +49,23 @@ TGlyphRenumbering TTrueTypeFont::PrepareRenumbering(const TGlyphMap& Map) const 
                                 error.what()});
       }
     }
+  if (const TTableKern* kern = Kern(); kern && !numbersKept) {
+    for (size_t k = 0; k < kern->KeptSubtables().size(); ++k) {
+      try {
+        plan.KernSubtables[k] = RenumberKernSubtableBytes(kern->KeptSubtables()[k], Map);
+      } catch (const ERenumberError& error) {
+        plan.KernSubtables[k] = {};
+        plan.Dropped.push_back({Format("kern subtable %zu", k), error.what()});
+      }
+    }
+    if (!kern->KeptTable().empty()) {
+      try {
+        plan.KernTable = RenumberKernTableBytes(kern->KeptTable(), Map);
+      } catch (const ERenumberError& error) {
+        plan.Dropped.push_back({"kern", error.what()});
+      }
+    }
+  }
   return plan;
 }
 
@@ -59,7 +76,17 @@ void TTrueTypeFont::ApplyRenumbering(const TGlyphRenumbering& Plan, uint16_t Ins
   if (TTableMaxp* maxp = Maxp()) maxp->numGlyphs = uint16_t(GlyphCount());
   if (TTableHmtx* hmtx = Hmtx()) hmtx->ApplyGlyphMap(map, InsertedAdvance);
   if (TTablePost* post = Post()) post->ApplyGlyphMap(map);
-  if (TTableKern* kern = Kern()) kern->ApplyGlyphMap(map);
+  if (TTableKern* kern = Kern()) {
+    kern->ApplyGlyphMap(map);
+    for (auto it = Plan.KernSubtables.rbegin(); it != Plan.KernSubtables.rend(); ++it) {
+      if (it->first >= kern->KeptSubtables().size()) continue;
+      if (it->second.empty())
+        kern->RemoveKeptSubtable(it->first);
+      else
+        kern->KeptSubtables()[it->first] = it->second;
+    }
+    if (!Plan.KernTable.empty()) kern->KeptTable() = Plan.KernTable;
+  }
   if (TTableCmap* cmap = Cmap()) {
     cmap->ApplyGlyphMap(map);
     // From the highest position down, so removals leave the lower ones valid.
@@ -75,7 +102,7 @@ void TTrueTypeFont::ApplyRenumbering(const TGlyphRenumbering& Plan, uint16_t Ins
   for (const auto& [tag, bytes] : Plan.TableBytes)
     if (auto* t = dynamic_cast<TTableUnknown*>(FindTable(tag))) t->Data.Bytes() = bytes;
   for (const TDroppedTable& d : Plan.Dropped)
-    if (d.Tag.size() == 4 && dynamic_cast<TTableUnknown*>(FindTable(d.Tag))) RemoveTable(d.Tag);
+    if (d.Tag == "kern" || (d.Tag.size() == 4 && dynamic_cast<TTableUnknown*>(FindTable(d.Tag)))) RemoveTable(d.Tag);
   if (!Plan.Dropped.empty()) {
     std::string reasons;
     for (const TDroppedTable& d : Plan.Dropped) reasons += Format("; %s: %s", d.Tag.c_str(), d.Reason.c_str());

@@ -9,7 +9,7 @@ namespace tsy {
 // hdmx records hold pixelSize, maxWidth and one width per glyph, each record
 // padded to a multiple of four. An inserted glyph is empty: width 0.
 TBytes RenumberHdmx(const TBytes& Bytes, const TGlyphMap& Map) {
-  if (LeavesTablesAlone(Map)) return Bytes;
+  if (LeavesTablesAlone(Map) && Map.NewCount() == Map.OldCount()) return Bytes;
   const TRawReader r(Bytes, "hdmx");
   const uint32_t records = r.U16(2), recordSize = r.U32(4);
   if (recordSize < Map.OldCount() + 2) r.Fail("records shorter than the glyph count");
@@ -42,7 +42,7 @@ TBytes RenumberHdmx(const TBytes& Bytes, const TGlyphMap& Map) {
 // LTSH: the size from which each glyph scales linearly. An empty glyph has
 // nothing hinting could change, so it is linear from size 1 on.
 TBytes RenumberLTSH(const TBytes& Bytes, const TGlyphMap& Map) {
-  if (LeavesTablesAlone(Map)) return Bytes;
+  if (LeavesTablesAlone(Map) && Map.NewCount() == Map.OldCount()) return Bytes;
   const TRawReader r(Bytes, "LTSH");
   const uint32_t count = r.U16(2);
   if (count != Map.OldCount())

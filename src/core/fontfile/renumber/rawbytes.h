@@ -78,6 +78,7 @@ class TRawWriter {
 
 // True when Map changes nothing a table must follow: no old glyph moves and
 // none goes (glyphs appended at the end at most).
+// Tables with a record per glyph still grow when glyphs are appended.
 inline bool LeavesTablesAlone(const TGlyphMap& Map) { return Map.KeepsNumbers() && !Map.DeletesAny(); }
 
 // Patches a 16-bit big-endian value inside bytes already copied.

@@ -32,6 +32,10 @@ void Drop(TRawTableBytes& Tables, const std::string& Tag, const std::string& Rea
 
 }  // namespace
 
+bool HasRecordPerGlyph(const std::string& Tag) {
+  return Tag == "hdmx" || Tag == "LTSH" || Tag == "vhea" || Tag == "vmtx" || Tag == "sbix";
+}
+
 bool CanRenumberRawTable(const std::string& Tag) {
   if (SingleTables().count(Tag)) return true;
   for (const TPair& p : kPairs)
@@ -41,10 +45,14 @@ bool CanRenumberRawTable(const std::string& Tag) {
 
 std::vector<TRenumberFailure> RenumberRawTables(TRawTableBytes& Tables, const TGlyphMap& Map) {
   std::vector<TRenumberFailure> failures;
-  if (LeavesTablesAlone(Map)) return failures;
+  // Glyphs appended after the last change no number: only the tables with a
+  // record per glyph grow; every other byte stays as it was.
+  const bool appendOnly = LeavesTablesAlone(Map);
+  if (appendOnly && Map.NewCount() == Map.OldCount()) return failures;
+  auto concerned = [&](const std::string& Tag) { return !appendOnly || HasRecordPerGlyph(Tag); };
   for (const auto& [tag, renumber] : SingleTables()) {
     auto it = Tables.find(tag);
-    if (it == Tables.end()) continue;
+    if (it == Tables.end() || !concerned(tag)) continue;
     try {
       it->second = renumber(it->second, Map);
     } catch (const ERenumberError& e) {
@@ -53,7 +61,7 @@ std::vector<TRenumberFailure> RenumberRawTables(TRawTableBytes& Tables, const TG
   }
   for (const TPair& p : kPairs) {
     auto first = Tables.find(p.First), second = Tables.find(p.Second);
-    if (first == Tables.end() && second == Tables.end()) continue;
+    if ((first == Tables.end() && second == Tables.end()) || !concerned(p.First)) continue;
     // vhea alone names no glyph; a bitmap location table without its data
     // would keep glyph ranges nothing can check.
     if (second == Tables.end() && std::string(p.First) == "vhea") continue;

@@ -19,6 +19,10 @@ struct TRenumberFailure {
   std::string Reason;
 };
 
+// Whether a table holds a record per glyph (hdmx, LTSH, vmtx with vhea,
+// sbix): it grows with glyphs appended after the last one.
+bool HasRecordPerGlyph(const std::string& Tag);
+
 // The tags this file renumbers.
 bool CanRenumberRawTable(const std::string& Tag);
 

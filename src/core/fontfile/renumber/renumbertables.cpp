@@ -4,6 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "fontfile/layout/layoutrenumber.h"
+#include "fontfile/renumber/rawtables.h"
+
 namespace tsy {
 
 namespace {
@@ -34,20 +37,47 @@ bool FollowsGlyphCount(const std::string& Tag) { return Contains(kCountTables, T
 TRenumberedTables RenumberTableBytes(const TTableBytesByTag& Raw, const TGlyphMap& Map) {
   TRenumberedTables result;
   const bool numbersKept = Map.KeepsNumbers() && !Map.DeletesAny();
+  const bool countKept = Map.NewCount() == Map.OldCount();
+  TRawTableBytes others;
   for (const auto& [tag, bytes] : Raw) {
     if (!NamesGlyphsByNumber(tag)) continue;
-    if (numbersKept && (!FollowsGlyphCount(tag) || Map.NewCount() == Map.OldCount())) continue;
-    result.Dropped.push_back({tag, "this program cannot renumber it"});
+    // Appended glyphs: only tables with a record per glyph change.
+    if (numbersKept && (countKept || !FollowsGlyphCount(tag))) continue;
+    if (IsLayoutTable(tag)) {
+      try {
+        std::vector<uint8_t> renumbered = RenumberLayoutTable(tag, bytes, Map);
+        if (renumbered != bytes) result.Bytes[tag] = std::move(renumbered);
+      } catch (const ERenumberError& error) {
+        result.Dropped.push_back({tag, error.what()});
+      }
+    } else if (CanRenumberRawTable(tag)) {
+      others[tag] = bytes;
+    } else {
+      result.Dropped.push_back({tag, "this program cannot renumber it"});
+    }
   }
+  if (others.empty()) return result;
+  // Tables that go together (vhea and vmtx, bitmap locations and data) are
+  // rewritten together.
+  const TRawTableBytes before = others;
+  for (TRenumberFailure& failure : RenumberRawTables(others, Map))
+    result.Dropped.push_back({failure.Tag, failure.Reason});
+  for (auto& [tag, bytes] : others)
+    if (bytes != before.at(tag)) result.Bytes[tag] = std::move(bytes);
   return result;
 }
 
-std::vector<uint8_t> RenumberCmapSubtableBytes(const std::vector<uint8_t>&, const TGlyphMap&) {
-  throw ERenumberError("this program cannot renumber this cmap subtable format");
+std::vector<uint8_t> RenumberCmapSubtableBytes(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map) {
+  return RenumberCmapSubtable(Bytes, Map);
 }
 
-std::vector<uint8_t> RenumberKernSubtableBytes(const std::vector<uint8_t>&, const TGlyphMap&) {
-  throw ERenumberError("this program cannot renumber this kern subtable format");
+std::vector<uint8_t> RenumberKernSubtableBytes(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map) {
+  // Subtables a kern table keeps are read under its Microsoft header.
+  return RenumberKernSubtable(Bytes, Map, TKernHeader::Microsoft);
+}
+
+std::vector<uint8_t> RenumberKernTableBytes(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map) {
+  return RenumberKernTable(Bytes, Map);
 }
 
 std::string JoinTags(const std::vector<std::string>& Tags) {

@@ -42,6 +42,8 @@ TRenumberedTables RenumberTableBytes(const TTableBytesByTag& Raw, const TGlyphMa
 // ERenumberError when it cannot be rewritten.
 std::vector<uint8_t> RenumberCmapSubtableBytes(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map);
 std::vector<uint8_t> RenumberKernSubtableBytes(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map);
+// A whole kern table kept as bytes (an Apple one, say).
+std::vector<uint8_t> RenumberKernTableBytes(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map);
 
 // "A, B and C" for messages.
 std::string JoinTags(const std::vector<std::string>& Tags);

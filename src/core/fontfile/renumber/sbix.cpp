@@ -40,7 +40,7 @@ void RenumberStrike(const TRawReader& Strike, const TGlyphMap& Map, TRawWriter& 
 }  // namespace
 
 TBytes RenumberSbix(const TBytes& Bytes, const TGlyphMap& Map) {
-  if (LeavesTablesAlone(Map)) return Bytes;
+  if (LeavesTablesAlone(Map) && Map.NewCount() == Map.OldCount()) return Bytes;
   const TRawReader r(Bytes, "sbix");
   const uint32_t strikes = r.U32(4);
   r.Need(8, uint64_t(strikes) * 4, "the strike offsets");

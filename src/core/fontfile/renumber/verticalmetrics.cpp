@@ -34,7 +34,7 @@ uint16_t MostCommonAdvance(const std::vector<TVerticalMetric>& Metrics) {
 }  // namespace
 
 void RenumberVerticalMetrics(TBytes& Vhea, TBytes& Vmtx, const TGlyphMap& Map) {
-  if (LeavesTablesAlone(Map)) return;
+  if (LeavesTablesAlone(Map) && Map.NewCount() == Map.OldCount()) return;
   const TRawReader head(Vhea, "vhea"), body(Vmtx, "vmtx");
   const uint32_t declared = head.U16(kLongMetricsAt);
   const size_t oldCount = Map.OldCount();

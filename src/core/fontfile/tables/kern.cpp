@@ -146,6 +146,14 @@ void TTableKern::ApplyGlyphMap(const TGlyphMap& Map) {
   FSorted = true;
 }
 
+void TTableKern::RemoveKeptSubtable(size_t K) {
+  if (K >= FKeptSubtables.size()) return;
+  FKeptSubtables.erase(FKeptSubtables.begin() + long(K));
+  std::erase_if(FOrder, [&](const TSlot& Slot) { return Slot.Kept == int(K); });
+  for (TSlot& slot : FOrder)
+    if (slot.Kept > int(K)) --slot.Kept;
+}
+
 void TTableKern::WritePairsOfGlyphs(TStream& S, const std::vector<uint16_t>& Glyphs) const {
   const std::unordered_set<uint16_t> set(Glyphs.begin(), Glyphs.end());
   const uint64_t at = S.Position();

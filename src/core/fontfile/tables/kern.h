@@ -64,6 +64,8 @@ class TTableKern : public TFontTable {
   // order; each is written back where it stood among the pair subtables.
   std::vector<std::vector<uint8_t>>& KeptSubtables() { return FKeptSubtables; }
   const std::vector<std::vector<uint8_t>>& KeptSubtables() const { return FKeptSubtables; }
+  // Removes kept subtable K from the table and from the subtable order.
+  void RemoveKeptSubtable(size_t K);
   // A whole table kept as bytes (an Apple kern table, say); empty otherwise.
   std::vector<uint8_t>& KeptTable() { return FKeptTable; }
   const std::vector<uint8_t>& KeptTable() const { return FKeptTable; }

@@ -141,8 +141,15 @@ void CheckStandardMaps(const TRawTableBytes& Old, size_t GlyphCount, const std::
       ExpectSameTables(tables, Old);
     }
   }
+  // Appending changes no number: tables without a record per glyph keep
+  // every byte; the others grow, and dropping the appended glyphs again
+  // gives back the original.
+  const TGlyphMap append = TGlyphMap::Insertion(GlyphCount, {int32_t(GlyphCount)}, 3);
   TRawTableBytes appended = Old;
-  EXPECT_TRUE(RenumberRawTables(appended, TGlyphMap::Insertion(GlyphCount, {int32_t(GlyphCount)}, 3)).empty());
+  EXPECT_TRUE(RenumberRawTables(appended, append).empty());
+  for (const auto& [tag, bytes] : Old)
+    if (!HasRecordPerGlyph(tag)) EXPECT_EQ(HexOf(appended[tag]), HexOf(bytes)) << tag;
+  EXPECT_TRUE(RenumberRawTables(appended, append.Inverse()).empty());
   ExpectSameTables(appended, Old);
 }
 

@@ -182,10 +182,10 @@ TEST(KernSubtables, GlyphMapRenumbersPairsAndLeavesKeptSubtables) {
   t.ApplyGlyphMap(TGlyphMap::Exchange(4, 0, 2));
   EXPECT_EQ(PairsOf(t), (TPairs{{0, 2, 3}, {2, 3, 1}, {3, 3, 4}}));  // sorted again
   EXPECT_EQ(t.KeptSubtables().front(), vertical);
-  // Glyph 1 goes in a map of 3 glyphs: pairs naming glyph 3, which that
-  // font never had, name nothing and go too.
+  // Glyph 1 goes in a map of 3 glyphs: glyph 3, which that font never had,
+  // stays past the last glyph, one lower, so that an undo brings it back.
   t.ApplyGlyphMap(TGlyphMap::Deletion(3, {1}));
-  EXPECT_EQ(PairsOf(t), (TPairs{{0, 1, 3}}));
+  EXPECT_EQ(PairsOf(t), (TPairs{{0, 1, 3}, {1, 2, 1}, {2, 2, 4}}));
 }
 
 TEST(KernSubtables, AppleTableKeptWhole) {
