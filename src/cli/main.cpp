@@ -26,7 +26,8 @@ void Usage(std::FILE* out) {
       "                       the glyph problem tests over every glyph (repairs first with --fix);\n"
       "                       TESTS is a comma list of duplicate-components, empty-components,\n"
       "                       duplicate-contours, small-contours, off-curve-extremes, redundant-points,\n"
-      "                       duplicate-knots, intersections, directions\n",
+      "                       duplicate-knots, intersections, directions\n"
+      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n",
       out);
 }
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (command == "convert") return tsytool::RunConvert(args);
     if (command == "extract") return tsytool::RunExtract(args);
     if (command == "validate") return tsytool::RunValidate(args);
+    if (command == "properties") return tsytool::RunProperties(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);
