@@ -229,7 +229,7 @@ void TMainFormTSY4::CreateMenus() {
   file->addAction(FClose);
   QAction* closeBefore = FClose;
   file->addAction(FCloseAll);
-  file->addSeparator();
+  QAction* exitSeparator = file->addSeparator();
   file->addAction(FExit);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -257,6 +257,9 @@ void TMainFormTSY4::CreateMenus() {
   status->setCheckable(true);
   status->setChecked(true);
   connect(status, &QAction::toggled, this, [this](bool On) { statusBar()->setVisible(On); });
+
+  FFormatMenu = menuBar()->addMenu(QStringLiteral("&Format"));
+  CreateTableCommands(file, exitSeparator, edit, FFormatMenu);
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   tools->addAction(FExtract);
@@ -737,6 +740,7 @@ void TMainFormTSY4::UpdateInterface() {
       FRedo->setEnabled(false);
     }
     UpdateGlyphActions();
+    UpdateTableCommands();
     UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();
