@@ -89,6 +89,7 @@ TGaspForm::TGaspForm(TTableGasp& Table, QWidget* Parent)
   FList->setUniformRowHeights(true);
   FList->setSelectionMode(QAbstractItemView::SingleSelection);
   FList->header()->setStretchLastSection(true);
+  FList->setColumnWidth(0, FList->fontMetrics().horizontalAdvance(QStringLiteral("Limit 65535")));
   // The limits are "%5d": a fixed-pitch font keeps them aligned.
   FList->setContextMenuPolicy(Qt::ActionsContextMenu);
   FDeleteAll = new QAction(QStringLiteral("&Delete All"), FList);
@@ -129,7 +130,8 @@ TGaspForm::TGaspForm(TTableGasp& Table, QWidget* Parent)
   // showing a row is not the user's (LimitEdited ignores those).
   connect(FLimit, &QLineEdit::textChanged, this, &TGaspForm::LimitEdited);
   Refill(FEditor.RowCount() > 0 ? 0 : -1);
-  resize(480, 420);
+  // Wide enough for the longest behaviour text of a version 1 range.
+  resize(700, 440);
 }
 
 int TGaspForm::SelectedRow() const {

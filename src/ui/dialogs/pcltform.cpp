@@ -84,7 +84,10 @@ TPCLTForm::TPCLTForm(TTablePCLT& Table, bool Include, QWidget* Parent)
   auto* vendorRow = new QHBoxLayout;
   vendorRow->addWidget(vendor);
   vendorRow->addWidget(FVendorLabel, 1);
-  number->addRow(QStringLiteral("&Vendor code:"), vendorRow);
+  // A row of a layout gets no buddy by itself: the mnemonic needs one.
+  auto* vendorCaption = new QLabel(QStringLiteral("&Vendor code:"), FPanel);
+  vendorCaption->setBuddy(vendor);
+  number->addRow(vendorCaption, vendorRow);
   number->addRow(QStringLiteral("&Unique Number:"), AddNumber(kUnique, kPCLTUniqueNumber, f.UniqueNumber));
   number->addRow(QStringLiteral("Pit&ch:"), AddNumber(kPitch, kPCLTWord, f.Pitch));
   number->addRow(QStringLiteral("&XHeight:"), AddNumber(kXHeight, kPCLTWord, f.XHeight));
@@ -118,6 +121,14 @@ TPCLTForm::TPCLTForm(TTablePCLT& Table, bool Include, QWidget* Parent)
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(FButtons);
 
+  // Both columns share the width; the texts get room for their longest value.
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  for (const char* text : {kTypeface, kComplement, kFileName})
+    TextField(text)->setMinimumWidth(TextField(text)->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('0'))) + 12);
+  for (const char* number : {kSymbolNumber, kSymbolID, kStroke, kWidthType, kSerif})
+    NumberField(number)->setMinimumWidth(NumberField(number)->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) +
+                                         TvnxExtendedSpinEdit::ButtonWidth + 8);
   FPanel->setEnabled(Include);
   connect(FInclude, &QCheckBox::toggled, FPanel, &QWidget::setEnabled);
   connect(vendor, &QLineEdit::textChanged, this, &TPCLTForm::ShowVendorLabel);

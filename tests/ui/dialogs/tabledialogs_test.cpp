@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <future>
 #include <random>
 #include <thread>
@@ -33,7 +34,9 @@
 #include "controls/extendedspinedit.h"
 #include "controls/glyphdrawing.h"
 #include "controls/glyphlist.h"
+#include "controls/manualpage.h"
 #include "controls/platformlist.h"
+#include "dialogs/bitchecklistform.h"
 #include "dialogs/dialogtableeditor.h"
 #include "dialogs/findform.h"
 #include "dialogs/fontpropertiesform.h"
@@ -498,6 +501,7 @@ TEST(PCLTForm, ShowsThePartsAndRefusesOutOfRangeValuesWithoutClosing) {
   });
   box->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(form.result(), 0);
+  EXPECT_TRUE(warned.startsWith("ID Field: 40")) << warned.toStdString();
   EXPECT_EQ(t.fontNumber, 0x80000000u | 77u << 24 | 4242u);
   form.NumberField("SymbolID")->setText("3");
   box->button(QDialogButtonBox::Ok)->click();
@@ -676,6 +680,74 @@ TEST(FormatMenu, NineItemsEnabledAsTheirDialogsExist) {
   EXPECT_TRUE(frame.FindWindow()->isVisible());
   frame.FindWindow()->hide();
   frame.ActiveOverview()->Manager().History().MarkSaved();
+}
+
+// ---------------------------------------------------------------------------
+// Shared pieces: the bit check-list and the Help buttons
+
+TEST(BitCheckListForm, TicksFollowTheBitsAndOkGivesExactlyTheTicked) {
+  QStringList lines;
+  for (int i = 0; i < 40; ++i) lines << QStringLiteral("Bit %1").arg(i);
+  // 40 lines over two words: bits 40 and up of the second word are not the
+  // list's and stay as they were.
+  TBitCheckListForm form("Unicode Range Settings", lines, {0x80000001u, 0xFFFFFF00u | 0x5u});
+  ASSERT_EQ(form.List()->count(), 40);
+  EXPECT_EQ(form.List()->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(form.List()->item(1)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(form.List()->item(31)->checkState(), Qt::Checked);
+  EXPECT_EQ(form.List()->item(34)->checkState(), Qt::Checked);
+  EXPECT_EQ(form.Words(), (std::vector<uint32_t>{0x80000001u, 0xFFFFFF05u})) << "untouched, the words come back";
+  form.List()->item(0)->setCheckState(Qt::Unchecked);
+  form.List()->item(33)->setCheckState(Qt::Checked);
+  form.List()->item(39)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form.Words(), (std::vector<uint32_t>{0x80000000u, 0xFFFFFF87u}));
+  form.SetLines(QStringList(40, QStringLiteral("Reserved")));
+  EXPECT_EQ(form.List()->item(39)->text(), "Reserved");
+  EXPECT_EQ(form.List()->item(39)->checkState(), Qt::Checked);
+}
+
+TEST(ManualPages, HelpButtonsOnlyForPagesThatExistAndTheyOpenThem) {
+  QDialogButtonBox box;
+  EXPECT_EQ(AddHelpButton(&box, QStringLiteral("no-such-page")), nullptr);
+  QList<QUrl> opened;
+  auto previous = SetManualOpener([&](const QUrl& Url) {
+    opened << Url;
+    return true;
+  });
+  for (const char* page : {"grayscale", "addgasp", "platformmanager", "addplatform", "fonttables", "pcl5",
+                           "fontinformation", "find"}) {
+    QPushButton* help = AddHelpButton(&box, QString::fromLatin1(page));
+    ASSERT_TRUE(help) << page;
+    help->click();
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(opened.last().toLocalFile().endsWith(QStringLiteral("/manual/%1.html").arg(page))) << page;
+  }
+  SetManualOpener(previous);
+}
+
+TEST(GaspForm, OkRefusesAnEditedTableWhoseLimitsDoNotRise) {
+  // Two ranges of one limit, as a damaged font may bring them: left alone
+  // they go back as they came; edited, OK names the problem and stays open.
+  TTableGasp t;
+  for (TGaspRange r : {TGaspRange{8, 1}, TGaspRange{8, 2}, TGaspRange{0xFFFF, 3}}) t.AddRange(r);
+  {
+    TGaspForm form(t);
+    form.Buttons()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  }
+  TGaspForm form(t);
+  form.SelectRow(1);
+  form.BitBox(TGaspEditor::bGridfit)->click();
+  QString warned;
+  QTimer::singleShot(0, [&] {
+    if (auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      warned = mb->text();
+      mb->accept();
+    }
+  });
+  form.Buttons()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_NE(form.result(), int(QDialog::Accepted));
+  EXPECT_TRUE(warned.contains("8 follows 8")) << warned.toStdString();
 }
 
 // ---------------------------------------------------------------------------
