@@ -30,17 +30,17 @@ QString ManualPageFile(const QString& Page) {
   return QFileInfo(file).isFile() ? file : QString();
 }
 
-QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page) {
+bool OpenManualPage(const QString& Page) {
   const QString file = ManualPageFile(Page);
-  if (file.isEmpty()) return nullptr;
+  if (file.isEmpty()) return false;
+  const QUrl url = QUrl::fromLocalFile(file);
+  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+}
+
+QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page) {
+  if (ManualPageFile(Page).isEmpty()) return nullptr;
   QPushButton* help = Buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-  QObject::connect(help, &QPushButton::clicked, help, [file] {
-    const QUrl url = QUrl::fromLocalFile(file);
-    if (Opener())
-      Opener()(url);
-    else
-      QDesktopServices::openUrl(url);
-  });
+  QObject::connect(help, &QPushButton::clicked, help, [Page] { OpenManualPage(Page); });
   return help;
 }
 

@@ -14,6 +14,9 @@ namespace tsy {
 // The page's file ("<resources>/manual/<Page>.html"), empty when missing.
 QString ManualPageFile(const QString& Page);
 
+// Opens Page in the desktop's browser; false when the page is missing.
+bool OpenManualPage(const QString& Page);
+
 // Adds a "&Help" button for Page to Buttons when the page exists; returns
 // it (nullptr when the page is missing).
 QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,11 +43,7 @@ QPushButton* PageButtons(QVBoxLayout* Layout, QWidget* Page, const QString& Defa
   row->addWidget(cancel);
   if (!ManualPageFile(QStringLiteral("find")).isEmpty()) {
     auto* help = new QPushButton(QStringLiteral("&Help"), Page);
-    QObject::connect(help, &QPushButton::clicked, Page, [] {
-      // The button box helper opens pages; one throw-away box does it here.
-      QDialogButtonBox box;
-      if (QPushButton* b = AddHelpButton(&box, QStringLiteral("find"))) b->click();
-    });
+    QObject::connect(help, &QPushButton::clicked, Page, [] { OpenManualPage(QStringLiteral("find")); });
     row->addWidget(help);
   }
   QObject::connect(cancel, &QPushButton::clicked, Dialog, &QWidget::hide);

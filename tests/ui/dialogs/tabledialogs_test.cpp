@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <future>
@@ -783,6 +784,42 @@ TEST(GlyphList, RowsAreUniformAndDrawnOnlyWhenPainted) {
   EXPECT_EQ(TGlyphItemDelegate::PairRightOrigin(m->Font(), pair, 300), 30);
   model->SetGlyphs({0, 1, 2});
   EXPECT_FALSE(view.viewport()->grab().toImage().isNull());
+}
+
+}  // namespace
+}  // namespace tsy
+
+namespace tsy {
+namespace {
+
+TEST(FindForm, RemembersItsPageAndPlatformAcrossActivations) {
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  TFontOverviewForm overview(LoadManager(kDejaVu));
+  TFindForm find([&] { return &overview; }, settings);
+  find.Activated();
+  find.Pages()->setCurrentIndex(TFindForm::pgMapping);
+  find.PlatformList()->SelectEntry({1, 0});
+  find.Deactivated();
+  EXPECT_EQ(settings.FindTabIndex(), int(TFindForm::pgMapping));
+  EXPECT_EQ(settings.FindPlatformID(), 1);
+  EXPECT_EQ(settings.FindPlatformSpecificEncodingID(), 0);
+  find.Pages()->setCurrentIndex(TFindForm::pgIndex);
+  find.Activated();
+  EXPECT_EQ(find.Pages()->currentIndex(), int(TFindForm::pgMapping));
+  ASSERT_TRUE(find.PlatformList()->SelectedEntry());
+  EXPECT_EQ(*find.PlatformList()->SelectedEntry(), (TEncodingEntry{1, 0}));
+  // The arrows step within 0 to 65535 in the form the settings ask for.
+  settings.SetValueHexadecimal(true);
+  find.CodeField()->setText("$FFFF");
+  auto buttons = find.CodeField()->parentWidget()->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  buttons[0]->click();  // up: stays at the top
+  EXPECT_EQ(find.CodeField()->text(), "$ffff");
+  buttons[1]->click();
+  EXPECT_EQ(find.CodeField()->text(), "$fffe");
+  settings.SetValueHexadecimal(false);
+  buttons[1]->click();
+  EXPECT_EQ(find.CodeField()->text(), "65533");
 }
 
 }  // namespace
