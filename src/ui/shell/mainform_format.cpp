@@ -67,6 +67,11 @@ void TMainFormTSY4::CreateTableCommands(QMenu* File, QAction* FileBefore, QMenu*
   FFind = new QAction(QStringLiteral("&Find..."), this);
   FFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(FFind, &QAction::triggered, this, Guarded([this] {
+            // The frame's shortcuts keep working while Find is the active
+            // window: a shortcut counts wherever one of its action's widgets
+            // is active. (Text editing keys of Find's fields still come first.)
+            for (QAction* action : findChildren<QAction*>())
+              if (!action->shortcut().isEmpty() && !FFindForm->actions().contains(action)) FFindForm->addAction(action);
             FFindForm->show();
             FFindForm->raise();
             FFindForm->activateWindow();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <set>
 #include <QListWidget>
@@ -656,6 +657,12 @@ TEST(FindForm, NoFontDisablesAndBadNumbersAreRefused) {
 // ---------------------------------------------------------------------------
 // The frame's Format menu
 
+void MakeActiveWindow(QWidget* Window) {
+  Window->activateWindow();
+  QApplication::setActiveWindow(Window);
+  QCoreApplication::processEvents();
+}
+
 TEST(FormatMenu, NineItemsEnabledAsTheirDialogsExist) {
   TMainFormTSY4 frame;
   QStringList items;
@@ -679,6 +686,13 @@ TEST(FormatMenu, NineItemsEnabledAsTheirDialogsExist) {
   EXPECT_FALSE(frame.ActiveOverview()->Manager().History().CanUndo());
   frame.ActionFind()->trigger();
   EXPECT_TRUE(frame.FindWindow()->isVisible());
+  // The frame's shortcuts reach the frame while Find is the active window,
+  // so a font can close (or change) under it.
+  MakeActiveWindow(frame.FindWindow());
+  frame.FindWindow()->NameField()->setFocus();
+  QTest::keyClick(frame.FindWindow()->NameField(), Qt::Key_T, Qt::ControlModifier);  // Invert Selection
+  EXPECT_EQ(size_t(frame.ActiveOverview()->Manager().SelectedGlyphs().Count()),
+            frame.ActiveOverview()->Manager().Font().GlyphCount());
   frame.FindWindow()->hide();
   frame.ActiveOverview()->Manager().History().MarkSaved();
 }
