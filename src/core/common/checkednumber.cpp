@@ -8,9 +8,12 @@ bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 int DigitValue(char C, int Base) {
   int v = -1;
-  if (C >= '0' && C <= '9') v = C - '0';
-  else if (C >= 'a' && C <= 'f') v = C - 'a' + 10;
-  else if (C >= 'A' && C <= 'F') v = C - 'A' + 10;
+  if (C >= '0' && C <= '9')
+    v = C - '0';
+  else if (C >= 'a' && C <= 'f')
+    v = C - 'a' + 10;
+  else if (C >= 'A' && C <= 'F')
+    v = C - 'A' + 10;
   return v < Base ? v : -1;
 }
 

@@ -20,10 +20,17 @@ std::string TGaspEditor::FlagsText(int Row) const {
 std::string TGaspEditor::BehaviorText(uint16_t Behavior) {
   std::string text;
   switch (Behavior & 3) {
-    case 1: text = "Gridfitting"; break;
-    case 2: text = "Grayscale rendering"; break;
-    case 3: text = "Gridfitting and grayscale rendering"; break;
-    default: break;
+    case 1:
+      text = "Gridfitting";
+      break;
+    case 2:
+      text = "Grayscale rendering";
+      break;
+    case 3:
+      text = "Gridfitting and grayscale rendering";
+      break;
+    default:
+      break;
   }
   std::string symmetric;
   if (Behavior & 4) symmetric = "symmetric gridfitting";

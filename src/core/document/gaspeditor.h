@@ -17,7 +17,7 @@ namespace tsy {
 class TTableGasp;
 
 class TGaspEditor {
-public:
+ public:
   enum TBit : int { bGridfit = 0, bGrayscale = 1, bSymmetricGridfit = 2, bSymmetricSmoothing = 3 };
   static constexpr int kBitCount = 4;
   struct TLimitBounds {
@@ -55,7 +55,7 @@ public:
   // Empty when the limits rise strictly, else the message for the user.
   std::string CheckOrder() const;
 
-private:
+ private:
   bool Valid(int Row) const { return Row >= 0 && Row < RowCount(); }
   TTableGasp& FTable;
 };

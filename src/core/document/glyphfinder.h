@@ -17,7 +17,7 @@ class TTrueTypeFont;
 extern const char* const kFinishedSearchingText;
 
 class TGlyphFinder {
-public:
+ public:
   int SearchStart() const { return FStart; }
   void Reset() { FStart = 0; }
 
@@ -30,7 +30,7 @@ public:
   // start becomes Index.
   int GoTo(const TTrueTypeFont& Font, uint32_t Index);
 
-private:
+ private:
   int Hit(int Glyph);
   int FStart = 0;
 };

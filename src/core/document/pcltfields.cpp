@@ -109,13 +109,20 @@ void StorePCLTFields(const TPCLTFields& f, const TPCLTFields& o, TTablePCLT& T) 
 
 std::string PCLTVendorLabel(int64_t VendorCode) {
   switch (VendorCode) {
-    case 65: return "A; Adobe Systems";
-    case 66: return "B; Bitstream Inc.";
-    case 67: return "C; Agfa Corporation";
-    case 72: return "H; Bigelow & Holmes";
-    case 76: return "L; Linotype Company";
-    case 77: return "M; Monotype Typography Ltd.";
-    default: return {};
+    case 65:
+      return "A; Adobe Systems";
+    case 66:
+      return "B; Bitstream Inc.";
+    case 67:
+      return "C; Agfa Corporation";
+    case 72:
+      return "H; Bigelow & Holmes";
+    case 76:
+      return "L; Linotype Company";
+    case 77:
+      return "M; Monotype Typography Ltd.";
+    default:
+      return {};
   }
 }
 
@@ -146,14 +153,9 @@ const std::vector<std::string>& PCLTStructureItems() {
 }
 
 const std::vector<std::string>& PCLTWidthItems() {
-  static const std::vector<std::string> items = {"normal",
-                                                 "condensed",
-                                                 "compressed, extra condensed",
-                                                 "extra compressed",
-                                                 "ultra compressed",
-                                                 "reserved",
-                                                 "expanded, extended",
-                                                 "extra expanded, extra extended"};
+  static const std::vector<std::string> items = {
+      "normal",           "condensed", "compressed, extra condensed", "extra compressed",
+      "ultra compressed", "reserved",  "expanded, extended",          "extra expanded, extra extended"};
   return items;
 }
 
@@ -165,8 +167,8 @@ const std::vector<std::string>& PCLTPostureItems() {
 
 const std::vector<std::string>& PCLTTypeVendorItems() {
   static const std::vector<std::string> items = [] {
-    std::vector<std::string> v = {"reserved",      "Agfa Corporation",         "Bitstream Inc.",
-                                  "Linotype Company", "Monotype Typography Ltd.", "Adobe Systems",
+    std::vector<std::string> v = {"reserved",         "Agfa Corporation",           "Bitstream Inc.",
+                                  "Linotype Company", "Monotype Typography Ltd.",   "Adobe Systems",
                                   "font repackagers", "vendors of unique typefaces"};
     while (v.size() < 16) v.push_back("reserved");
     return v;

@@ -23,16 +23,23 @@ namespace {
 std::vector<uint16_t> KnownEncodings(uint16_t PlatformID) {
   std::vector<uint16_t> ids;
   switch (PlatformID) {
-    case 0: ids = {0, 1, 2, 3, 4}; break;
+    case 0:
+      ids = {0, 1, 2, 3, 4};
+      break;
     case 1:
       for (uint16_t e = 0; e <= 32; ++e) ids.push_back(e);
       break;
-    case 2: ids = {0, 1, 2}; break;
-    case 3: ids = {0, 1, 2, 3, 4, 5, 6, 10}; break;
+    case 2:
+      ids = {0, 1, 2};
+      break;
+    case 3:
+      ids = {0, 1, 2, 3, 4, 5, 6, 10};
+      break;
     case 4:
       for (uint16_t e = 0; e <= 255; ++e) ids.push_back(e);
       break;
-    default: break;
+    default:
+      break;
   }
   return ids;
 }

@@ -43,12 +43,15 @@ QVariant TGlyphListModel::data(const QModelIndex& Index, int Role) const {
       if (FPairList)
         return QStringLiteral("%1, %2: %3").arg(FPairs[row].Left).arg(FPairs[row].Right).arg(FPairs[row].Value);
       return FGlyphs[row];
-    case GlyphRole: return FPairList ? FPairs[row].Left : FGlyphs[row];
+    case GlyphRole:
+      return FPairList ? FPairs[row].Left : FGlyphs[row];
     case PairRole:
       if (!FPairList) return {};
       return QVariant::fromValue(QPoint(FPairs[row].Left, FPairs[row].Right));
-    case Qt::SizeHintRole: return QSize(0, kRowHeight);
-    default: return {};
+    case Qt::SizeHintRole:
+      return QSize(0, kRowHeight);
+    default:
+      return {};
   }
 }
 

@@ -20,7 +20,7 @@ struct TGlyphPairItem {
 
 class TGlyphListModel : public QAbstractListModel {
   Q_OBJECT
-public:
+ public:
   static constexpr int kRowHeight = 40;
   enum TRole { GlyphRole = Qt::UserRole + 1, PairRole };
 
@@ -39,7 +39,7 @@ public:
   // glyph or the pair; SizeHint the fixed row.
   QVariant data(const QModelIndex& Index, int Role) const override;
 
-private:
+ private:
   const TTrueTypeFont* FFont;
   bool FPairList = false;
   std::vector<int> FGlyphs;
@@ -51,7 +51,7 @@ private:
 // colour (black on white in the light palette).
 class TGlyphItemDelegate : public QStyledItemDelegate {
   Q_OBJECT
-public:
+ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
   QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
@@ -66,11 +66,11 @@ public:
 // A list view set up for a glyph list: uniform rows, the delegate, the model.
 class TGlyphListView : public QListView {
   Q_OBJECT
-public:
+ public:
   explicit TGlyphListView(TGlyphListModel* Model, QWidget* Parent = nullptr);
   TGlyphListModel* GlyphModel() const { return FModel; }
 
-private:
+ private:
   TGlyphListModel* FModel;
 };
 

@@ -17,7 +17,7 @@ class TTableName;
 
 class TPlatformList : public QListWidget {
   Q_OBJECT
-public:
+ public:
   explicit TPlatformList(QWidget* Parent = nullptr);
 
   // Fills Info and the lines from the tables (either may be missing); the
@@ -32,7 +32,7 @@ public:
   // FindPlatformID and FindPlatformSpecificEncodingID of the selected line.
   void SaveChoice(TRegistrySettings& Settings) const;
 
-private:
+ private:
   TPlatformStrings FLines;
 };
 

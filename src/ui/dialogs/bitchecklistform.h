@@ -15,7 +15,7 @@ namespace tsy {
 
 class TBitCheckListForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   // Lines: one caption per bit (16 for a 16-bit field, 32 per word
   // otherwise); the words beyond what Lines covers keep their bits.
   TBitCheckListForm(const QString& Caption, const QStringList& Lines, const std::vector<uint32_t>& Words,
@@ -29,7 +29,7 @@ public:
   QListWidget* List() const { return FList; }
   QDialogButtonBox* Buttons() const { return FButtons; }
 
-private:
+ private:
   std::vector<uint32_t> FWords;
   QListWidget* FList;
   QDialogButtonBox* FButtons;

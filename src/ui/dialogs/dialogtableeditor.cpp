@@ -32,8 +32,10 @@ bool TDialogTableEditor::HasDialog(TCommand Command) {
     case TCommand::Grayscale:
     case TCommand::PCL5:
     case TCommand::Tables:
-    case TCommand::Information: return true;
-    default: return false;
+    case TCommand::Information:
+      return true;
+    default:
+      return false;
   }
 }
 

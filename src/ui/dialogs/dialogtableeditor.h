@@ -16,9 +16,18 @@ namespace tsy {
 class TRegistrySettings;
 
 class TDialogTableEditor : public TFontTableEditor {
-public:
+ public:
   enum class TCommand {
-    Platforms, Naming, Mappings, Kerning, PostscriptNames, Grayscale, PCL5, Tables, Settings, Information
+    Platforms,
+    Naming,
+    Mappings,
+    Kerning,
+    PostscriptNames,
+    Grayscale,
+    PCL5,
+    Tables,
+    Settings,
+    Information
   };
   static bool HasDialog(TCommand Command);
 
@@ -37,7 +46,7 @@ public:
   using TRunner = std::function<int(QDialog&)>;
   static TRunner SetRunner(TRunner Runner);
 
-private:
+ private:
   int Run(QDialog& Dialog);
   QPointer<QWidget> FParent;
   TRegistrySettings& FSettings;

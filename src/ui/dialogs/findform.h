@@ -23,7 +23,7 @@ class TRegistrySettings;
 
 class TFindForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   using TActiveFont = std::function<TFontOverviewForm*()>;
   TFindForm(TActiveFont ActiveFont, TRegistrySettings& Settings, QWidget* Parent = nullptr);
 
@@ -55,10 +55,10 @@ public:
   QPushButton* FindButton() const { return FFind; }
   QPushButton* GoToButton() const { return FGoTo; }
 
-protected:
+ protected:
   void changeEvent(QEvent* Event) override;
 
-private:
+ private:
   QWidget* NumberRow(QLineEdit*& Field, QWidget* Parent);
   void Step(QLineEdit* Field, int Delta);
   void Report(int Glyph, TFontOverviewForm* Form);

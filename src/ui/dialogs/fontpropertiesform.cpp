@@ -49,8 +49,8 @@ TFontPropertiesForm::TFontPropertiesForm(const TTrueTypeFont& Font, const QStrin
 }
 
 void TFontPropertiesForm::ShowFileName() {
-  const int width = std::max(0, this->width() - 16 - layout()->contentsMargins().left() -
-                                    layout()->contentsMargins().right());
+  const int width =
+      std::max(0, this->width() - 16 - layout()->contentsMargins().left() - layout()->contentsMargins().right());
   FFileLabel->setText(FFileLabel->fontMetrics().elidedText(FFileName, Qt::ElideMiddle, width));
 }
 

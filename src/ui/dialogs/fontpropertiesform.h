@@ -13,17 +13,17 @@ class TTrueTypeFont;
 
 class TFontPropertiesForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   TFontPropertiesForm(const TTrueTypeFont& Font, const QString& FileName, const QString& UpdateError,
                       QWidget* Parent = nullptr);
 
   QLabel* FileLabel() const { return FFileLabel; }
   QTreeWidget* List() const { return FList; }
 
-protected:
+ protected:
   void resizeEvent(QResizeEvent* Event) override;
 
-private:
+ private:
   void ShowFileName();
   QString FFileName;
   QLabel* FFileLabel;

@@ -20,7 +20,7 @@ class TTrueTypeFont;
 
 class TFontTablesForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   TFontTablesForm(const TTrueTypeFont& Font, bool GlyphInstructions, QWidget* Parent = nullptr);
 
   const std::vector<std::string>& DeleteTags() const { return FDeleteTags; }
@@ -36,7 +36,7 @@ public:
   QPushButton* RemoveHintingButton() const { return FRemoveHintingButton; }
   QDialogButtonBox* Buttons() const { return FButtons; }
 
-private:
+ private:
   void FillSupported();
   TFontTableRows FRows;
   std::vector<std::string> FDeleteTags;

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 #include "controls/extendedspinedit.h"
 #include "controls/manualpage.h"
@@ -110,9 +110,8 @@ TGaspForm::TGaspForm(TTableGasp& Table, QWidget* Parent)
   FLimit = new TvnxExtendedSpinEdit(range);
   FLimit->SetDigits(0);
   rangeLayout->addRow(QStringLiteral("&Upper limit:"), FLimit);
-  const char* captions[TGaspEditor::kBitCount] = {"G&ridfitting", "Gray&scale rendering",
-                                                  "Symmetric gridfitting (&version 1)",
-                                                  "Symmetric s&moothing (version 1)"};
+  const char* captions[TGaspEditor::kBitCount] = {
+      "G&ridfitting", "Gray&scale rendering", "Symmetric gridfitting (&version 1)", "Symmetric s&moothing (version 1)"};
   for (int bit = 0; bit < TGaspEditor::kBitCount; ++bit) {
     FBits[bit] = new QCheckBox(QString::fromLatin1(captions[bit]), range);
     rangeLayout->addRow(FBits[bit]);
@@ -154,8 +153,8 @@ void TGaspForm::Refill(int Row) {
   fixed.setFamily(QStringLiteral("monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
   for (int i = 0; i < FEditor.RowCount(); ++i) {
-    auto* item = new QTreeWidgetItem(FList, {QString::fromStdString(FEditor.LimitText(i)),
-                                             QString::fromStdString(FEditor.FlagsText(i))});
+    auto* item = new QTreeWidgetItem(
+        FList, {QString::fromStdString(FEditor.LimitText(i)), QString::fromStdString(FEditor.FlagsText(i))});
     item->setFont(0, fixed);
   }
   FShowing = false;

@@ -20,7 +20,7 @@ class TvnxExtendedSpinEdit;
 
 class TAddGaspForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   // FixedLimit: the first range of a table closes it at 65535.
   TAddGaspForm(bool FixedLimit, QWidget* Parent = nullptr);
   int Limit();
@@ -31,7 +31,7 @@ public:
   QCheckBox* GrayscaleBox() const { return FGrayscale; }
   QDialogButtonBox* Buttons() const { return FButtons; }
 
-private:
+ private:
   TvnxExtendedSpinEdit* FLimit;
   QCheckBox* FGridfit;
   QCheckBox* FGrayscale;
@@ -40,7 +40,7 @@ private:
 
 class TGaspForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   TGaspForm(TTableGasp& Table, QWidget* Parent = nullptr);
 
   // The Add Gasp dialog as the user answers it; replaceable for tests
@@ -65,10 +65,10 @@ public:
 
   void accept() override;
 
-protected:
+ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
-private:
+ private:
   void Refill(int Row);
   void RowSelected();
   void RefreshRowText(int Row);

@@ -7,10 +7,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
@@ -125,10 +125,12 @@ TPCLTForm::TPCLTForm(TTablePCLT& Table, bool Include, QWidget* Parent)
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   for (const char* text : {kTypeface, kComplement, kFileName})
-    TextField(text)->setMinimumWidth(TextField(text)->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('0'))) + 12);
+    TextField(text)->setMinimumWidth(TextField(text)->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('0'))) +
+                                     12);
   for (const char* number : {kSymbolNumber, kSymbolID, kStroke, kWidthType, kSerif})
-    NumberField(number)->setMinimumWidth(NumberField(number)->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) +
-                                         TvnxExtendedSpinEdit::ButtonWidth + 8);
+    NumberField(number)->setMinimumWidth(
+        NumberField(number)->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) +
+        TvnxExtendedSpinEdit::ButtonWidth + 8);
   FPanel->setEnabled(Include);
   connect(FInclude, &QCheckBox::toggled, FPanel, &QWidget::setEnabled);
   connect(vendor, &QLineEdit::textChanged, this, &TPCLTForm::ShowVendorLabel);

@@ -21,7 +21,7 @@ class TvnxExtendedSpinEdit;
 
 class TPCLTForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   TPCLTForm(TTablePCLT& Table, bool Include, QWidget* Parent = nullptr);
 
   bool Include() const;
@@ -38,7 +38,7 @@ public:
 
   void accept() override;
 
-private:
+ private:
   TvnxExtendedSpinEdit* AddNumber(const char* Name, const TPCLTRange& Range, int64_t Value);
   QComboBox* AddChoice(const char* Name, const std::vector<std::string>& Items, int64_t Value);
   QLineEdit* AddText(const char* Name, const std::string& Text, int MaxLength);

@@ -21,7 +21,7 @@ class TTableName;
 
 class TAddPlatformForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   // Existing: the lines of the platform list (those pairs are not offered).
   TAddPlatformForm(const TPlatformStrings& Existing, QWidget* Parent = nullptr);
   void SelectPlatform(int Index);
@@ -32,7 +32,7 @@ public:
   QListWidget* EncodingList() const { return FEncodings; }
   QPushButton* OkButton() const;
 
-private:
+ private:
   void FillEncodings();
   TPlatformStrings FExisting;
   TPlatformStrings FOffered;
@@ -43,7 +43,7 @@ private:
 
 class TPlatformManagerForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   TPlatformManagerForm(TTableCmap& Cmap, TTableName& Name, TPlatformInformation& Info, TRegistrySettings& Settings,
                        QWidget* Parent = nullptr);
 
@@ -67,7 +67,7 @@ public:
   QPushButton* ChangeButton() const { return FChange; }
   QDialogButtonBox* Buttons() const { return FButtons; }
 
-private:
+ private:
   void Refill();
   TTableCmap& FCmap;
   TTableName& FName;

@@ -10,8 +10,8 @@
 #include "core/document/fontmanager_support.h"
 #include "document/fontinformation.h"
 #include "document/fonttablelist.h"
-#include "document/glyphfinder.h"
 #include "document/gaspeditor.h"
+#include "document/glyphfinder.h"
 #include "document/pcltfields.h"
 #include "document/platformeditor.h"
 #include "document/platformlines.h"
@@ -137,8 +137,7 @@ TEST(GaspEditor, OrderCheckNamesTheOffendingLimits) {
 // strictly, the closing 65535, and version 1 where symmetric bits are used.
 void ExpectSoundGasp(const TTableGasp& T, const std::string& Where) {
   if (T.RangeCount() == 0) return;  // the command removes an empty table
-  for (size_t i = 1; i < T.RangeCount(); ++i)
-    ASSERT_LT(T.Range(i - 1).MaxPPEM, T.Range(i).MaxPPEM) << Where;
+  for (size_t i = 1; i < T.RangeCount(); ++i) ASSERT_LT(T.Range(i - 1).MaxPPEM, T.Range(i).MaxPPEM) << Where;
   ASSERT_EQ(T.Range(T.RangeCount() - 1).MaxPPEM, 0xFFFF) << Where;
   bool symmetric = false;
   for (size_t i = 0; i < T.RangeCount(); ++i) symmetric = symmetric || (T.Range(i).Behavior & 0xC);
@@ -166,8 +165,8 @@ TEST(GaspEditor, RandomEditSequencesKeepTheTableSound) {
         case 2: {
           const TGaspEditor::TLimitBounds b = e.LimitBounds(row);
           // Whatever the field would let through, in bounds or not.
-          const int value = b.Enabled && random() % 4 ? b.Min + int(random() % unsigned(b.Max - b.Min + 1))
-                                                       : int(random() % 65536);
+          const int value =
+              b.Enabled && random() % 4 ? b.Min + int(random() % unsigned(b.Max - b.Min + 1)) : int(random() % 65536);
           e.SetLimit(row, value);
           log += " limit" + std::to_string(row) + "=" + std::to_string(value);
           break;
@@ -216,8 +215,7 @@ TEST(PlatformLines, SortedByCaptionIgnoringCase) {
 TEST(PlatformEditor, AddableEncodings) {
   const TPlatformStrings only31 = {{"Microsoft Unicode BMP only", {3, 1}}};
   const std::pair<uint16_t, size_t> counts[] = {{0, 5}, {1, 33}, {2, 3}, {3, 7}, {4, 256}};
-  for (const auto& [platform, count] : counts)
-    EXPECT_EQ(AddableEncodings(platform, only31).size(), count) << platform;
+  for (const auto& [platform, count] : counts) EXPECT_EQ(AddableEncodings(platform, only31).size(), count) << platform;
   const TPlatformStrings ms = AddableEncodings(3, only31);
   EXPECT_EQ(ms.front().Text, "Microsoft Symbol");
   EXPECT_EQ(ms[1].Entry, (TEncodingEntry{3, 2})) << "Unicode BMP is already there";
@@ -325,7 +323,7 @@ TEST(PCLTFields, SplitShowsThePartsAndStoreGivesThemBack) {
 TEST(PCLTFields, UntouchedFieldsKeepBytesTheTextCannotShow) {
   TTablePCLT t;
   t.SetTypeface(std::string("Ab\0\x01", 4));  // not printable: shown, never written back unasked
-  t.style = 0xFC00;                            // reserved bits above the parts
+  t.style = 0xFC00;                           // reserved bits above the parts
   TTablePCLT copy;
   copy.Assign(t);
   const TPCLTFields f = SplitPCLT(t);

@@ -20,8 +20,8 @@
 #include "dialogs/gaspform.h"
 #include "dialogs/pcltform.h"
 #include "dialogs/platformmanagerform.h"
-#include "document/fontmanager.h"
 #include "document/fontinformation.h"
+#include "document/fontmanager.h"
 #include "document/openfont.h"
 #include "document/tablesnapshot.h"
 #include "fontfile/tables/cmap.h"
@@ -98,9 +98,9 @@ TEST(Screenshots, TableDialogs) {
     dialogs.emplace_back("addplatform", std::make_unique<TAddPlatformForm>(TPlatformStrings{}));
     dialogs.emplace_back("fonttables", std::make_unique<TFontTablesForm>(font, manager->HasGlyphInstructions()));
     dialogs.emplace_back("pcl5", std::make_unique<TPCLTForm>(pclt, true));
-    dialogs.emplace_back("fontinformation", std::make_unique<TFontPropertiesForm>(
-                                                font, QString::fromStdString(manager->FileName()),
-                                                QString::fromStdString(error)));
+    dialogs.emplace_back("fontinformation",
+                         std::make_unique<TFontPropertiesForm>(font, QString::fromStdString(manager->FileName()),
+                                                               QString::fromStdString(error)));
     QStringList bits;
     for (int i = 0; i < 16; ++i) bits << QStringLiteral("Bit %1").arg(i);
     dialogs.emplace_back("bitchecklist",

@@ -2,6 +2,7 @@
 // installed TrueType font, the Grayscale, Platform Manager, Font Tables, PCL 5
 // and Font Information dialogs against what FreeType and fontTools read, the
 // Find window, the Format menu of the frame, and the shared glyph list.
+#include <ft2build.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,24 +13,22 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
-#include <set>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <future>
 #include <random>
+#include <set>
 #include <thread>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GASP_H
 
@@ -87,7 +86,7 @@ std::vector<uint8_t> SavedBytes(TTrueTypeFont& Font) {
 // Presses a dialog's OK button (or, with Cancel, its Cancel button) instead
 // of running it, and gives the result the dialog ended with.
 class TPressing {
-public:
+ public:
   explicit TPressing(std::function<void(QDialog&)> Before = {}, bool Cancel = false) {
     FPrevious = TDialogTableEditor::SetRunner([Before, Cancel](QDialog& D) {
       if (Before) Before(D);
@@ -100,7 +99,7 @@ public:
   }
   ~TPressing() { TDialogTableEditor::SetRunner(FPrevious); }
 
-private:
+ private:
   TDialogTableEditor::TRunner FPrevious;
 };
 
@@ -280,10 +279,18 @@ TEST(GaspForm, RandomEditsSaveATableFreeTypeAndOtsRead) {
         form.SelectRow(rows ? int(random() % unsigned(rows)) : -1);
         switch (random() % 5) {
           case 0:
-          case 1: form.InsertRange(); break;
-          case 2: form.LimitField()->setText(QString::number(random() % 100)); break;
-          case 3: form.BitBox(int(random() % 4))->click(); break;
-          default: form.DeleteRange(); break;
+          case 1:
+            form.InsertRange();
+            break;
+          case 2:
+            form.LimitField()->setText(QString::number(random() % 100));
+            break;
+          case 3:
+            form.BitBox(int(random() % 4))->click();
+            break;
+          default:
+            form.DeleteRange();
+            break;
         }
       }
       TGaspForm::SetAddRangeHandler(previous);
@@ -361,8 +368,8 @@ TEST(PlatformManagerForm, AddDeleteAndChangeAgreeWithFreeType) {
   TDialogTableEditor editor(nullptr, settings);
   ASSERT_TRUE(m->EditPlatforms(editor));
   EXPECT_EQ(m->History().UndoCaption(), "Edit Platforms");
-  const QString file = QDir::tempPath() + "/tsy-platforms-" + QString::number(QCoreApplication::applicationPid()) +
-                       ".ttf";
+  const QString file =
+      QDir::tempPath() + "/tsy-platforms-" + QString::number(QCoreApplication::applicationPid()) + ".ttf";
   m->Font().SaveToFile(file.toStdString());
   // FreeType lists cmap subtables; the dialog also lists naming-only pairs.
   std::set<std::pair<int, int>> cmapLines;
@@ -607,8 +614,8 @@ TEST(FindForm, MappedCodesLandWhereFreeTypeMapsThem) {
       if (code > 0xFFFF || n++ % 53) continue;  // a spread of the BMP codes
       find.CodeField()->setText(QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')));
       find.FindButton()->click();
-      EXPECT_EQ(overview.Grid()->FocusedGlyph(), int(FT_Get_Char_Index(face, code))) << file << " U+" << std::hex
-                                                                                       << code;
+      EXPECT_EQ(overview.Grid()->FocusedGlyph(), int(FT_Get_Char_Index(face, code)))
+          << file << " U+" << std::hex << code;
       ++compared;
     }
     EXPECT_EQ(messages, 0);
@@ -729,8 +736,8 @@ TEST(ManualPages, HelpButtonsOnlyForPagesThatExistAndTheyOpenThem) {
     opened << Url;
     return true;
   });
-  for (const char* page : {"grayscale", "addgasp", "platformmanager", "addplatform", "fonttables", "pcl5",
-                           "fontinformation", "find"}) {
+  for (const char* page :
+       {"grayscale", "addgasp", "platformmanager", "addplatform", "fonttables", "pcl5", "fontinformation", "find"}) {
     QPushButton* help = AddHelpButton(&box, QString::fromLatin1(page));
     ASSERT_TRUE(help) << page;
     help->click();
