@@ -275,6 +275,15 @@ TEST(PlatformEditor, ChangeOnlyWhenTheTargetIsFree) {
   const std::vector<uint8_t> before = TableBytes(both);
   ChangeWindowsEncoding(both, names, {3, 1});
   EXPECT_EQ(TableBytes(both), before);
+  // Without a Macintosh Roman subtable the new one stays empty.
+  TTableCmap bare;
+  TTableName bareNames;
+  bare.CreateSubTable(3, 1)->AddMapping(7, 0x42);
+  ASSERT_EQ(ChangeWindowsEncoding(bare, bareNames, {3, 1}), (TEncodingEntry{3, 0}));
+  ASSERT_TRUE(bare.FindSubTable(3, 0));
+  EXPECT_EQ(bare.FindSubTable(3, 0)->Mappings.Count(), 0u);
+  EXPECT_EQ(bare.SubTableCount(), 1u);
+
   TTableCmap oneTable;
   TTableName otherNames;
   oneTable.CreateSubTable(3, 1);

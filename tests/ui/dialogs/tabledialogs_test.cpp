@@ -483,6 +483,27 @@ TEST(FontTablesForm, DeleteAndRemoveHinting) {
   }
 }
 
+TEST(FontTablesForm, DeletingARawTableIsOneUndoableStep) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kLiberation);
+  const std::vector<TFontTableRow> unsupported = FontTableRows(m->Font(), false).Unsupported;
+  ASSERT_FALSE(unsupported.empty());
+  const std::string deleted = unsupported.front().Tag;
+  TPressing ok([&](QDialog& D) {
+    auto& form = dynamic_cast<TFontTablesForm&>(D);
+    form.UnsupportedList()->topLevelItem(0)->setSelected(true);
+    form.DeleteButton()->click();
+  });
+  TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+  const std::vector<uint8_t> before = TableBytes(*m->Font().FindTable(deleted));
+  ASSERT_TRUE(m->EditFontTables(editor));
+  EXPECT_EQ(m->History().UndoCaption(), "Delete Tables");
+  EXPECT_FALSE(m->Font().FindTable(deleted));
+  m->Undo();
+  ASSERT_TRUE(m->Font().FindTable(deleted));
+  EXPECT_EQ(TableBytes(*m->Font().FindTable(deleted)), before);
+  EXPECT_FALSE(m->History().CanUndo());
+}
+
 // ---------------------------------------------------------------------------
 // PCL 5
 
