@@ -121,7 +121,9 @@ TGaspForm::TGaspForm(TTableGasp& Table, QWidget* Parent)
   FButtons = OkCancel(this, QStringLiteral("grayscale"));
   layout->addWidget(FButtons);
 
-  connect(FList, &QTreeWidget::currentItemChanged, this, [this] { RowSelected(); });
+  connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!FShowing) RowSelected();
+  });
   connect(FInsert, &QPushButton::clicked, this, &TGaspForm::InsertRange);
   connect(FDelete, &QPushButton::clicked, this, &TGaspForm::DeleteRange);
   connect(FDeleteAll, &QAction::triggered, this, &TGaspForm::DeleteAll);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -85,6 +86,10 @@ TEST(Screenshots, TableDialogs) {
   pclt.style = 0x0025;
   pclt.SetTypeface("FreeSans");
   TPlatformInformation info;
+  // The Find window searches an open font: its own copy in an overview.
+  auto searched = std::make_unique<TTrueTypeFontManager>();
+  LoadFontWithSettings(searched->Font(), manager->FileName(), memory);
+  auto overview = std::make_unique<TFontOverviewForm>(std::move(searched));
   const QPalette light = QApplication::palette();
   const std::string error = UpdateSummaryValues(font);
 
@@ -105,11 +110,16 @@ TEST(Screenshots, TableDialogs) {
     for (int i = 0; i < 16; ++i) bits << QStringLiteral("Bit %1").arg(i);
     dialogs.emplace_back("bitchecklist",
                          std::make_unique<TBitCheckListForm>("Font Header Flags", bits, std::vector<uint32_t>{0x0B}));
-    TFontOverviewForm* overviewPtr = nullptr;
-    dialogs.emplace_back("find", std::make_unique<TFindForm>([&] { return overviewPtr; }, memory));
+    dialogs.emplace_back("find", std::make_unique<TFindForm>([&] { return overview.get(); }, memory));
     for (auto& [file, dialog] : dialogs) {
       dialog->show();
       if (auto* gaspForm = dynamic_cast<TGaspForm*>(dialog.get())) gaspForm->SelectRow(1);
+      if (auto* find = dynamic_cast<TFindForm*>(dialog.get())) {
+        // Activation shows the page the settings remember.
+        memory.SetFindTabIndex(TFindForm::pgMapping);
+        find->Activated();
+        find->CodeField()->setText(QStringLiteral("U+0041"));
+      }
       QCoreApplication::processEvents();
       const QImage picture = test::GrabWidget(dialog.get(), file + suffix);
       EXPECT_FALSE(picture.isNull()) << file.toStdString();
