@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "common/numeric.h"
@@ -23,10 +24,14 @@ double GlyphScale(const TTrueTypeFont& Font, double EmPixels) {
 void DrawGlyphOutline(QPainter& Painter, const TOutlineBase& Outline, double Scale, double OriginX, double Baseline,
                       const QColor& Ink) {
   if (!(Scale > 0) || !std::isfinite(Scale)) return;
+  // Curves are flattened in device pixels: on a high-density screen the
+  // polygon gets the finer steps the screen can show.
+  const QPaintDevice* device = Painter.device();
+  const double ratio = device ? std::max(1.0, double(device->devicePixelRatioF())) : 1.0;
   TDeviceMapping mapping;
-  mapping.Zoom = Scale;
-  mapping.OriginX = OriginX;
-  mapping.OriginY = Baseline;
+  mapping.Zoom = Scale * ratio;
+  mapping.OriginX = int32_t(std::lround(OriginX * ratio));
+  mapping.OriginY = int32_t(std::lround(Baseline * ratio));
   TPolyPolyGon polygons;
   BuildOutlinePolygons(Outline, mapping, polygons);
   QPainterPath path;
@@ -40,6 +45,7 @@ void DrawGlyphOutline(QPainter& Painter, const TOutlineBase& Outline, double Sca
     at += size_t(count);
   }
   Painter.save();
+  if (ratio != 1.0) Painter.scale(1 / ratio, 1 / ratio);
   Painter.setPen(QPen(Ink, 0));
   Painter.setBrush(Ink);
   Painter.drawPath(path);
