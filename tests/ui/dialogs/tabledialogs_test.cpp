@@ -53,6 +53,7 @@
 #include "fontfile/tables/head.h"
 #include "fontfile/tables/name.h"
 #include "fontfile/tables/pclt.h"
+#include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "shell/fontoverviewform.h"
@@ -561,50 +562,63 @@ TEST(FontPropertiesForm, ListsTheRowsAndShortensTheFileName) {
 }
 
 // The dialog's values against fontTools' own recalculation of the saved file.
+// A point of "H" is moved far out first: the dialog must show the new box
+// without the font having been saved.
 TEST(FontPropertiesForm, ValuesEqualFontToolsRecalculation) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  QStringList shown;
-  TPressing ok([&](QDialog& D) {
-    auto& form = dynamic_cast<TFontPropertiesForm&>(D);
-    for (int i = 0; i < form.List()->topLevelItemCount(); ++i)
-      shown << form.List()->topLevelItem(i)->text(0) + "=" + form.List()->topLevelItem(i)->text(1);
-  });
-  TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
-  m->ShowFontInformation(editor);
-  const QString file = QDir::tempPath() + "/tsy-info-" + QString::number(QCoreApplication::applicationPid()) + ".ttf";
-  m->Font().SaveToFile(file.toStdString());
-  const QString script = QStringLiteral(
-      "import sys\n"
-      "from fontTools.ttLib import TTFont\n"
-      "f = TTFont(sys.argv[1])\n"
-      "f['maxp'].recalc(f); f['head'].recalc(f) if hasattr(f['head'],'recalc') else None\n"
-      "glyf = f['glyf']; xs=[];\n"
-      "boxes=[glyf[g] for g in f.getGlyphOrder()]\n"
-      "for g in boxes: g.recalcBounds(glyf) if g.numberOfContours else None\n"
-      "nz=[g for g in boxes if g.numberOfContours and hasattr(g,'xMin')]\n"
-      "m=f['maxp']; h=f['hhea']; h.recalc(f)\n"
-      "print('NumGlyphs=%d' % m.numGlyphs)\n"
-      "print('MaxPoints=%d' % m.maxPoints)\n"
-      "print('MaxContours=%d' % m.maxContours)\n"
-      "print('MaxCompositePoints=%d' % m.maxCompositePoints)\n"
-      "print('MaxCompositeContours=%d' % m.maxCompositeContours)\n"
-      "print('MaxComponentElements=%d' % m.maxComponentElements)\n"
-      "print('MaxComponentDepth=%d' % m.maxComponentDepth)\n"
-      "print('X Minimum for all glyph bounding boxes=%d' % min(g.xMin for g in nz))\n"
-      "print('Y Minimum for all glyph bounding boxes=%d' % min(g.yMin for g in nz))\n"
-      "print('X Maximum for all glyph bounding boxes=%d' % max(g.xMax for g in nz))\n"
-      "print('Y Maximum for all glyph bounding boxes=%d' % max(g.yMax for g in nz))\n"
-      "print('advanceWidthMax=%d' % h.advanceWidthMax)\n"
-      "print('MinLeftSideBearing=%d' % h.minLeftSideBearing)\n"
-      "print('MinRightSideBearing=%d' % h.minRightSideBearing)\n"
-      "print('xMaxExtent=%d' % h.xMaxExtent)\n");
-  QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {"-c", script, file});
-  ASSERT_TRUE(python.waitForFinished(300000));
-  const QStringList expected = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(expected.size(), 15) << python.readAllStandardError().toStdString();
-  for (const QString& line : expected) EXPECT_TRUE(shown.contains(line)) << line.toStdString();
-  QFile::remove(file);
+  for (const char* font : {kDejaVu, kLiberation}) {
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(font);
+    const int g = int(m->Font().Cmap()->UnicodeGlyph('H'));
+    auto& h = dynamic_cast<TOutlineSimple&>(*m->Font().Outlines.Items(size_t(g)));
+    h.Contours[0].Points[0].X = 4321;
+    h.Contours[0].Points[0].Y = 3210;
+    // The glyph and the composites built on it, as an edit command leaves them.
+    h.UpdateBounds();
+    for (int32_t user : m->GlyphUsers(g)) m->Font().Outlines.Items(size_t(user))->UpdateBounds();
+    const int before = m->Font().Head()->xMax;
+    QStringList shown;
+    TPressing ok([&](QDialog& D) {
+      auto& form = dynamic_cast<TFontPropertiesForm&>(D);
+      for (int i = 0; i < form.List()->topLevelItemCount(); ++i)
+        shown << form.List()->topLevelItem(i)->text(0) + "=" + form.List()->topLevelItem(i)->text(1);
+    });
+    TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+    m->ShowFontInformation(editor);
+    const QString file = QDir::tempPath() + "/tsy-info-" + QString::number(QCoreApplication::applicationPid()) + ".ttf";
+    m->Font().SaveToFile(file.toStdString());
+    const QString script = QStringLiteral(
+        "import sys\n"
+        "from fontTools.ttLib import TTFont\n"
+        "f = TTFont(sys.argv[1])\n"
+        "f['maxp'].recalc(f); f['head'].recalc(f) if hasattr(f['head'],'recalc') else None\n"
+        "glyf = f['glyf']; xs=[];\n"
+        "boxes=[glyf[g] for g in f.getGlyphOrder()]\n"
+        "for g in boxes: g.recalcBounds(glyf) if g.numberOfContours else None\n"
+        "nz=[g for g in boxes if g.numberOfContours and hasattr(g,'xMin')]\n"
+        "m=f['maxp']; h=f['hhea']; h.recalc(f)\n"
+        "print('NumGlyphs=%d' % m.numGlyphs)\n"
+        "print('MaxPoints=%d' % m.maxPoints)\n"
+        "print('MaxContours=%d' % m.maxContours)\n"
+        "print('MaxCompositePoints=%d' % m.maxCompositePoints)\n"
+        "print('MaxCompositeContours=%d' % m.maxCompositeContours)\n"
+        "print('MaxComponentElements=%d' % m.maxComponentElements)\n"
+        "print('MaxComponentDepth=%d' % m.maxComponentDepth)\n"
+        "print('X Minimum for all glyph bounding boxes=%d' % min(g.xMin for g in nz))\n"
+        "print('Y Minimum for all glyph bounding boxes=%d' % min(g.yMin for g in nz))\n"
+        "print('X Maximum for all glyph bounding boxes=%d' % max(g.xMax for g in nz))\n"
+        "print('Y Maximum for all glyph bounding boxes=%d' % max(g.yMax for g in nz))\n"
+        "print('advanceWidthMax=%d' % h.advanceWidthMax)\n"
+        "print('MinLeftSideBearing=%d' % h.minLeftSideBearing)\n"
+        "print('MinRightSideBearing=%d' % h.minRightSideBearing)\n"
+        "print('xMaxExtent=%d' % h.xMaxExtent)\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {"-c", script, file});
+    ASSERT_TRUE(python.waitForFinished(300000));
+    const QStringList expected = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(expected.size(), 15) << python.readAllStandardError().toStdString();
+    for (const QString& line : expected) EXPECT_TRUE(shown.contains(line)) << font << ": " << line.toStdString();
+    EXPECT_FALSE(shown.contains("X Maximum for all glyph bounding boxes=" + QString::number(before))) << font;
+    QFile::remove(file);
+  }
 }
 
 // ---------------------------------------------------------------------------
