@@ -66,6 +66,7 @@ void TGlyphItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
   const auto* model = qobject_cast<const TGlyphListModel*>(Index.model());
   const QPalette& palette = Option.palette;
   const bool selected = Option.state & QStyle::State_Selected;
+  ++FPaintedRows;
   Painter->save();
   Painter->fillRect(Option.rect, selected ? palette.highlight() : palette.base());
   if (model && model->Font()) {

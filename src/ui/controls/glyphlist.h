@@ -61,6 +61,11 @@ class TGlyphItemDelegate : public QStyledItemDelegate {
   static int SingleOrigin() { return 8; }
   static int PairLeftOrigin(int RowWidth);
   static int PairRightOrigin(const TTrueTypeFont& Font, const TGlyphPairItem& Pair, int RowWidth);
+  // Rows painted so far: only the rows a paint reaches are ever drawn.
+  int PaintedRows() const { return FPaintedRows; }
+
+private:
+  mutable int FPaintedRows = 0;
 };
 
 // A list view set up for a glyph list: uniform rows, the delegate, the model.

@@ -825,8 +825,14 @@ TEST(GlyphList, RowsAreUniformAndDrawnOnlyWhenPainted) {
   EXPECT_EQ(view.visualRect(model->index(3, 0)).height(), TGlyphListModel::kRowHeight);
   view.scrollTo(model->index(65534, 0));
   QCoreApplication::processEvents();
+  auto* delegate = qobject_cast<TGlyphItemDelegate*>(view.itemDelegate());
+  ASSERT_TRUE(delegate);
+  const int painted = delegate->PaintedRows();
   const QImage picture = view.viewport()->grab().toImage();
   EXPECT_FALSE(picture.isNull());
+  // One paint of a 400-pixel view draws its ten or eleven rows, not 65,535.
+  EXPECT_GT(delegate->PaintedRows() - painted, 0);
+  EXPECT_LE(delegate->PaintedRows() - painted, 400 / TGlyphListModel::kRowHeight + 2);
   // A pair: the right glyph's origin after the left's advance plus the value.
   const TGlyphPairItem pair{1, 2, -50};
   model->SetPairs({pair});
