@@ -544,6 +544,29 @@ TEST(PCLTForm, ShowsThePartsAndRefusesOutOfRangeValuesWithoutClosing) {
   EXPECT_FALSE(form.Panel()->isEnabled());
 }
 
+// No installed font has a PCLT table, so the rule of OK is shown here on
+// one whose texts hold bytes a text field cannot give back as they were.
+TEST(PCLTForm, OkWithoutAChangeKeepsEveryByte) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  auto pclt = std::make_unique<TTablePCLT>();
+  pclt->fontNumber = 0xFFFFFFFFu;
+  pclt->style = 0xFFFF;  // reserved bits set as well
+  pclt->typeFamily = 0xFFFF;
+  pclt->symbolSet = 0xFFFF;
+  pclt->SetTypeface(std::string("\0\x01\x7f\xff Name", 9));
+  pclt->SetFileName(std::string("\xe9\0", 2));
+  pclt->SetCharacterComplementText("FFFFFFFE00000000");
+  pclt->strokeWeight = -128;
+  pclt->serifStyle = 255;
+  m->Font().AddTable(std::move(pclt));
+  const std::vector<uint8_t> before = TableBytes(*m->Font().FindTable("PCLT"));
+  TPressing ok;
+  TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+  EXPECT_FALSE(m->EditPCL5(editor));
+  EXPECT_EQ(TableBytes(*m->Font().FindTable("PCLT")), before);
+  EXPECT_FALSE(m->History().CanUndo());
+}
+
 // ---------------------------------------------------------------------------
 // Font Information
 
