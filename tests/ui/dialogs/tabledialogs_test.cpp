@@ -138,7 +138,8 @@ TEST(TableDialogs, OkWithoutAChangeRecordsNothingOnEveryInstalledFont) {
     }
     return l;
   };
-  const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+  // Two to four loads at a time: sanitizer builds of large fonts take much memory.
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
   std::vector<std::future<TLoaded>> pending;
   size_t next = 0;
   auto refill = [&] {
