@@ -29,7 +29,8 @@ void Usage(std::FILE* out) {
       "                       duplicate-knots, intersections, directions\n"
       "  edit IN OUT [--insert AT[:COUNT]] [--delete LIST] [--swap A:B]\n"
       "                       insert empty glyphs, delete or exchange glyphs, in the order given, with\n"
-      "                       every table renumbered, and save as the editor saves\n",
+      "                       every table renumbered, and save as the editor saves\n"
+      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n",
       out);
 }
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     if (command == "extract") return tsytool::RunExtract(args);
     if (command == "validate") return tsytool::RunValidate(args);
     if (command == "edit") return tsytool::RunEdit(args);
+    if (command == "properties") return tsytool::RunProperties(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

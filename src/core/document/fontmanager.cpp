@@ -11,6 +11,7 @@
 #include <set>
 
 #include "common/numeric.h"
+#include "document/platformlines.h"
 #include "document/tablesnapshot.h"
 #include "fontfile/fontexception.h"
 #include "fontfile/primitives.h"
@@ -153,14 +154,8 @@ void TTrueTypeFontManager::SelectIncomplete() {
 }
 
 void TTrueTypeFontManager::FillPlatformInformation() {
-  std::vector<TEncodingEntry> namePairs, cmapPairs;
-  if (const TTableName* name = FindTyped<TTableName>(FFont, "name"))
-    for (size_t i = 0; i < name->PlatformCount(); ++i)
-      namePairs.push_back({name->Platform(i).PlatformID, name->Platform(i).EncodingID});
-  if (const TTableCmap* cmap = FindTyped<TTableCmap>(FFont, "cmap"))
-    for (size_t i = 0; i < cmap->SubTables.Count(); ++i)
-      cmapPairs.push_back({cmap->SubTables.Items(i).PlatformID, cmap->SubTables.Items(i).EncodingID});
-  FPlatformInformation.Build(namePairs, cmapPairs);
+  FPlatformInformation.Build(NamePlatformPairs(FindTyped<TTableName>(FFont, "name")),
+                             CmapPlatformPairs(FindTyped<TTableCmap>(FFont, "cmap")));
 }
 
 // ---------------------------------------------------------------------------

@@ -95,7 +95,11 @@ public:
   bool EditPostscriptNames(TFontTableEditor& Editor);
   bool EditCharacterMappings(TFontTableEditor& Editor);
   bool EditFontTables(TFontTableEditor& Editor);
+  // Brings the summary values up to date first (nothing is recorded: they
+  // are what the next save writes anyway).
   void ShowFontInformation(TFontTableEditor& Editor);
+  // The update alone; returns the message of a value that does not fit.
+  std::string UpdateSummaryValues();
 
   // Save-time commands, run just before the font is written.
   void SetLeftSideBearingAtX0();

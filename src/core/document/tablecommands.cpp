@@ -7,6 +7,7 @@
 // a change and its undo can never disagree about what a snapshot means.
 #include <algorithm>
 
+#include "document/fontinformation.h"
 #include "document/fontmanager.h"
 #include "document/tablesnapshot.h"
 #include "fontfile/fontexception.h"
@@ -342,7 +343,12 @@ bool TTrueTypeFontManager::EditFontSettings(TFontTableEditor& Editor) {
                      TNotify::ChangedAndWindows);
 }
 
-void TTrueTypeFontManager::ShowFontInformation(TFontTableEditor& Editor) { Editor.ShowFontInformation(*this, FFileName); }
+std::string TTrueTypeFontManager::UpdateSummaryValues() { return tsy::UpdateSummaryValues(FFont); }
+
+void TTrueTypeFontManager::ShowFontInformation(TFontTableEditor& Editor) {
+  const std::string error = UpdateSummaryValues();
+  Editor.ShowFontInformation(*this, FFileName, error);
+}
 
 // ---------------------------------------------------------------------------
 // Deleting tables and removing hinting

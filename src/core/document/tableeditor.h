@@ -44,7 +44,10 @@ public:
                               bool& /*RemoveHinting*/) {
     return false;
   }
-  virtual void ShowFontInformation(const TTrueTypeFontManager&, const std::string& /*FileName*/) {}
+  // The summary values are up to date when it is called; UpdateError is the
+  // message of a value that did not fit (empty when all did).
+  virtual void ShowFontInformation(const TTrueTypeFontManager&, const std::string& /*FileName*/,
+                                   const std::string& /*UpdateError*/) {}
 };
 
 }  // namespace tsy

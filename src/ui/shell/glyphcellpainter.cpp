@@ -6,11 +6,10 @@
 #include <cmath>
 
 #include "common/numeric.h"
+#include "controls/glyphdrawing.h"
 #include "document/glyphoverview.h"
-#include "fontfile/tables/head.h"
-#include "fontfile/tables/hmtx.h"
 #include "fontfile/truetypefont.h"
-#include "outline/hittest.h"
+#include "outline/outline.h"
 
 namespace tsy {
 
@@ -30,40 +29,10 @@ QColor GlyphTypeColor(int Type) {
 
 namespace {
 
-// The left side bearing of the glyph whose metrics apply, 0 without metrics.
-double MetricsLsb(const TTrueTypeFont& Font, int Glyph) {
-  const TTableHmtx* hmtx = Font.Hmtx();
-  if (!hmtx) return 0;
-  try {
-    return hmtx->LeftSideBearing(MetricsGlyph(Font, Glyph));
-  } catch (const std::exception&) {
-    // A glyph past the metrics keeps its outline where it stands.
-    return 0;
-  }
-}
-
 void DrawOutline(QImage& Image, const TOutlineBase& Outline, double Scale, int OriginX, int Baseline,
                  const QColor& Ink) {
-  TDeviceMapping mapping;
-  mapping.Zoom = Scale;
-  mapping.OriginX = OriginX;
-  mapping.OriginY = Baseline;
-  TPolyPolyGon polygons;
-  BuildOutlinePolygons(Outline, mapping, polygons);
-  QPainterPath path;
-  path.setFillRule(Qt::WindingFill);
-  size_t at = 0;
-  for (int count : polygons.PolygonCounts) {
-    if (count <= 0 || at + size_t(count) > polygons.Points.size()) break;
-    path.moveTo(polygons.Points[at].X, polygons.Points[at].Y);
-    for (int i = 1; i < count; ++i) path.lineTo(polygons.Points[at + size_t(i)].X, polygons.Points[at + size_t(i)].Y);
-    path.closeSubpath();
-    at += size_t(count);
-  }
   QPainter p(&Image);
-  p.setPen(QPen(Ink, 0));
-  p.setBrush(Ink);
-  p.drawPath(path);
+  DrawGlyphOutline(p, Outline, Scale, OriginX, Baseline, Ink);
 }
 
 }  // namespace
@@ -95,13 +64,10 @@ QImage DrawGlyphArea(const TTrueTypeFont& Font, int Glyph, QSize Area, bool Sele
     return image;
   }
 
-  const TTableHead* head = Font.Head();
-  const int unitsPerEm = head ? head->unitsPerEm : 0;
-  // No em size, no scale: the cell stays blank rather than dividing by zero.
-  if (unitsPerEm <= 0 || outline.GetKind() == okEmpty) return image;
-  const double scale = Area.height() * 0.65 / unitsPerEm;
-  const double xMin = RoundHalfUp(outline.Bounds.XMin);
-  const double shift = std::nearbyint((xMin - MetricsLsb(Font, Glyph)) * scale);
+  // No em size, no scale: the cell stays blank.
+  const double scale = GlyphScale(Font, Area.height() * 0.65);
+  if (scale <= 0 || outline.GetKind() == okEmpty) return image;
+  const double shift = std::nearbyint(GlyphOriginOffset(Font, Glyph) * scale);
   const int originX = int(Area.width() / 5 - shift);
   const QColor ink = Selected ? Window : QColor(Qt::black);
   if (!Options.Smooth) {

@@ -230,7 +230,7 @@ void TMainFormTSY4::CreateMenus() {
   file->addAction(FClose);
   QAction* closeBefore = FClose;
   file->addAction(FCloseAll);
-  file->addSeparator();
+  QAction* exitSeparator = file->addSeparator();
   file->addAction(FExit);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -258,6 +258,9 @@ void TMainFormTSY4::CreateMenus() {
   status->setCheckable(true);
   status->setChecked(true);
   connect(status, &QAction::toggled, this, [this](bool On) { statusBar()->setVisible(On); });
+
+  FFormatMenu = menuBar()->addMenu(QStringLiteral("&Format"));
+  CreateTableCommands(file, exitSeparator, edit, FFormatMenu);
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   tools->addAction(FExtract);
@@ -766,6 +769,7 @@ void TMainFormTSY4::UpdateInterface() {
       FRedo->setEnabled(false);
     }
     UpdateGlyphActions();
+    UpdateTableCommands();
     UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();

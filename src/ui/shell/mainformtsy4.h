@@ -26,6 +26,7 @@ namespace tsy {
 
 class TBackgroundWindow;
 class TDrawingTools;
+class TFindForm;
 class TFontOverviewForm;
 class TGlyphEditForm;
 class TMeasureWindow;
@@ -106,6 +107,12 @@ public:
   QAction* ActionExtract() const { return FExtract; }
   QAction* ActionTipOfTheDay() const { return FTipOfTheDay; }
   QMenu* ReopenMenu() const { return FReopen; }
+  // The Format menu's table commands, File > Properties and Edit > Find
+  // (mainform_format.cpp).
+  QMenu* FormatMenu() const { return FFormatMenu; }
+  QAction* ActionProperties() const { return FProperties; }
+  QAction* ActionFind() const { return FFind; }
+  TFindForm* FindWindow() const { return FFindForm; }
   QToolBar* StandardToolbar() const { return FToolbar; }
   QLabel* StatusPanel(int Index) const { return FPanels[Index]; }
 
@@ -167,6 +174,8 @@ private:
   void CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* Edit);
   void UpdateGlyphActions();
   void CreateZoomActions(QMenu* View);
+  void CreateTableCommands(QMenu* File, QAction* FileBefore, QMenu* Edit, QMenu* Format);
+  void UpdateTableCommands();
   void OptionsCommand();
   TFontOverviewForm* OverviewOfEditor(QWidget* Widget) const;
   void CloseGlyphEditors(TFontOverviewForm* Form);
@@ -215,6 +224,11 @@ private:
   QAction* FTipOfTheDay = nullptr;
   QList<QAction*> FWindowActions;
   QMenu* FReopen = nullptr;
+  QMenu* FFormatMenu = nullptr;
+  QList<QAction*> FFormatActions;
+  QAction* FProperties = nullptr;
+  QAction* FFind = nullptr;
+  TFindForm* FFindForm = nullptr;  // a child window, created with the frame
   QStringList FRecentFiles;
   QStringList FCommandLine;
   QStringList FPendingFiles;

@@ -102,7 +102,9 @@ struct TScriptedEditor : tsy::TFontTableEditor {
     if (Tables) Tables(Tags, Hinting);
     return Ok;
   }
-  void ShowFontInformation(const tsy::TTrueTypeFontManager&, const std::string&) override { ++InformationShown; }
+  void ShowFontInformation(const tsy::TTrueTypeFontManager&, const std::string&, const std::string&) override {
+    ++InformationShown;
+  }
 };
 
 }  // namespace tsytest

@@ -24,6 +24,8 @@ public:
   void DeleteRange(size_t Index) { FRanges.erase(FRanges.begin() + long(Index)); }
   size_t RangeCount() const { return FRanges.size(); }
   const TGaspRange& Range(size_t Index) const { return FRanges.at(Index); }
+  // In place: the caller keeps the limits in order.
+  void SetRange(size_t Index, const TGaspRange& Range) { FRanges.at(Index) = Range; }
   void Clear() { FRanges.clear(); }
 
   uint16_t Version = 0;

@@ -1,0 +1,82 @@
+#pragma once
+// The glyph lists of the dialogs and wizards: a model of glyph indexes (up
+// to 65,535 of them) with rows of one fixed height, each glyph drawn only
+// when its row is painted. The pair variant shows a left and a right glyph
+// set as text would set them with a kerning value between them.
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <cstdint>
+#include <vector>
+
+namespace tsy {
+
+class TTrueTypeFont;
+
+struct TGlyphPairItem {
+  int Left = 0, Right = 0;
+  int Value = 0;  // added to the left glyph's advance
+};
+
+class TGlyphListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  static constexpr int kRowHeight = 40;
+  enum TRole { GlyphRole = Qt::UserRole + 1, PairRole };
+
+  explicit TGlyphListModel(const TTrueTypeFont* Font, QObject* Parent = nullptr);
+
+  const TTrueTypeFont* Font() const { return FFont; }
+  // Replaces the rows (glyph indexes, or pairs for the pair variant).
+  void SetGlyphs(std::vector<int> Glyphs);
+  void SetPairs(std::vector<TGlyphPairItem> Pairs);
+  bool IsPairList() const { return FPairList; }
+  const std::vector<int>& Glyphs() const { return FGlyphs; }
+  const std::vector<TGlyphPairItem>& Pairs() const { return FPairs; }
+
+  int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+  // Display: the glyph index (or "left, right: value"); the roles give the
+  // glyph or the pair; SizeHint the fixed row.
+  QVariant data(const QModelIndex& Index, int Role) const override;
+
+ private:
+  const TTrueTypeFont* FFont;
+  bool FPairList = false;
+  std::vector<int> FGlyphs;
+  std::vector<TGlyphPairItem> FPairs;
+};
+
+// Draws a row: the highlight colour behind a selected row with the glyph in
+// the window colour, otherwise the glyph in the text colour on the window
+// colour (black on white in the light palette).
+class TGlyphItemDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  // Where the origins go: 8 pixels in for a single glyph; for a pair the
+  // left origin at a tenth of the row's width and the right one after the
+  // left's advance plus the value, both scaled and rounded.
+  static int SingleOrigin() { return 8; }
+  static int PairLeftOrigin(int RowWidth);
+  static int PairRightOrigin(const TTrueTypeFont& Font, const TGlyphPairItem& Pair, int RowWidth);
+  // Rows painted so far: only the rows a paint reaches are ever drawn.
+  int PaintedRows() const { return FPaintedRows; }
+
+private:
+  mutable int FPaintedRows = 0;
+};
+
+// A list view set up for a glyph list: uniform rows, the delegate, the model.
+class TGlyphListView : public QListView {
+  Q_OBJECT
+ public:
+  explicit TGlyphListView(TGlyphListModel* Model, QWidget* Parent = nullptr);
+  TGlyphListModel* GlyphModel() const { return FModel; }
+
+ private:
+  TGlyphListModel* FModel;
+};
+
+}  // namespace tsy

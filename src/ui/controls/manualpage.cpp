@@ -1,0 +1,47 @@
+#include "controls/manualpage.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QUrl>
+
+#include "common/resources.h"
+
+namespace tsy {
+
+namespace {
+
+TUrlOpener& Opener() {
+  static TUrlOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+TUrlOpener SetManualOpener(TUrlOpener NewOpener) {
+  TUrlOpener previous = std::move(Opener());
+  Opener() = std::move(NewOpener);
+  return previous;
+}
+
+QString ManualPageFile(const QString& Page) {
+  const QString file = QString::fromStdString(ResourceFile("manual/" + Page.toStdString() + ".html"));
+  return QFileInfo(file).isFile() ? file : QString();
+}
+
+bool OpenManualPage(const QString& Page) {
+  const QString file = ManualPageFile(Page);
+  if (file.isEmpty()) return false;
+  const QUrl url = QUrl::fromLocalFile(file);
+  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+}
+
+QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page) {
+  if (ManualPageFile(Page).isEmpty()) return nullptr;
+  QPushButton* help = Buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+  QObject::connect(help, &QPushButton::clicked, help, [Page] { OpenManualPage(Page); });
+  return help;
+}
+
+}  // namespace tsy

@@ -1,0 +1,55 @@
+#include "controls/platformlist.h"
+
+#include <algorithm>
+
+#include "document/platformlines.h"
+#include "settings/registrysettings.h"
+
+namespace tsy {
+
+TPlatformList::TPlatformList(QWidget* Parent) : QListWidget(Parent) {
+  setSortingEnabled(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void TPlatformList::Fill(TPlatformInformation& Info, const TTableName* Name, const TTableCmap* Cmap) {
+  TPlatformStrings lines;
+  FillPlatformLines(Info, lines, Name, Cmap);
+  SetLines(lines);
+}
+
+void TPlatformList::SetLines(const TPlatformStrings& Lines) {
+  const int row = currentRow();
+  FLines = Lines;
+  clear();
+  for (const TPlatformLine& line : FLines) addItem(QString::fromStdString(line.Text));
+  if (row >= 0 && count() > 0) setCurrentRow(std::min(row, count() - 1));
+}
+
+void TPlatformList::SelectDefault(TRegistrySettings& Settings) {
+  const int index = DefaultPlatformIndex(Settings, FLines);
+  if (index >= 0) setCurrentRow(index);
+}
+
+void TPlatformList::SelectEntry(TEncodingEntry Entry) {
+  for (size_t i = 0; i < FLines.size(); ++i)
+    if (FLines[i].Entry == Entry) {
+      setCurrentRow(int(i));
+      return;
+    }
+}
+
+std::optional<TEncodingEntry> TPlatformList::SelectedEntry() const {
+  const int row = currentRow();
+  if (row < 0 || size_t(row) >= FLines.size() || !item(row)->isSelected()) return std::nullopt;
+  return FLines[size_t(row)].Entry;
+}
+
+void TPlatformList::SaveChoice(TRegistrySettings& Settings) const {
+  if (const auto entry = SelectedEntry()) {
+    Settings.SetFindPlatformID(entry->PlatformID);
+    Settings.SetFindPlatformSpecificEncodingID(entry->EncodingID);
+  }
+}
+
+}  // namespace tsy

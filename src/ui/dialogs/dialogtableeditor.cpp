@@ -1,0 +1,82 @@
+#include "dialogs/dialogtableeditor.h"
+
+#include <QDialog>
+
+#include "dialogs/fontpropertiesform.h"
+#include "dialogs/fonttablesform.h"
+#include "dialogs/gaspform.h"
+#include "dialogs/pcltform.h"
+#include "dialogs/platformmanagerform.h"
+#include "document/fontmanager.h"
+
+namespace tsy {
+
+namespace {
+
+TDialogTableEditor::TRunner& Runner() {
+  static TDialogTableEditor::TRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+TDialogTableEditor::TRunner TDialogTableEditor::SetRunner(TRunner NewRunner) {
+  TRunner previous = std::move(Runner());
+  Runner() = std::move(NewRunner);
+  return previous;
+}
+
+bool TDialogTableEditor::HasDialog(TCommand Command) {
+  switch (Command) {
+    case TCommand::Platforms:
+    case TCommand::Grayscale:
+    case TCommand::PCL5:
+    case TCommand::Tables:
+    case TCommand::Information:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int TDialogTableEditor::Run(QDialog& Dialog) { return Runner() ? Runner()(Dialog) : Dialog.exec(); }
+
+bool TDialogTableEditor::EditGrayscale(const TTrueTypeFontManager&, TTableGasp& Table) {
+  TGaspForm dialog(Table, FParent);
+  return Run(dialog) == QDialog::Accepted;
+}
+
+bool TDialogTableEditor::EditPlatforms(const TTrueTypeFontManager& Manager, TTableCmap& Cmap, TTableName& Name) {
+  // The manager's list is filled for the dialog; the dialog refills its own
+  // copy after every edit.
+  TPlatformInformation info = Manager.PlatformInformation();
+  TPlatformManagerForm dialog(Cmap, Name, info, FSettings, FParent);
+  if (Run(dialog) != QDialog::Accepted) return false;
+  dialog.SavePlatformChoice();
+  return true;
+}
+
+bool TDialogTableEditor::EditPCL5(const TTrueTypeFontManager&, TTablePCLT& Table, bool& Include) {
+  TPCLTForm dialog(Table, Include, FParent);
+  if (Run(dialog) != QDialog::Accepted) return false;
+  Include = dialog.Include();
+  return true;
+}
+
+bool TDialogTableEditor::EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,
+                                        bool& RemoveHinting) {
+  TFontTablesForm dialog(Manager.Font(), Manager.HasGlyphInstructions(), FParent);
+  if (Run(dialog) != QDialog::Accepted) return false;
+  DeleteTags = dialog.DeleteTags();
+  RemoveHinting = dialog.RemoveHinting();
+  return true;
+}
+
+void TDialogTableEditor::ShowFontInformation(const TTrueTypeFontManager& Manager, const std::string& FileName,
+                                             const std::string& UpdateError) {
+  TFontPropertiesForm dialog(Manager.Font(), QString::fromStdString(FileName), QString::fromStdString(UpdateError),
+                             FParent);
+  Run(dialog);
+}
+
+}  // namespace tsy
