@@ -255,6 +255,28 @@ TEST(LayoutRenumber, OverflowingOffsetsBecomeExtensionsOrFailWithTheTableNamed) 
   }
 }
 
+TEST(LayoutRenumber, DeviceTablesAreCopiedToTheirExactSize) {
+  // SinglePos format 1 with an x placement device table that ends the
+  // table: 2-, 4- and 8-bit deltas filling whole 16-bit words.
+  struct Case {
+    uint16_t Start, End, Format, Words;
+  };
+  for (const Case& c : {Case{8, 15, 1, 1}, Case{8, 15, 2, 2}, Case{9, 12, 3, 2}, Case{9, 13, 3, 3}}) {
+    SCOPED_TRACE(std::to_string(c.Format) + " " + std::to_string(c.Words));
+    TBytes device;
+    device.U16(c.Start).U16(c.End).U16(c.Format);
+    for (int i = 0; i < c.Words; ++i) device.U16(0x1234);  // the deltas
+    TBytes sub;
+    sub.U16(1).U16(8).U16(0x0010).U16(14);  // format 1, coverage at 8, device at 14
+    sub.U16(1).U16(1).U16(2);               // 8: coverage of glyph 2
+    sub.Add(device);                        // 14
+    const TTable out = RenumberLayoutTable("GPOS", CommonTable({{1, sub}}), TGlyphMap::Deletion(4, {3}));
+    // The device table comes last, as it was, and nothing follows it.
+    ASSERT_GE(out.size(), device.Size());
+    EXPECT_EQ(TTable(out.end() - ptrdiff_t(device.Size()), out.end()), device.V);
+  }
+}
+
 TEST(LayoutRenumber, HostileBytesGiveAnErrorNeverACrash) {
   const TTable ligatures = CommonTable({{4, LigatureSubst(1, {{6, {1, 2}}, {4, {2}}, {5, {3}}})}});
   const TTable pairs = CommonTable({{2, PairPos({{1, {{2, -50}, {3, -30}}}, {3, {{1, -20}}}})}});
