@@ -81,18 +81,24 @@ TLayoutGraph::TPlacement TLayoutGraph::Place(uint32_t Root) const {
   p.Position.assign(n, UINT64_MAX);
   p.Parents.assign(n, 0);
   // Discovery order of a depth-first walk: an object's children follow it
-  // closely, so most offsets stay short.
+  // closely, so most offsets stay short. A subtable's children are taken
+  // last to first, which puts its coverage (its first offset) after the
+  // records tied to it: a coverage that a renumbering made larger then
+  // pushes no record out of reach of its subtable.
   std::vector<uint32_t> seq(n, UINT32_MAX);
   uint32_t next = 0;
   std::vector<std::pair<uint32_t, size_t>> stack{{Root, 0}};
   seq[Root] = next++;
   while (!stack.empty()) {
     auto& [id, link] = stack.back();
-    if (link == FObjects[id].Links.size()) {
+    const std::vector<TLayoutLink>& links = FObjects[id].Links;
+    if (link == links.size()) {
       stack.pop_back();
       continue;
     }
-    const uint32_t t = FObjects[id].Links[link++].Target;
+    const bool backwards = FObjects[id].Region == TLayoutRegion::Subtable;
+    const uint32_t t = links[backwards ? links.size() - 1 - link : link].Target;
+    ++link;
     ++p.Parents[t];
     if (seq[t] == UINT32_MAX) {
       seq[t] = next++;

@@ -192,7 +192,7 @@ uint32_t TLayoutRewriter::Device(size_t Pos) {
     if (format >= 1 && format <= 3) {
       // Deltas of 2, 4 or 8 bits packed into 16-bit words.
       const size_t count = end >= start ? size_t(end - start + 1) : 0;
-      size += 2 * ((count << format) + 15) / 16;
+      size += 2 * (((count << format) + 15) / 16);
     } else if (format != 0x8000) {
       R.Fail("device table at byte " + std::to_string(Pos) + " has unknown format " + std::to_string(format));
     }

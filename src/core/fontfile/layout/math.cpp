@@ -7,8 +7,6 @@ namespace tsy {
 
 namespace {
 
-std::string At(size_t Pos) { return " at byte " + std::to_string(Pos); }
-
 // Count value records (a value and a device offset counted from Holder).
 void CopyMathValues(TLayoutRewriter& W, TObjectWriter& Out, size_t Holder, size_t Pos, size_t Count) {
   W.R.NeedArray(Pos, Count, 4, "math value records");
@@ -163,7 +161,7 @@ uint32_t MathVariants(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t RewriteMATH(TLayoutRewriter& W) {
   const TLayoutReader& R = W.R;
-  if (R.U16(0) != 1) R.Fail("unknown version " + std::to_string(R.U16(0)) + "." + std::to_string(R.U16(2)) + At(0));
+  if (R.U16(0) != 1) R.Fail("unknown version " + std::to_string(R.U16(0)) + "." + std::to_string(R.U16(2)));
   TObjectWriter w;
   w.U16(R.U16(0));
   w.U16(R.U16(2));

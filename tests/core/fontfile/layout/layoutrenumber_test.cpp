@@ -234,9 +234,9 @@ TEST(LayoutRenumber, OverflowingOffsetsBecomeExtensionsOrFailWithTheTableNamed) 
   EXPECT_EQ(RenumberLayoutTable("GSUB", out, map.Inverse()), Normal("GSUB", CommonTable(lookups), 30001));
 
   // One ligature subtable for the first glyphs 1..5000, a ligature set each
-  // (1 + i with glyph 10001 gives 5001 + i): its coverage, one range, grows
-  // to 5,000 glyphs when the numbers double, which pushes the last sets out
-  // of reach of their subtable; no Extension mends that.
+  // (1 + i with glyph 10001 gives 5001 + i), 60 KB: doubling the numbers
+  // breaks its one-range coverage into 5,000 glyphs, 10 KB more. The
+  // coverage goes after the sets, so every set stays within reach.
   TBytes ligatures;
   const uint32_t n = 5000, sets = 6 + 2 * n + 10;
   ligatures.U16(1).U16(6 + 2 * n).U16(n);
@@ -246,12 +246,53 @@ TEST(LayoutRenumber, OverflowingOffsetsBecomeExtensionsOrFailWithTheTableNamed) 
   ASSERT_LT(sets + 10 * (n - 1), 0x10000u);
   std::vector<int32_t> doubledAgain(10003);
   for (int32_t g = 0; g < 10003; ++g) doubledAgain[g] = (2 * g) % 10003;
+  const TGlyphMap again(doubledAgain, 10003);
+  const TTable ligaturesIn = CommonTable({{4, ligatures}});
+  const TTable ligaturesOut = RenumberLayoutTable("GSUB", ligaturesIn, again);
+  EXPECT_EQ(RenumberLayoutTable("GSUB", ligaturesOut, again.Inverse()), Normal("GSUB", ligaturesIn, 10003));
+
+  // Pair classes: the first glyphs 1..13000 in class 1, the second glyphs
+  // 13001..26000 in class 1, each one range. Doubled, each class definition
+  // grows to 52 KB and the coverage lies beyond 64 KB of its subtable, which
+  // no Extension lookup mends.
+  TBytes classes;
+  classes.U16(2).U16(24).U16(0x0004).U16(0).U16(34).U16(44).U16(2).U16(2);  // format 2, offsets, 2 x 2 classes
+  classes.U16(0).U16(0).U16(0).U16(uint16_t(-40));                           // 16: x advances by class pair
+  classes.U16(2).U16(1).U16(1).U16(13000).U16(0);                            // 24: coverage
+  classes.U16(2).U16(1).U16(1).U16(13000).U16(1);                            // 34: first classes
+  classes.U16(2).U16(1).U16(13001).U16(26000).U16(1);                        // 44: second classes
+  std::vector<int32_t> doubledPairs(26003);
+  for (int32_t g = 0; g < 26003; ++g) doubledPairs[g] = (2 * g) % 26003;
   try {
-    RenumberLayoutTable("GSUB", CommonTable({{4, ligatures}}), TGlyphMap(doubledAgain, 10003));
+    RenumberLayoutTable("GPOS", CommonTable({{2, classes}}), TGlyphMap(doubledPairs, 26003));
     ADD_FAILURE() << "no overflow reported";
   } catch (const ERenumberError& e) {
-    EXPECT_NE(std::string(e.what()).find("GSUB: "), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("GPOS: "), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("overflows"), std::string::npos) << e.what();
+  }
+}
+
+TEST(LayoutRenumber, DeviceTablesAreCopiedToTheirExactSize) {
+  // SinglePos format 1 with an x placement device table that ends the
+  // table: 2-, 4- and 8-bit deltas filling whole 16-bit words.
+  struct Case {
+    uint16_t Start, End, Format, Words;
+  };
+  for (const Case& c : {Case{8, 15, 1, 1}, Case{8, 15, 2, 2}, Case{9, 12, 3, 2}, Case{9, 13, 3, 3}}) {
+    SCOPED_TRACE(std::to_string(c.Format) + " " + std::to_string(c.Words));
+    TBytes device;
+    device.U16(c.Start).U16(c.End).U16(c.Format);
+    for (int i = 0; i < c.Words; ++i) device.U16(0x1234);  // the deltas
+    TBytes sub;
+    sub.U16(1).U16(8).U16(0x0010).U16(14);  // format 1, coverage at 8, device at 14
+    sub.U16(1).U16(1).U16(2);               // 8: coverage of glyph 2
+    sub.Add(device);                        // 14
+    const TTable out = RenumberLayoutTable("GPOS", CommonTable({{1, sub}}), TGlyphMap::Deletion(4, {3}));
+    // The subtable's children come last to first: the device table, exactly
+    // as long as it was, then the coverage, and nothing after them.
+    const TTable tail = TBytes().Add(device).U16(1).U16(1).U16(2).V;
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(TTable(out.end() - ptrdiff_t(tail.size()), out.end()), tail);
   }
 }
 
