@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -105,6 +106,20 @@ TFontOverviewForm::TFontOverviewForm(std::unique_ptr<TTrueTypeFontManager> Manag
   FManager->OnChange = [this](TTrueTypeFontManager&) { FontChanged(); };
   FManager->OnAfterUndo = [this](TTrueTypeFontManager&) { HistoryFinished(); };
   FManager->OnFileNameChange = [this](TTrueTypeFontManager&, const std::string&) { UpdateTitle(); };
+  // A change of the glyph order that would remove tables asks first and
+  // names what it removed; the busy cursor of the command is lifted while
+  // the question waits.
+  FManager->OnConfirmTableLoss = [this](TTrueTypeFontManager&, const std::string& Question) {
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::restoreOverrideCursor();
+    const bool yes = Ask(QString::fromStdString(Question), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    return yes;
+  };
+  FManager->OnTablesRemoved = [this](TTrueTypeFontManager&, const std::string& Message) {
+    // Shown once the command has finished and its busy cursor is gone.
+    QTimer::singleShot(0, this, [this, text = QString::fromStdString(Message)] { Inform(text); });
+  };
   UpdateTitle();
   try {
     ApplySettings();
@@ -122,6 +137,8 @@ TFontOverviewForm::~TFontOverviewForm() {
   FManager->OnChange = nullptr;
   FManager->OnAfterUndo = nullptr;
   FManager->OnFileNameChange = nullptr;
+  FManager->OnConfirmTableLoss = nullptr;
+  FManager->OnTablesRemoved = nullptr;
 }
 
 void TFontOverviewForm::ShowLoadRepairs(const QStringList& Repairs) {
@@ -346,6 +363,14 @@ QMessageBox::StandardButton TFontOverviewForm::Ask(const QString& Text, QMessage
   return QMessageBox::question(this, QStringLiteral("Confirm"), Text, Buttons, first);
 }
 
+void TFontOverviewForm::Inform(const QString& Text) {
+  if (Question()) {
+    Question()(this, Text);
+    return;
+  }
+  QMessageBox::information(this, QStringLiteral("Information"), Text);
+}
+
 bool TFontOverviewForm::NeedsNewName() const {
   return QFileInfo(Native(FManager->FileName())).suffix().compare(QLatin1String("ttf"), Qt::CaseInsensitive) != 0;
 }
@@ -400,9 +425,7 @@ bool TFontOverviewForm::WriteFont(const QString& FileName) {
   TWaitCursor wait;
   try {
     TRegistrySettings& settings = TRegistrySettings::Instance();
-    PrepareFontForSave(FManager->Font(), settings);
-    FManager->RunSaveTimeCommands(settings);
-    FManager->Font().SaveToFile(FileName.toStdString());
+    FManager->SaveFontFile(FileName.toStdString(), settings);
   } catch (const EStreamError&) {
     TTsyApplication::ShowError(
         QStringLiteral("Cannot save font file %1 (the file is probably in use by Windows or another application).")

@@ -105,6 +105,7 @@ private:
   void SetCaptionType(int Type);
   void ToggleCaptions();
   QMessageBox::StandardButton Ask(const QString& Text, QMessageBox::StandardButtons Buttons);
+  void Inform(const QString& Text);
 
   std::unique_ptr<TTrueTypeFontManager> FManager;
   TGlyphGrid* FGrid = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/overviewcommands.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "clipboard/systemclipboard.h"
@@ -19,6 +20,15 @@ namespace {
 
 bool HasSelection(TFontOverviewForm& Form) { return Form.Manager().SelectedGlyphs().Count() > 0; }
 
+// A change of the glyph order renumbers every table of the font: with tens of
+// thousands of glyphs the user sees that the program works.
+struct TBusy {
+  TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusy() { QApplication::restoreOverrideCursor(); }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+};
+
 }  // namespace
 
 bool CanCopy(TFontOverviewForm& Form) { return HasSelection(Form); }
@@ -36,6 +46,7 @@ void Copy(TFontOverviewForm& Form) {
 
 void Cut(TFontOverviewForm& Form) {
   if (!HasSelection(Form)) return;
+  TBusy busy;
   Form.Manager().CutGlyphs([](TTrueTypeFontManager& Manager, const TSelectedGlyphList&) {
     TSystemClipboard clipboard;
     CopyGlyphs(Manager, clipboard);
@@ -55,6 +66,7 @@ void PasteSpecial(TFontOverviewForm& Form) {
 }
 
 void AddGlyph(TFontOverviewForm& Form) {
+  TBusy busy;
   Form.Manager().InsertGlyphs(1, HasSelection(Form) ? TTrueTypeFontManager::ipAfterEachSelected
                                                     : TTrueTypeFontManager::ipAfterLast);
 }
@@ -63,11 +75,14 @@ void InsertGlyphs(TFontOverviewForm& Form) {
   TTrueTypeFontManager& m = Form.Manager();
   TInsertGlyphForm dialog(int(m.Font().GlyphCount()), m.SelectedGlyphs().Count(), &Form);
   if (dialog.exec() != QDialog::Accepted) return;
+  TBusy busy;
   m.InsertGlyphs(dialog.Count(), dialog.Position());
 }
 
 void Delete(TFontOverviewForm& Form) {
-  if (HasSelection(Form)) Form.Manager().DeleteGlyphs();
+  if (!HasSelection(Form)) return;
+  TBusy busy;
+  Form.Manager().DeleteGlyphs();
 }
 
 void MakeEmpty(TFontOverviewForm& Form) {

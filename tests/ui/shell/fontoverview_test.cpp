@@ -23,6 +23,7 @@
 #include "shell/bookmarkstore.h"
 #include "shell/glyphcellpainter.h"
 #include "shell/glyphgrid.h"
+#include "shell/overviewcommands.h"
 #include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 
@@ -556,6 +557,35 @@ TEST_F(TFontOverviewTest, ScreenshotsOfCaptionsSelectionAndBookmarks) {
     const QRect u = grid->CellRect(unmapped).united(grid->CellRect(unmapped + 2)).translated(grid->viewport()->pos());
     plain.copy(u).scaled(u.size() * 4).save(QDir(test::ScreenshotDirectory()).filePath("overview_unmapped_zoom.png"));
   }
+}
+
+// Deleting glyphs from a font with a table no renumberer knows: the
+// overview asks first (No changes nothing) and names what it removed.
+TEST_F(TFontOverviewTest, GlyphOrderChangesAskBeforeRemovingTables) {
+  auto form = Open(kDejaVu);
+  TTrueTypeFontManager& m = form->Manager();
+  auto gvar = std::make_unique<TTableUnknown>("gvar");
+  gvar->Data.Bytes() = {0, 1, 0, 0, 0, 0, 0, 0};
+  m.Font().AddTable(std::move(gvar));
+  const size_t count = m.Font().GlyphCount();
+  m.SelectedGlyphs().SetSelected(kA, true);
+  Answers = {QMessageBox::No};
+  overview::Delete(*form);
+  EXPECT_EQ(m.Font().GlyphCount(), count);
+  EXPECT_FALSE(m.History().CanUndo());
+  ASSERT_EQ(Questions.size(), 1);
+  EXPECT_EQ(Questions[0],
+            QStringLiteral("Deleting glyphs will remove the tables gvar, which this program cannot renumber. Continue?"));
+  Answers = {QMessageBox::Yes};
+  overview::Delete(*form);
+  EXPECT_EQ(m.Font().GlyphCount(), count - 1);
+  EXPECT_FALSE(m.Font().FindTable("gvar"));
+  QTest::qWait(10);  // the report follows the command
+  ASSERT_EQ(Questions.size(), 3);
+  EXPECT_EQ(Questions[2], QStringLiteral("Removed the tables gvar: this program cannot renumber them."));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  m.Undo();
+  EXPECT_TRUE(m.Font().FindTable("gvar"));
 }
 
 }  // namespace
