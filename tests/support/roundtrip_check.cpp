@@ -9,7 +9,9 @@
 // change; they are compared by what they mean: every glyph's outline and
 // advance as FreeType loads them, every glyph's instruction bytes, every
 // glyph's metrics; head and hhea byte for byte apart from the values a save
-// recomputes (checkSumAdjustment, indexToLocFormat, numberOfHMetrics).
+// recomputes (checkSumAdjustment, indexToLocFormat, numberOfHMetrics) and
+// the modified date. The editor's save puts every glyph's left side bearing
+// point at x = 0, so a glyph may come back moved sideways as a whole.
 // Fonts with CFF outlines come back as TrueType fonts; for them the outline
 // tables are left to the CFF conversion check.
 //
@@ -22,6 +24,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+
+#include <cstdlib>
 
 #include <sys/wait.h>
 
@@ -123,14 +127,19 @@ std::map<std::pair<uint16_t, uint16_t>, uint16_t> KernPairs(const Bytes& T, uint
   size_t at = 4;
   for (uint16_t i = 0; i < n && at + 14 <= T.size(); ++i) {
     const uint16_t length = tsytest::ReadBE16(T, at + 2), coverage = tsytest::ReadBE16(T, at + 4);
-    if ((coverage >> 8) == 0) {
-      Coverage = coverage;
+    // Every horizontal format 0 subtable; a pair given twice takes the later
+    // value, as the editor reads it. Lengths of long subtables wrap at 16
+    // bits in real fonts: format 0 is measured by its pair count.
+    if ((coverage >> 8) == 0 && (coverage & 0x0005) == 0x0001) {
+      if (Coverage == 0) Coverage = coverage;
       const uint16_t pairs = tsytest::ReadBE16(T, at + 6);
       for (uint16_t k = 0; k < pairs && at + 14 + 6 * size_t(k) + 6 <= T.size(); ++k) {
         const size_t p = at + 14 + 6 * size_t(k);
-        out.emplace(std::make_pair(tsytest::ReadBE16(T, p), tsytest::ReadBE16(T, p + 2)), tsytest::ReadBE16(T, p + 4));
+        out.insert_or_assign(std::make_pair(tsytest::ReadBE16(T, p), tsytest::ReadBE16(T, p + 2)),
+                             tsytest::ReadBE16(T, p + 4));
       }
-      break;
+      at += 14 + 6 * size_t(pairs);
+      continue;
     }
     if (length == 0) break;
     at += length;
@@ -147,6 +156,7 @@ void MaskRecomputed(std::map<std::string, Bytes>& Tables) {
     if (auto t = Tables.find(Tag); t != Tables.end() && t->second.size() >= To)
       std::fill(t->second.begin() + long(From), t->second.begin() + long(To), 0);
   };
+  zero("head", 28, 36);  // modified: the editor's save dates the font
   zero("head", 36, 44);  // xMin, yMin, xMax, yMax
   zero("head", 50, 52);  // indexToLocFormat
   zero("hhea", 10, 18);  // advanceWidthMax, minLeftSideBearing, minRightSideBearing, xMaxExtent
@@ -415,8 +425,13 @@ std::string GlyphDifference(FT_Library Lib, const std::string& Before, const std
     bool same = p.n_points == q.n_points && p.n_contours == q.n_contours &&
                 a->glyph->metrics.horiAdvance == b->glyph->metrics.horiAdvance;
     for (int i = 0; same && i < p.n_contours; ++i) same = p.contours[i] == q.contours[i];
+    // The editor's save puts each glyph's left side bearing point at x = 0:
+    // a glyph may move sideways as a whole, nothing else.
+    // A member scaled by its transform takes the compensating move rounded
+    // to whole units: one unit either way.
+    const FT_Pos dx = same && p.n_points > 0 ? q.points[0].x - p.points[0].x : 0;
     for (int i = 0; same && i < p.n_points; ++i)
-      same = p.points[i].x == q.points[i].x && p.points[i].y == q.points[i].y &&
+      same = std::abs(p.points[i].x + dx - q.points[i].x) <= 1 && p.points[i].y == q.points[i].y &&
              FT_CURVE_TAG(p.tags[i]) == FT_CURVE_TAG(q.tags[i]);
     if (!same) diff = "glyph " + std::to_string(gid) + " differs";
   }
@@ -435,9 +450,16 @@ std::string CompareRebuilt(const std::string& Tag, const Bytes& A, const Bytes& 
     if ((ca & 0xFF) != (cb & 0xFF)) return "kern coverage differs";
     return "";
   }
-  // post: the header; the names are compared through FreeType.
-  if (Tag == "post") return A.size() >= 32 && B.size() >= 32 && std::equal(A.begin(), A.begin() + 32, B.begin()) ? ""
-                                                                                                    : "post header differs";
+  // post: the header; the names are compared through FreeType. A font
+  // converted from PostScript outlines gets its charset's names: version 3
+  // becomes 2.
+  if (Tag == "post") {
+    if (A.size() < 32 || B.size() < 32) return "post header cut off";
+    const bool namesAdded = tsytest::ReadBE32(A, 0) == 0x00030000 && tsytest::ReadBE32(B, 0) == 0x00020000;
+    return std::equal(A.begin() + (namesAdded ? 4 : 0), A.begin() + 32, B.begin() + (namesAdded ? 4 : 0))
+               ? ""
+               : "post header differs";
+  }
   if (Tag == "cmap") return "";  // compared through FreeType's character maps
   return A == B ? "" : "table " + Tag + " differs";
 }
@@ -470,6 +492,16 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const std::string& font : fonts) {
     std::string error;
+    // Bitmap-only fonts (colour emoji) have no outlines to edit: the editor
+    // refuses them with a message, which the sweep of tsytool checks.
+    {
+      std::string tablesError;
+      const auto tables = TablesOf(tsytest::ReadFileBytes(font), tablesError);
+      if (tablesError.empty() && !tables.count("glyf") && !tables.count("CFF ")) {
+        std::printf("skip %s: no outlines\n", font.c_str());
+        continue;
+      }
+    }
     const std::string cmd = "'" + tool + "' save '" + font + "' '" + out + "'";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -328,6 +328,9 @@ private:
   void ApplyGlyphRenumbering(const TGlyphRenumbering& Plan, uint16_t InsertedAdvance);
   // OnTablesRemoved for what Plan removed, once the command has finished.
   void ReportRemovedTables(const TGlyphRenumbering& Plan);
+  // Runs Body in the level Name; then the selection is cleared, the
+  // windows told and the removed tables reported.
+  void RenumberingLevel(const std::string& Name, const TGlyphRenumbering& Plan, const std::function<void()>& Body);
   TGlyphMap InsertionMap(int Count, int Position, const std::vector<int32_t>& Selected) const;
   std::vector<int32_t> DoInsertGlyphs(const TGlyphRenumbering& Plan);
   void RepeatInsertGlyphs(TStream& Data);

@@ -1,6 +1,7 @@
 // The whole-glyph commands of the overview: insert, delete, cut, make empty
 // and make simple, with the renumbering of every table that names glyphs.
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -348,16 +349,21 @@ bool TTrueTypeFontManager::PermuteGlyphs(const std::vector<int32_t>& NewOrder, c
   if (map.KeepsNumbers()) return false;
   TGlyphRenumbering plan;
   if (!PrepareGlyphMap(map, UndoName, plan)) return false;
+  RenumberingLevel(UndoName, plan, [&] { DoPermuteGlyphs(plan); });
+  return true;
+}
+
+void TTrueTypeFontManager::RenumberingLevel(const std::string& Name, const TGlyphRenumbering& Plan,
+                                            const std::function<void()>& Body) {
   try {
-    RecordLevel(UndoName, [&] { DoPermuteGlyphs(plan); });
+    RecordLevel(Name, Body);
   } catch (...) {
     Changed();
     throw;
   }
   FSelectedGlyphs.Clear();
   Changed();
-  ReportRemovedTables(plan);
-  return true;
+  ReportRemovedTables(Plan);
 }
 
 void TTrueTypeFontManager::DoPermuteGlyphs(const TGlyphRenumbering& Plan) {
@@ -382,15 +388,7 @@ void TTrueTypeFontManager::DeleteGlyphs() {
   const std::vector<int32_t> glyphs = FSelectedGlyphs.Glyphs();
   TGlyphRenumbering plan;
   if (!PrepareGlyphMap(TGlyphMap::Deletion(FFont.GlyphCount(), glyphs), "Deleting glyphs", plan)) return;
-  try {
-    RecordLevel("Delete Glyphs", [&] { DeleteGlyphList(glyphs, &plan); });
-  } catch (...) {
-    Changed();
-    throw;
-  }
-  FSelectedGlyphs.Clear();
-  Changed();
-  ReportRemovedTables(plan);
+  RenumberingLevel("Delete Glyphs", plan, [&] { DeleteGlyphList(glyphs, &plan); });
 }
 
 void TTrueTypeFontManager::CutGlyphs(const TGlyphCopyEvent& CopyToClipboard) {
@@ -400,15 +398,7 @@ void TTrueTypeFontManager::CutGlyphs(const TGlyphCopyEvent& CopyToClipboard) {
   if (!PrepareGlyphMap(TGlyphMap::Deletion(FFont.GlyphCount(), glyphs), "Cutting glyphs", plan)) return;
   // Copied before the level opens: a copy that fails leaves no empty level.
   if (CopyToClipboard) CopyToClipboard(*this, FSelectedGlyphs);
-  try {
-    RecordLevel("Cut Glyphs", [&] { DeleteGlyphList(glyphs, &plan); });
-  } catch (...) {
-    Changed();
-    throw;
-  }
-  FSelectedGlyphs.Clear();
-  Changed();
-  ReportRemovedTables(plan);
+  RenumberingLevel("Cut Glyphs", plan, [&] { DeleteGlyphList(glyphs, &plan); });
 }
 
 // ---------------------------------------------------------------------------

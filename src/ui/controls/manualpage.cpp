@@ -1,6 +1,7 @@
 #include "controls/manualpage.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPushButton>
@@ -42,6 +43,14 @@ QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page) {
   QPushButton* help = Buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
   QObject::connect(help, &QPushButton::clicked, help, [Page] { OpenManualPage(Page); });
   return help;
+}
+
+QDialogButtonBox* OkCancel(QDialog* Dialog, const QString& Page) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
+  AddHelpButton(buttons, Page);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+  return buttons;
 }
 
 }  // namespace tsy

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QDialogButtonBox;
 class QPushButton;
 class QUrl;
@@ -20,6 +21,9 @@ bool OpenManualPage(const QString& Page);
 // Adds a "&Help" button for Page to Buttons when the page exists; returns
 // it (nullptr when the page is missing).
 QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page);
+// OK and Cancel wired to Dialog's accept and reject, with the Help button of
+// Page.
+QDialogButtonBox* OkCancel(QDialog* Dialog, const QString& Page);
 
 // How pages are opened; replaceable for tests.
 using TUrlOpener = std::function<bool(const QUrl&)>;

@@ -29,14 +29,6 @@ TGaspForm::TAddRange& AddRangeHandler() {
   return handler;
 }
 
-QDialogButtonBox* OkCancel(QDialog* Dialog, const QString& Page) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
-  AddHelpButton(buttons, Page);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
-  return buttons;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

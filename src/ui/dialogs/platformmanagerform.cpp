@@ -28,14 +28,6 @@ TPlatformManagerForm::TConfirm& ConfirmHandler() {
   return handler;
 }
 
-QDialogButtonBox* OkCancel(QDialog* Dialog, const QString& Page) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
-  AddHelpButton(buttons, Page);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
-  return buttons;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
