@@ -39,6 +39,27 @@ void WriteGlyphList(TStream& S, const std::vector<int32_t>& Glyphs) {
   for (int32_t g : Glyphs) WriteUInt16(S, CheckedUInt16(g, "glyph index"));
 }
 
+// Snapshots read in a batch leave the members unlinked until the end; the
+// members are linked again whichever way the batch ends, so no member ever
+// keeps pointing at a replaced outline.
+class TRelinkAfterSnapshots {
+public:
+  explicit TRelinkAfterSnapshots(TFontOutlines& Outlines) : FOutlines(Outlines) {}
+  ~TRelinkAfterSnapshots() {
+    if (!FDone) FOutlines.ResolveReferences();
+  }
+  TRelinkAfterSnapshots(const TRelinkAfterSnapshots&) = delete;
+  TRelinkAfterSnapshots& operator=(const TRelinkAfterSnapshots&) = delete;
+  void Now() {
+    FDone = true;
+    FOutlines.ResolveReferences();
+  }
+
+private:
+  TFontOutlines& FOutlines;
+  bool FDone = false;
+};
+
 std::vector<int32_t> ReadGlyphList(TStream& S) {
   std::vector<int32_t> glyphs(ReadUInt16(S));
   for (int32_t& g : glyphs) g = ReadUInt16(S);
@@ -290,10 +311,11 @@ void TTrueTypeFontManager::RestoreGlyphData(TStream& Data) {
   TTableKern* kern = FFont.Kern();
   const int n = ReadUInt16(Data);
   std::vector<int> restored;
+  TRelinkAfterSnapshots relink(FFont.Outlines);
   for (int k = 0; k < n; ++k) {
     const int g = ReadUInt16(Data);
     if (size_t(g) >= FFont.GlyphCount()) throw EStreamError(Format("Glyph index %d out of range", g));
-    FFont.Outlines.ReadSnapshot(g, Data);
+    FFont.Outlines.ReadSnapshot(g, Data, false);
     if (post && post->HasGlyphNames()) {
       const std::string name = ReadShortString(Data);
       if (size_t(g) < post->NameCount()) post->SetName(size_t(g), name);
@@ -307,19 +329,22 @@ void TTrueTypeFontManager::RestoreGlyphData(TStream& Data) {
     restored.push_back(g);
   }
   if (kern) kern->ReadPairs(Data);
-  FFont.Outlines.ResolveReferences();
-  for (int g : restored) FEditWindows.GlyphChanged(g);
+  relink.Now();
+  // One notification for all: telling each restored glyph would look for
+  // its users glyph by glyph, over the whole font each time.
+  if (!restored.empty()) FEditWindows.AllGlyphsChanged();
 }
 
 void TTrueTypeFontManager::RestoreComposites(TStream& Data) {
   const int n = ReadUInt16(Data);
+  TRelinkAfterSnapshots relink(FFont.Outlines);
   for (int k = 0; k < n; ++k) {
     const int g = ReadUInt16(Data);
     if (size_t(g) >= FFont.GlyphCount()) throw EStreamError(Format("Glyph index %d out of range", g));
-    FFont.Outlines.ReadSnapshot(g, Data);
-    FEditWindows.GlyphChanged(g);
+    FFont.Outlines.ReadSnapshot(g, Data, false);
   }
-  FFont.Outlines.ResolveReferences();
+  relink.Now();
+  if (n > 0) FEditWindows.AllGlyphsChanged();
   Changed();
 }
 
@@ -443,17 +468,18 @@ void TTrueTypeFontManager::SwapGlyphSnapshots(TStream& Data) {
   WriteUInt16(s, uint16_t(n));
   FSelectedGlyphs.Clear();
   std::vector<int> touched;
+  TRelinkAfterSnapshots relink(FFont.Outlines);
   for (int k = 0; k < n; ++k) {
     const int g = ReadUInt16(Data);
     if (size_t(g) >= FFont.GlyphCount()) throw EStreamError(Format("Glyph index %d out of range", g));
     FSelectedGlyphs.SetSelected(g, true);
     WriteUInt16(s, uint16_t(g));
     FFont.Outlines.WriteSnapshot(g, s);
-    FFont.Outlines.ReadSnapshot(g, Data);
+    FFont.Outlines.ReadSnapshot(g, Data, false);
     touched.push_back(g);
   }
-  FFont.Outlines.ResolveReferences();
-  for (int g : touched) FEditWindows.GlyphChanged(g);
+  relink.Now();
+  if (!touched.empty()) FEditWindows.AllGlyphsChanged();
   Changed();
 }
 

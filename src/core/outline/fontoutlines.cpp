@@ -389,7 +389,7 @@ void TFontOutlines::MakeEmpty(int Index) { SetOutline(Index, std::make_unique<TO
 void TFontOutlines::MakeSimple(int Index) { SetOutline(Index, std::make_unique<TOutlineSimple>()); }
 void TFontOutlines::MakeComposite(int Index) { SetOutline(Index, std::make_unique<TOutlineComposite>()); }
 
-void TFontOutlines::ReadSnapshot(int Index, TStream& S) {
+void TFontOutlines::ReadSnapshot(int Index, TStream& S, bool Link) {
   CheckIndex(Index);
   const uint16_t code = ReadUInt16(S);
   std::unique_ptr<TOutlineBase> outline;
@@ -400,7 +400,7 @@ void TFontOutlines::ReadSnapshot(int Index, TStream& S) {
   }
   outline->ReadSnapshot(S);
   FItems[size_t(Index)] = std::move(outline);
-  ResolveReferences();
+  if (Link) ResolveReferences();
 }
 
 void TFontOutlines::WriteSnapshot(int Index, TStream& S) const {

@@ -56,7 +56,10 @@ public:
   void Assign(std::vector<std::unique_ptr<TOutlineBase>> Items);
 
   // Per-glyph snapshot framing: uint16 kind code, then the outline's snapshot.
-  void ReadSnapshot(int Index, TStream& S);
+  // Link false leaves the members unlinked for a batch of snapshots: the
+  // caller then calls ResolveReferences once, before anything draws or
+  // walks a member (a member may point at the outline replaced here).
+  void ReadSnapshot(int Index, TStream& S, bool Link = true);
   void WriteSnapshot(int Index, TStream& S) const;
   // As WriteSnapshot, a composite written as its flattened simple outline.
   void WriteSimpleSnapshot(int Index, TStream& S) const;

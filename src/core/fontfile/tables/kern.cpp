@@ -175,13 +175,25 @@ void TTableKern::WritePairsOfGlyphs(TStream& S, const std::vector<uint16_t>& Gly
 
 void TTableKern::ReadPairs(TStream& S) {
   const uint16_t n = ReadUInt16(S);
-  for (uint16_t i = 0; i < n; ++i) {
-    TKerningPair p;
+  std::vector<TKerningPair> pairs(n);
+  for (TKerningPair& p : pairs) {
     p.Left = ReadUInt16(S);
     p.Right = ReadUInt16(S);
     p.Value = ReadInt16(S);
-    AddPair(p);
   }
+  // Many pairs come back at once when thousands of deleted glyphs return:
+  // one sort instead of an insertion each. Near the limit every pair is
+  // checked on its own.
+  const size_t roomy = (kMaxSubtables - std::min(kMaxSubtables, FKeptSubtables.size() + 256)) * kMaxPairsPerSubtable;
+  if (n < 32 || FPairs.size() + n >= roomy) {
+    for (const TKerningPair& p : pairs) AddPair(p);
+    return;
+  }
+  // The program's own stream lists them last to first.
+  FPairs.insert(FPairs.end(), pairs.rbegin(), pairs.rend());
+  std::stable_sort(FPairs.begin(), FPairs.end(), Less);
+  FSorted = true;
+  Edited();
 }
 
 void TTableKern::LoadFromStream(TStream& S) {
