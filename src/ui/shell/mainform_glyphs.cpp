@@ -1,6 +1,5 @@
-// The frame's glyph side: the Edit menu's glyph and clipboard commands, Test
-// and Install in the File menu, and the glyph edit windows that overviews ask
-// for. Each edit window lives in the MDI area beside its font's overview and
+// The frame's glyph side: the Edit menu's glyph and clipboard commands and
+// the glyph edit windows that overviews ask for. Each edit window lives in the MDI area beside its font's overview and
 // closes before the overview that owns its font.
 #include <QAction>
 #include <QClipboard>
@@ -27,7 +26,7 @@
 
 namespace tsy {
 
-void TMainFormTSY4::CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* Edit) {
+void TMainFormTSY4::CreateGlyphActions(QMenu* Edit) {
   FGlyphActions = std::make_unique<TGlyphActions>();
   TGlyphActions& a = *FGlyphActions;
   // Commands on the active overview's glyph selection.
@@ -60,7 +59,7 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* 
   a.PasteSpecial = make(QStringLiteral("Paste &Special..."), QString(), &overview::PasteSpecial);
   a.PasteSpecial->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   a.Delete = make(QStringLiteral("&Delete"), QString(), &overview::Delete);
-  a.Insert = make(QStringLiteral("&Insert Glyphs..."), QString(), &overview::InsertGlyphs);
+  a.Insert = make(QStringLiteral("&Glyph&s..."), QString(), &overview::InsertGlyphs);
   a.SelectIncomplete = make(QStringLiteral("Select &Incomplete"), QString(), [](TFontOverviewForm& Form) {
     Form.Manager().SelectIncomplete();
     Form.Manager().Changed();
@@ -100,7 +99,7 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* 
   QAction* invert = selection(QStringLiteral("I&nvert Selection"), QKeySequence(Qt::CTRL | Qt::Key_T),
                               "actInvertSelection", &TGlyphEditForm::InvertSelection,
                               [](TTrueTypeFontManager& M) { M.InvertSelection(); });
-  for (QAction* action : {a.Cut, a.Copy, a.Paste, a.PasteSpecial, a.Delete, a.Insert}) Edit->addAction(action);
+  for (QAction* action : {a.Cut, a.Copy, a.Paste, a.PasteSpecial, a.Delete}) Edit->addAction(action);
   Edit->addSeparator();
   Edit->addAction(selectAll);
   Edit->addAction(a.SelectIncomplete);
@@ -110,26 +109,6 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* 
   Edit->addAction(a.MakeEmpty);
   Edit->addAction(a.MakeSimple);
 
-  a.Test = new QAction(QStringLiteral("&Test..."), this);
-  a.Test->setShortcut(QKeySequence(Qt::Key_F5));
-  a.Test->setToolTip(QStringLiteral("Test current font"));
-  connect(a.Test, &QAction::triggered, this, Guarded([this] {
-            if (TFontOverviewForm* form = ActiveOverview()) overview::TestFont(*form, TRegistrySettings::Instance());
-          }));
-  a.Install = new QAction(QStringLiteral("&Install..."), this);
-  a.Install->setToolTip(QStringLiteral("Install current font"));
-  connect(a.Install, &QAction::triggered, this, Guarded([this] {
-            TFontOverviewForm* form = ActiveOverview();
-            if (!form) return;
-            // Only a saved font can be installed: what is on disk is what gets installed.
-            if (form->Manager().IsModified() || IsUntitled(form) || form->NeedsNewName()) {
-              if (!SaveForm(form)) return;
-            }
-            overview::InstallFont(*form, TRegistrySettings::Instance());
-          }));
-  File->insertAction(FileBefore, a.Test);
-  File->insertAction(FileBefore, a.Install);
-  File->insertSeparator(FileBefore);
 
   // Paste follows what the clipboard holds, whoever put it there.
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateInterface(); });
@@ -186,9 +165,6 @@ void TMainFormTSY4::UpdateGlyphActions() {
   a.PasteSpecial->setEnabled(form && overview::CanPasteSpecial(*form));
   a.Insert->setEnabled(form != nullptr);
   a.SelectIncomplete->setEnabled(form != nullptr);
-  const bool open = ActiveOverview() != nullptr;
-  a.Test->setEnabled(open);
-  a.Install->setEnabled(open);
   QMdiSubWindow* sub = FMdiArea->activeSubWindow();
   const bool editor = sub && qobject_cast<TGlyphEditForm*>(sub->widget());
   for (QAction* action : {a.ZoomIn, a.ZoomOut, a.Fit})

@@ -228,7 +228,6 @@ void TMainFormTSY4::CreateMenus() {
   file->addAction(FSaveAll);
   file->addSeparator();
   file->addAction(FClose);
-  QAction* closeBefore = FClose;
   file->addAction(FCloseAll);
   QAction* exitSeparator = file->addSeparator();
   file->addAction(FExit);
@@ -237,7 +236,7 @@ void TMainFormTSY4::CreateMenus() {
   edit->addAction(FUndo);
   edit->addAction(FRedo);
   edit->addSeparator();
-  CreateGlyphActions(file, closeBefore, edit);
+  CreateGlyphActions(edit);
 
   FToolbar = new QToolBar(QStringLiteral("Standard"), this);
   FToolbar->setObjectName(QStringLiteral("ToolbarMenu"));
@@ -259,13 +258,19 @@ void TMainFormTSY4::CreateMenus() {
   status->setChecked(true);
   connect(status, &QAction::toggled, this, [this](bool On) { statusBar()->setVisible(On); });
 
+  FInsertMenu = menuBar()->addMenu(QStringLiteral("&Insert"));
+  FInsertMenu->addAction(FGlyphActions->Insert);
+
   FFormatMenu = menuBar()->addMenu(QStringLiteral("&Format"));
   CreateTableCommands(file, exitSeparator, edit, FFormatMenu);
 
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-  tools->addAction(FExtract);
-  tools->addSeparator();
-  tools->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
+  FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
+  CreateFontCommands(FFontMenu);
+
+  FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  FToolsMenu->addAction(FExtract);
+  FToolsMenu->addSeparator();
+  FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
 
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),
@@ -561,6 +566,12 @@ bool TMainFormTSY4::CloseAllFonts() {
   return true;
 }
 
+QMessageBox::StandardButton TMainFormTSY4::AskYesNo(const QString& Text) {
+  return Question() ? Question()(this, Text)
+                    : QMessageBox::question(this, QStringLiteral("Confirm"), Text, QMessageBox::Yes | QMessageBox::No,
+                                            QMessageBox::Yes);
+}
+
 bool TMainFormTSY4::CloseUntitled(TFontOverviewForm* Form) {
   if (!Form->Manager().IsModified()) return true;
   const QString text = QStringLiteral("Do you want to save changes you made to font %1?")
@@ -770,6 +781,7 @@ void TMainFormTSY4::UpdateInterface() {
     }
     UpdateGlyphActions();
     UpdateTableCommands();
+    UpdateFontCommands();
     UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();

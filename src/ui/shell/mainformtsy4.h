@@ -109,7 +109,12 @@ public:
   QMenu* ReopenMenu() const { return FReopen; }
   // The Format menu's table commands, File > Properties and Edit > Find
   // (mainform_format.cpp).
+  QMenu* InsertMenu() const { return FInsertMenu; }
   QMenu* FormatMenu() const { return FFormatMenu; }
+  QMenu* FontMenu() const { return FFontMenu; }
+  QMenu* ToolsMenu() const { return FToolsMenu; }
+  QAction* ActionTest() const { return FTest; }
+  QAction* ActionInstall() const { return FInstall; }
   QAction* ActionProperties() const { return FProperties; }
   QAction* ActionFind() const { return FFind; }
   TFindForm* FindWindow() const { return FFindForm; }
@@ -162,7 +167,6 @@ private:
   struct TGlyphActions {
     QAction *Cut = nullptr, *Copy = nullptr, *Paste = nullptr, *PasteSpecial = nullptr, *Delete = nullptr;
     QAction *Insert = nullptr, *SelectIncomplete = nullptr, *MakeEmpty = nullptr, *MakeSimple = nullptr;
-    QAction *Test = nullptr, *Install = nullptr;
     QAction *ZoomIn = nullptr, *ZoomOut = nullptr, *Fit = nullptr;
   };
   void CreateDrawingTools(QMenu* View, QMenu* Toolbars);
@@ -171,7 +175,11 @@ private:
   void DrawingToolTriggered(TDrawingAction Action, bool Checked);
   void ShowZoomFactor(double Factor);
   void ShowToolWindow(QWidget* Window, bool Show);
-  void CreateGlyphActions(QMenu* File, QAction* FileBefore, QMenu* Edit);
+  void CreateGlyphActions(QMenu* Edit);
+  // The Font menu (mainform_font.cpp).
+  void CreateFontCommands(QMenu* Font);
+  void UpdateFontCommands();
+  void InstallCommand();
   void UpdateGlyphActions();
   void CreateZoomActions(QMenu* View);
   void CreateTableCommands(QMenu* File, QAction* FileBefore, QMenu* Edit, QMenu* Format);
@@ -188,6 +196,8 @@ private:
   void SaveActive();
   void SaveAll();
   bool SaveForm(TFontOverviewForm* Form);
+  // A Yes/No question through the replaceable question hook.
+  QMessageBox::StandardButton AskYesNo(const QString& Text);
   void CloseActive();
   void UpdateRecentMenu();
   void ReopenFile(const QString& FileName);
@@ -224,7 +234,12 @@ private:
   QAction* FTipOfTheDay = nullptr;
   QList<QAction*> FWindowActions;
   QMenu* FReopen = nullptr;
+  QMenu* FInsertMenu = nullptr;
   QMenu* FFormatMenu = nullptr;
+  QMenu* FFontMenu = nullptr;
+  QMenu* FToolsMenu = nullptr;
+  QAction* FTest = nullptr;
+  QAction* FInstall = nullptr;
   QList<QAction*> FFormatActions;
   QAction* FProperties = nullptr;
   QAction* FFind = nullptr;

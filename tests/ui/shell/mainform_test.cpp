@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -286,6 +287,35 @@ TEST_F(TMainFormTSY4Test, AnsweringYesSavesBeforeClosing) {
   TTrueTypeFont reloaded;
   reloaded.LoadFromFile(file.toStdString());
   EXPECT_EQ(FirstX(reloaded), shifted);
+}
+
+TEST_F(TMainFormTSY4Test, InstallingAModifiedFontAsksBeforeSavingAndNoLeavesTheFileAlone) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const QString file = CopyOf(kDejaVu, "i.ttf");
+  QStringList asked;
+  const TMainFormTSY4::TQuestion previous = TMainFormTSY4::SetQuestion([&](QWidget*, const QString& Text) {
+    asked.append(Text);
+    return QMessageBox::No;
+  });
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(file));
+  ShiftGlyph(frame.ActiveOverview()->Manager());
+  ASSERT_EQ(frame.ActionInstall()->parent(), &frame);
+  EXPECT_TRUE(frame.FontMenu()->actions().contains(frame.ActionInstall()));
+  frame.ActionInstall()->trigger();
+  TMainFormTSY4::SetQuestion(previous);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0], "In order to install the font you must save the font.\n\rDo you want to save the font to file " +
+                          file + "?");
+  // No: nothing saved, nothing installed, the change still pending.
+  TTrueTypeFont reloaded;
+  reloaded.LoadFromFile(file.toStdString());
+  TTrueTypeFont original;
+  original.LoadFromFile(kDejaVu.toStdString());
+  EXPECT_EQ(FirstX(reloaded), FirstX(original));
+  EXPECT_TRUE(frame.ActiveOverview()->Manager().IsModified());
+  EXPECT_TRUE(Errors.isEmpty());
 }
 
 TEST_F(TMainFormTSY4Test, OpeningAFileThatIsNoFontShowsTheErrorAndOpensNothing) {
