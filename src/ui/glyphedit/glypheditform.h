@@ -11,6 +11,7 @@
 #include <string>
 
 #include "glyphview/editinteraction.h"
+#include "glyphview/contextmenus.h"
 #include "glyphview/editcommands.h"
 #include "glyphview/guidelinedrag.h"
 #include "glyphview/layers.h"
@@ -71,6 +72,9 @@ public:
   void GotoGlyph(int Glyph);
   // Goes to the glyph of the one selected composite member.
   void JumpToGlyphMember();
+  // Carries out one of the edit commands the context menus and the frame's
+  // Edit and Insert items share, on this window's glyph and selection.
+  void RunEditCommand(TEditMenuCommand Command);
   // The modifier keys changed: the mouse move is replayed where the cursor
   // is, so cursor shapes and drag feedback follow at once.
   void ModifiersChanged(Qt::KeyboardModifiers Modifiers);

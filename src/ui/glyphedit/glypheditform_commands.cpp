@@ -251,41 +251,43 @@ QMenu* TGlyphEditForm::CreateContextMenu() {
         action->setStatusTip(QString::fromStdString(item.Hint));
       }
       const TEditMenuCommand command = item.Command;
-      connect(action, &QAction::triggered, this, Guarded([this, command] {
-                using C = TEditMenuCommand;
-                switch (command) {
-                  case C::Undo: FManager.Undo(); break;
-                  case C::Redo: FManager.Redo(); break;
-                  case C::Repeat: FManager.Repeat(); break;
-                  case C::Cut: CutSelection(); return;
-                  case C::Copy: CopySelection(); return;
-                  case C::Paste: PasteIntoGlyph(); return;
-                  case C::AddPoints: FManager.AddPoints(FGlyph); break;
-                  case C::Delete: DeleteSelection(); return;
-                  case C::OnCurve: FManager.SetPointsOnCurve(FGlyph, true); break;
-                  case C::OffCurve: FManager.SetPointsOnCurve(FGlyph, false); break;
-                  case C::JoinContours: FManager.JoinContours(FGlyph); break;
-                  case C::SplitContour: FManager.SplitContour(FGlyph); break;
-                  case C::FirstPoint: FManager.SetFirstPoint(FGlyph); break;
-                  case C::AddGuidelines: AddGuidelinesFromSelection(); return;
-                  case C::NewContour: StartNewContour(); return;
-                  case C::ChangeDirection: FManager.ChangeContourDirection(FGlyph); break;
-                  case C::BringToFront: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coBringToFront); break;
-                  case C::SendToBack: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coSendToBack); break;
-                  case C::BringForward: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coBringForward); break;
-                  case C::SendBackward: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coSendBackward); break;
-                  case C::JumpToMember: JumpToGlyphMember(); return;
-                  case C::ImportImage:
-                  case C::AddMember:
-                  case C::Properties:
-                  case C::None: return;  // never enabled (see above)
-                }
-                AfterCommand();
-              }));
+      connect(action, &QAction::triggered, this, Guarded([this, command] { RunEditCommand(command); }));
     }
   };
   fill(menu, BuildEditMenu(which, state));
   return menu;
+}
+
+void TGlyphEditForm::RunEditCommand(TEditMenuCommand Command) {
+  using C = TEditMenuCommand;
+  switch (Command) {
+    case C::Undo: FManager.Undo(); break;
+    case C::Redo: FManager.Redo(); break;
+    case C::Repeat: FManager.Repeat(); break;
+    case C::Cut: CutSelection(); return;
+    case C::Copy: CopySelection(); return;
+    case C::Paste: PasteIntoGlyph(); return;
+    case C::AddPoints: FManager.AddPoints(FGlyph); break;
+    case C::Delete: DeleteSelection(); return;
+    case C::OnCurve: FManager.SetPointsOnCurve(FGlyph, true); break;
+    case C::OffCurve: FManager.SetPointsOnCurve(FGlyph, false); break;
+    case C::JoinContours: FManager.JoinContours(FGlyph); break;
+    case C::SplitContour: FManager.SplitContour(FGlyph); break;
+    case C::FirstPoint: FManager.SetFirstPoint(FGlyph); break;
+    case C::AddGuidelines: AddGuidelinesFromSelection(); return;
+    case C::NewContour: StartNewContour(); return;
+    case C::ChangeDirection: FManager.ChangeContourDirection(FGlyph); break;
+    case C::BringToFront: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coBringToFront); break;
+    case C::SendToBack: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coSendToBack); break;
+    case C::BringForward: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coBringForward); break;
+    case C::SendBackward: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coSendBackward); break;
+    case C::JumpToMember: JumpToGlyphMember(); return;
+    case C::ImportImage:
+    case C::AddMember:
+    case C::Properties:
+    case C::None: return;  // the program has no dialog for these here
+  }
+  AfterCommand();
 }
 
 void TGlyphEditForm::contextMenuEvent(QContextMenuEvent* Event) {

@@ -92,11 +92,10 @@ TFontOverviewForm::TFontOverviewForm(std::unique_ptr<TTrueTypeFontManager> Manag
   connect(FGrid, &TGlyphGrid::selectionChanged, this, &TFontOverviewForm::stateChanged);
   // A double click opens an editor whatever the number already open.
   connect(FGrid, &TGlyphGrid::glyphActivated, this, &TFontOverviewForm::openGlyphRequested);
-  FGrid->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(FGrid->viewport(), &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+  connect(FGrid, &TGlyphGrid::contextMenuWanted, this, [this](const QPoint& Global) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(FGrid->viewport()->mapToGlobal(At));
+    menu->popup(Global);
   });
   // The window sees the grid's keys first.
   FGrid->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "shell/glyphgrid.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -295,7 +296,25 @@ void TGlyphGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
   if (glyph >= 0) emit glyphActivated(glyph);
 }
 
+void TGlyphGrid::contextMenuEvent(QContextMenuEvent* Event) {
+  // The scroll area receives the viewport's event; a mouse event comes with
+  // the click's place, a keyboard one goes to the focused cell when it shows.
+  if (Event->reason() == QContextMenuEvent::Mouse) {
+    emit contextMenuWanted(Event->globalPos());
+  } else {
+    const QRect cell = CellRect(std::clamp(FFocused, 0, std::max(0, GlyphCount() - 1)));
+    const QPoint at = viewport()->rect().contains(cell.center()) ? cell.center() : QPoint(8, 8);
+    emit contextMenuWanted(viewport()->mapToGlobal(at));
+  }
+  Event->accept();
+}
+
 void TGlyphGrid::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_F10 && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    contextMenuEvent(&keyboard);
+    return;
+  }
   const int n = GlyphCount();
   const Qt::KeyboardModifiers mods = Event->modifiers() & ~Qt::KeypadModifier;
   if (n <= 0) return QAbstractScrollArea::keyPressEvent(Event);

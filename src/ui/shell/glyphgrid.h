@@ -77,8 +77,12 @@ signals:
   void selectionChanged();
   // Double click on a glyph cell.
   void glyphActivated(int Glyph);
+  // The context menu is wanted at Global: a right click, the Menu key or
+  // Shift+F10 (at the focused cell).
+  void contextMenuWanted(const QPoint& Global);
 
 protected:
+  void contextMenuEvent(QContextMenuEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;

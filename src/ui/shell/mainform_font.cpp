@@ -46,6 +46,7 @@ void TMainFormTSY4::InstallCommand() {
 }
 
 void TMainFormTSY4::UpdateFontCommands() {
+  if (!FInstall) return;  // while the frame is being built
   const bool open = ActiveOverview() != nullptr;
   FTest->setEnabled(open);
   FInstall->setEnabled(open);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -134,8 +135,7 @@ void TMainFormTSY4::OptionsCommand() {
   if (dialog.exec() != QDialog::Accepted) return;
   // Every open window shows the settings as they are now.
   for (TFontOverviewForm* form : Overviews()) form->ApplySettings();
-  for (QMdiSubWindow* sub : FMdiArea->subWindowList())
-    if (auto* editor = qobject_cast<TGlyphEditForm*>(sub->widget())) editor->update();
+  RepaintAllGlyphEditors();
   UpdateInterface();
 }
 
@@ -195,6 +195,11 @@ void TMainFormTSY4::OpenGlyphEditor(TFontOverviewForm* Form, int Glyph) {
   QMdiSubWindow* sub = FMdiArea->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   connect(editor, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateInterface(); }); });
+  // The editor's messages and selection text go to status panels 0 and 1.
+  connect(editor, &TGlyphEditForm::showEditStatus, this, [this](const QString& Text0, const QString& Text1) {
+    FPanels[0]->setText(Text0);
+    FPanels[1]->setText(Text1);
+  });
   sub->resize(FMdiArea->viewport()->size() * 0.6);
   sub->show();
   FMdiArea->setActiveSubWindow(sub);

@@ -245,6 +245,7 @@ void TMainFormTSY4::CreateMenus() {
   FToolbar->addAction(FUndo);
   FToolbar->addAction(FRedo);
   addToolBar(Qt::TopToolBarArea, FToolbar);
+  CreateEditCommands(edit);
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   CreateZoomActions(view);
@@ -253,6 +254,7 @@ void TMainFormTSY4::CreateMenus() {
   standard->setText(QStringLiteral("&Standard"));
   bars->addAction(standard);
   CreateDrawingTools(view, bars);
+  CreateGridCommands(view, bars);
   QAction* status = bars->addAction(QStringLiteral("Stat&usbar"));
   status->setCheckable(true);
   status->setChecked(true);
@@ -260,17 +262,20 @@ void TMainFormTSY4::CreateMenus() {
 
   FInsertMenu = menuBar()->addMenu(QStringLiteral("&Insert"));
   FInsertMenu->addAction(FGlyphActions->Insert);
+  CreateInsertCommands(FInsertMenu);
 
   FFormatMenu = menuBar()->addMenu(QStringLiteral("&Format"));
   CreateTableCommands(file, exitSeparator, edit, FFormatMenu);
 
   FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
   CreateFontCommands(FFontMenu);
+  CompleteStandardToolbar();
 
   FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   FToolsMenu->addAction(FExtract);
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
+  CreateExternalCommands(FToolsMenu);
 
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),
@@ -393,8 +398,7 @@ bool TMainFormTSY4::OpenFontFile(const QString& FileName, bool AsUntitled) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto manager = std::make_unique<TTrueTypeFontManager>();
   manager->Font().SetProgressHandler([this](TTrueTypeFont&, const std::string&, int Percent) {
-    FProgress->setVisible(Percent > 0);
-    if (Percent > 0) FProgress->setValue(Percent);
+    ShowProgress(Percent);
   });
   bool collection = false;
   const bool loaded = LoadInto(*manager, FileName, IsBackupFileName(FileName.toStdString()), collection);
@@ -402,7 +406,7 @@ bool TMainFormTSY4::OpenFontFile(const QString& FileName, bool AsUntitled) {
   QStringList repairs;
   for (const std::string& warning : TWarningCollector::Warnings()) repairs.append(QString::fromStdString(warning));
   manager->Font().SetProgressHandler(nullptr);
-  FProgress->hide();
+  ShowProgress(0);
   QApplication::restoreOverrideCursor();
   if (!loaded) return false;
   if (collection) {
@@ -570,6 +574,14 @@ QMessageBox::StandardButton TMainFormTSY4::AskYesNo(const QString& Text) {
   return Question() ? Question()(this, Text)
                     : QMessageBox::question(this, QStringLiteral("Confirm"), Text, QMessageBox::Yes | QMessageBox::No,
                                             QMessageBox::Yes);
+}
+
+void TMainFormTSY4::ShowProgress(int Percent) {
+  // The bar fills the status bar while it shows; the panels come back after.
+  const bool show = Percent > 0;
+  for (QLabel* panel : FPanels) panel->setVisible(!show);
+  FProgress->setVisible(show);
+  if (show) FProgress->setValue(std::min(Percent, 100));
 }
 
 bool TMainFormTSY4::CloseUntitled(TFontOverviewForm* Form) {
@@ -758,32 +770,17 @@ void TMainFormTSY4::UpdateInterface() {
     for (TFontOverviewForm* each : Overviews()) anyModified = anyModified || each->Manager().IsModified();
     FSaveAllButton->setEnabled(anyModified);
     for (QAction* action : std::as_const(FWindowActions)) action->setEnabled(!FMdiArea->subWindowList().isEmpty());
-    auto caption = [](const std::string& Text) { return QString::fromStdString(Text); };
-    if (open && form->Manager().History().CanUndo()) {
-      const QString text = caption(form->Manager().History().UndoCaption());
-      FUndo->setText(QStringLiteral("&Undo ") + text);
-      FUndo->setToolTip(QStringLiteral("Undo ") + text);
-      FUndo->setEnabled(true);
-    } else {
-      FUndo->setText(QStringLiteral("&Undo"));
-      FUndo->setToolTip(QStringLiteral("Can't Undo"));
-      FUndo->setEnabled(false);
-    }
-    if (open && form->Manager().History().CanRedo()) {
-      const QString text = caption(form->Manager().History().RedoCaption());
-      FRedo->setText(QStringLiteral("&Redo ") + text);
-      FRedo->setToolTip(QStringLiteral("Redo ") + text);
-      FRedo->setEnabled(true);
-    } else {
-      FRedo->setText(QStringLiteral("&Redo"));
-      FRedo->setToolTip(QStringLiteral("Can't Redo"));
-      FRedo->setEnabled(false);
-    }
+    UpdateHistoryCommands();
     UpdateGlyphActions();
     UpdateTableCommands();
     UpdateFontCommands();
+    UpdateGridCommands();
     UpdateDrawingTools();
-    if (open) {
+    // The glyph count while an overview is active, "Editing glyph" while an
+    // editor is; the editor's own texts stand in panels 0 and 1.
+    if (ActiveGlyphEditor()) {
+      FPanels[2]->setText(QStringLiteral("Editing glyph"));
+    } else if (open) {
       FPanels[1]->clear();
       FPanels[2]->setText(QStringLiteral("%1 glyphs").arg(form->Manager().Font().GlyphCount()));
     } else {

@@ -114,6 +114,18 @@ public:
   QMenu* FontMenu() const { return FFontMenu; }
   QMenu* ToolsMenu() const { return FToolsMenu; }
   QAction* ActionTest() const { return FTest; }
+  QAction* ActionRepeat() const { return FRepeat; }
+  QAction* ActionInsertGlyph() const { return FInsertGlyph; }
+  QMenu* UndoList() const { return FUndoList; }
+  QMenu* RedoList() const { return FRedoList; }
+  QToolBar* GridToolbar() const { return FGridToolbar; }
+  const QList<QAction*>& GridToggles() const { return FGridToggles; }
+  // Every glyph edit window repaints (after a display setting changed).
+  void RepaintAllGlyphEditors();
+  // The first installed character map program, empty when there is none.
+  static QString CharacterMapProgram();
+  // Where the user's own fonts live ($XDG_DATA_HOME/fonts).
+  static QString UserFontsFolder();
   QAction* ActionInstall() const { return FInstall; }
   QAction* ActionProperties() const { return FProperties; }
   QAction* ActionFind() const { return FFind; }
@@ -176,6 +188,17 @@ private:
   void ShowZoomFactor(double Factor);
   void ShowToolWindow(QWidget* Window, bool Show);
   void CreateGlyphActions(QMenu* Edit);
+  // Undo, Redo and Repeat, the editor's Edit items, Insert > Points and the
+  // Standard toolbar's buttons (mainform_edit.cpp).
+  void CreateEditCommands(QMenu* Edit);
+  void CreateInsertCommands(QMenu* Insert);
+  void CompleteStandardToolbar();
+  void UpdateHistoryCommands();
+  // The Grid toolbar, the View menu's grid items, grid and guideline
+  // options and Launch Externals (mainform_grid.cpp).
+  void CreateGridCommands(QMenu* View, QMenu* Toolbars);
+  void CreateExternalCommands(QMenu* Tools);
+  void UpdateGridCommands();
   // The Font menu (mainform_font.cpp).
   void CreateFontCommands(QMenu* Font);
   void UpdateFontCommands();
@@ -196,6 +219,9 @@ private:
   void SaveActive();
   void SaveAll();
   bool SaveForm(TFontOverviewForm* Form);
+  // A percentage above 0 shows the progress bar over the status panels; 0
+  // hides it.
+  void ShowProgress(int Percent);
   // A Yes/No question through the replaceable question hook.
   QMessageBox::StandardButton AskYesNo(const QString& Text);
   void CloseActive();
@@ -239,6 +265,12 @@ private:
   QMenu* FFontMenu = nullptr;
   QMenu* FToolsMenu = nullptr;
   QAction* FTest = nullptr;
+  QAction *FRepeat = nullptr, *FChangeDirection = nullptr, *FCurveOn = nullptr, *FCurveOff = nullptr;
+  QAction *FJoinContours = nullptr, *FSplitContours = nullptr, *FInsertPoints = nullptr, *FInsertGlyph = nullptr;
+  QMenu *FCurveMenu = nullptr, *FUndoList = nullptr, *FRedoList = nullptr;
+  QToolBar* FGridToolbar = nullptr;
+  QList<QAction*> FGridToggles;
+  QAction* FCharacterMap = nullptr;
   QAction* FInstall = nullptr;
   QList<QAction*> FFormatActions;
   QAction* FProperties = nullptr;

@@ -7,7 +7,9 @@ namespace tsy {
 
 enum class TToolIcon {
   ZoomIn, ZoomOut, Freehand, Measure, Selection, ContourMode, PointMode, FitOnScreen, ZoomToSelected,
-  PreviousGlyph, NextGlyph, Mirror, Flip, RotateLeft, RotateRight, InsertContour, MakeEmpty, MakeSimple
+  PreviousGlyph, NextGlyph, Mirror, Flip, RotateLeft, RotateRight, InsertContour, MakeEmpty, MakeSimple,
+  ShowBearings, ShowGrid, SnapToGrid, SnapToGuidelines, ShowGuidelines, LockGuidelines, ShowConnections, FillOutlines,
+  FirstAndLastPoint, InsertGlyph, Cut, Copy, Paste, TestFont, InstallFont
 };
 
 QIcon ToolIcon(TToolIcon Icon);

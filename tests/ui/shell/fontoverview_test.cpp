@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +225,34 @@ TEST_F(TFontOverviewTest, EnterOpensEditorsUpToTenPerFontAndDoubleClickAlwaysOne
   form->Manager().SelectedGlyphs().Clear();
   menu.reset(form->CreateContextMenu());
   EXPECT_FALSE(Find(menu.get(), "&Edit")->isEnabled());
+}
+
+// The grid is a scroll area: its viewport's events reach the area, so the
+// menu must open from there, for the mouse and for both keyboard ways.
+TEST_F(TFontOverviewTest, RightClickMenuKeyAndShiftF10OpenTheContextMenu) {
+  REQUIRE_DEJAVU();
+  auto form = Open(kDejaVu);
+  form->show();
+  auto opens = [&](const std::function<void()>& Send) {
+    Send();
+    QCoreApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const bool found = menu && Find(menu, "&Edit") != nullptr;
+    if (menu) menu->close();
+    QCoreApplication::processEvents();
+    return found;
+  };
+  TGlyphGrid* grid = form->Grid();
+  EXPECT_TRUE(opens([&] {
+    const QPoint at = grid->CellRect(kA).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+  })) << "right click";
+  EXPECT_TRUE(opens([&] {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(grid->viewport(), &event);
+  })) << "Menu key";
+  EXPECT_TRUE(opens([&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); })) << "Shift+F10";
 }
 
 TEST_F(TFontOverviewTest, BookmarkKeysToggleGoAndAreWrittenToTheFile) {

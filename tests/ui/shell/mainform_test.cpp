@@ -289,6 +289,38 @@ TEST_F(TMainFormTSY4Test, AnsweringYesSavesBeforeClosing) {
   EXPECT_EQ(FirstX(reloaded), shifted);
 }
 
+TEST_F(TMainFormTSY4Test, TheUndoButtonsListTheLevelsAndEntryNUndoesNLevels) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(kDejaVu));
+  TTrueTypeFontManager& m = frame.ActiveOverview()->Manager();
+  EXPECT_EQ(frame.ActionRepeat()->text(), "Repea&t");
+  EXPECT_EQ(frame.ActionRepeat()->toolTip(), "Can't Repeat");
+  EXPECT_FALSE(frame.ActionRepeat()->isEnabled());
+  for (int i = 0; i < 3; ++i) ShiftGlyph(m);
+  frame.UpdateInterface();
+  auto entries = [](QMenu* Menu) {
+    emit Menu->aboutToShow();
+    QStringList texts;
+    for (QAction* a : Menu->actions()) texts << a->text();
+    return texts;
+  };
+  const QStringList undo = entries(frame.UndoList());
+  ASSERT_EQ(undo.size(), 3);
+
+  EXPECT_EQ(frame.ActionUndo()->text(), "&Undo " + undo[0]);
+  // The second entry undoes the two newest levels in one go.
+  frame.UndoList()->actions()[1]->trigger();
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+  EXPECT_EQ(entries(frame.UndoList()).size(), 1);
+  EXPECT_EQ(entries(frame.RedoList()).size(), 2);
+  EXPECT_EQ(frame.ActionRedo()->text(), "&Redo " + undo[1]);
+  frame.RedoList()->actions()[1]->trigger();
+  EXPECT_EQ(entries(frame.UndoList()).size(), 3);
+  EXPECT_TRUE(entries(frame.RedoList()).isEmpty());
+}
+
 TEST_F(TMainFormTSY4Test, InstallingAModifiedFontAsksBeforeSavingAndNoLeavesTheFileAlone) {
   if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
   const QString file = CopyOf(kDejaVu, "i.ttf");

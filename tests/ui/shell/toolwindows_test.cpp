@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -425,6 +426,76 @@ TEST_F(FrameToolWindows, Screenshot) {
   const QString folder = test::ScreenshotDirectory();
   if (!folder.isEmpty()) image.save(folder + "/mainform_toolwindows.png", "PNG");
   EXPECT_FALSE(image.isNull());
+}
+
+}  // namespace
+}  // namespace tsy
+
+namespace tsy {
+namespace {
+
+// Each Grid toolbar button writes its setting and the editor paints the
+// change at once; without a glyph editor the buttons are disabled. The
+// View menu carries five of them under their own captions.
+TEST_F(FrameToolWindows, GridToolbarTogglesItsSettingsAndTheEditorRepaints) {
+  QToolBar* bar = Frame->GridToolbar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->objectName(), "ToolbarGrid");
+  const QList<QAction*>& toggles = Frame->GridToggles();
+  ASSERT_EQ(toggles.size(), 9);
+  for (QAction* a : toggles) EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString() << ": no editor yet";
+
+  TGlyphEditForm* e = Open(O);
+  ASSERT_NE(e, nullptr);
+  // Points and their connections show in point mode.
+  Frame->DrawingAction(A::PointMode)->trigger();
+  Frame->UpdateInterface();
+  // The status bar: "Editing glyph", and the editor's own text in panel 1.
+  EXPECT_EQ(Frame->StatusPanel(2)->text(), "Editing glyph");
+  e->SelectAll();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Frame->StatusPanel(1)->text().isEmpty());
+  TRegistrySettings& s = TRegistrySettings::Instance();
+  struct TCase {
+    int Index;
+    const char* Hint;
+    bool (TRegistrySettings::*Get)();
+    bool Visible;  // whether the picture changes with it (snaps and locks change no pixel)
+  };
+  const TCase cases[] = {
+      {0, "Show bearings", &TRegistrySettings::ShowBearings, true},
+      {1, "Show grid", &TRegistrySettings::ShowGrid, true},
+      {2, "Snap to grid", &TRegistrySettings::SnapToGrid, false},
+      {3, "Snap to guidelines", &TRegistrySettings::SnapToUserDefinedGuidelines, false},
+      {5, "Lock guidelines", &TRegistrySettings::LockUserDefinedGuidelines, false},
+      {6, "Show connection lines between points", &TRegistrySettings::ShowConnectionsBetweenPoints, true},
+      {7, "Fill outlines", &TRegistrySettings::FilledOutline, true},
+  };
+  for (const TCase& c : cases) {
+    QAction* a = toggles[c.Index];
+    EXPECT_EQ(a->toolTip(), c.Hint);
+    EXPECT_TRUE(a->isEnabled()) << c.Hint;
+    const bool before = (s.*c.Get)();
+    EXPECT_EQ(a->isChecked(), before) << c.Hint;
+    QCoreApplication::processEvents();
+    const QImage was = e->PaintBox()->grab().toImage();
+    a->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ((s.*c.Get)(), !before) << c.Hint;
+    EXPECT_EQ(a->isChecked(), !before) << c.Hint;
+    if (c.Visible) EXPECT_NE(e->PaintBox()->grab().toImage(), was) << c.Hint << " did not repaint";
+    a->trigger();
+    EXPECT_EQ((s.*c.Get)(), before) << c.Hint;
+  }
+
+  QMenu* view = nullptr;
+  for (QAction* m : Frame->menuBar()->actions())
+    if (m->text() == "&View") view = m->menu();
+  ASSERT_NE(view, nullptr);
+  QStringList captions;
+  for (QAction* a : view->actions())
+    if (toggles.contains(a)) captions << a->text();
+  EXPECT_EQ(captions, (QStringList{"&Grid", "G&uidelines", "Snap &to Grid", "S&nap to Guidelines", "&Lock Guidelines"}));
 }
 
 }  // namespace
