@@ -400,7 +400,10 @@ void TGlyphEditForm::PaintBoxPaint(QPainter& P) {
 }
 
 void TGlyphEditForm::DrawRulers() {
+  // Labels and ticks in the palette's button text on the button face, so a
+  // dark theme keeps them legible.
   const QColor face = palette().color(QPalette::Button);
+  const QColor text = palette().color(QPalette::ButtonText);
   const QColor silver = ToQColor(ViewColor::Silver);
   QFont font(QStringLiteral("Times New Roman"));
   font.setPointSize(7);
@@ -410,7 +413,7 @@ void TGlyphEditForm::DrawRulers() {
     img.fill(face);
     QPainter p(&img);
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(text);
     const TRulerMarks marks = HorizontalRulerMarks(FView);
     for (const TRulerLabel& l : marks.Labels) {
       const QString text = QString::fromStdString(l.Text);
@@ -418,12 +421,12 @@ void TGlyphEditForm::DrawRulers() {
       p.drawText(l.Pos - tw / 2, p.fontMetrics().ascent() - 1, text);
     }
     for (const TRulerTick& t : marks.Ticks) {
-      p.setPen(Qt::black);
+      p.setPen(text);
       p.drawLine(t.Pos, h - 1, t.Pos, h - t.Length);
       p.setPen(silver);
       p.drawLine(t.Pos + 1, h - 1, t.Pos + 1, h - t.Length);
     }
-    p.setPen(Qt::black);
+    p.setPen(text);
     p.drawLine(0, h - 1, w - 1, h - 1);
     const QString units = QStringLiteral("units");
     p.fillRect(w - 10 - p.fontMetrics().horizontalAdvance(units) - 2, 0,
@@ -440,7 +443,7 @@ void TGlyphEditForm::DrawRulers() {
     p.setFont(font);
     const TRulerMarks marks = VerticalRulerMarks(FView);
     const double lineHeight = 0.9 * p.fontMetrics().height();
-    p.setPen(Qt::black);
+    p.setPen(text);
     for (const TRulerLabel& l : marks.Labels) {
       const QString text = QString::fromStdString(l.Text);
       const double total = lineHeight * text.size();
@@ -452,12 +455,12 @@ void TGlyphEditForm::DrawRulers() {
       }
     }
     for (const TRulerTick& t : marks.Ticks) {
-      p.setPen(Qt::black);
+      p.setPen(text);
       p.drawLine(w - 1, t.Pos, w - t.Length, t.Pos);
       p.setPen(silver);
       p.drawLine(w - 1, t.Pos + 1, w - t.Length, t.Pos + 1);
     }
-    p.setPen(Qt::black);
+    p.setPen(text);
     p.drawLine(w - 1, 0, w - 1, h - 1);
     p.end();
     FVertRuler->SetImage(img);

@@ -38,7 +38,7 @@ void DrawOutline(QImage& Image, const TOutlineBase& Outline, double Scale, int O
 }  // namespace
 
 QImage DrawGlyphArea(const TTrueTypeFont& Font, int Glyph, QSize Area, bool Selected,
-                     const TGlyphCellOptions& Options, int64_t SampleChar, const QColor& Window) {
+                     const TGlyphCellOptions& Options, int64_t SampleChar, const QColor& Window, const QColor& Ink) {
   QImage image(Area, QImage::Format_RGB32);
   const QColor background = Selected ? kOverviewNavy : Window;
   image.fill(background);
@@ -69,7 +69,9 @@ QImage DrawGlyphArea(const TTrueTypeFont& Font, int Glyph, QSize Area, bool Sele
   if (scale <= 0 || outline.GetKind() == okEmpty) return image;
   const double shift = std::nearbyint(GlyphOriginOffset(Font, Glyph) * scale);
   const int originX = int(Area.width() / 5 - shift);
-  const QColor ink = Selected ? Window : QColor(Qt::black);
+  // A selected glyph stands light on the navy band: the window colour when
+  // it is light, the text colour in a dark theme.
+  const QColor ink = Selected ? (Window.lightness() > 127 ? Window : Ink) : Ink;
   if (!Options.Smooth) {
     DrawOutline(image, outline, scale, originX, baseline, ink);
     return image;

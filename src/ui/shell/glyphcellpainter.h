@@ -37,9 +37,11 @@ QColor GlyphTypeColor(int Type);
 // the origin a fifth of the width in from the left less the glyph's left
 // side bearing. A font without a usable unitsPerEm gets no outline.
 // SampleChar (-1: none) is written instead of an empty glyph when the
-// options ask for samples.
+// options ask for samples. Ink is the outline's colour on Window (the
+// palette's text colour, so a dark theme keeps the glyphs visible).
 QImage DrawGlyphArea(const TTrueTypeFont& Font, int Glyph, QSize Area, bool Selected,
-                     const TGlyphCellOptions& Options, int64_t SampleChar, const QColor& Window);
+                     const TGlyphCellOptions& Options, int64_t SampleChar, const QColor& Window,
+                     const QColor& Ink = Qt::black);
 
 // Reduces Source to Target's size by bilinear interpolation in 1/32768
 // steps: destination (x, y) samples source ((x * ((Ws - 1) * 32768 / Wd)) /

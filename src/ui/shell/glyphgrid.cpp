@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "common/numeric.h"
 #include "document/fontmanager.h"
@@ -184,22 +185,25 @@ void TGlyphGrid::PaintBandIcon(QPainter& P, QPoint At, int Glyph, int Bookmark, 
 }
 
 void TGlyphGrid::PaintCell(QPainter& P, int Glyph, const QRect& Cell, int Bookmark) {
+  // The cell's colours come from the palette, so a dark theme keeps the
+  // glyphs and frames visible; the focus and type colours are the program's.
   const QColor window = palette().color(QPalette::Base);
+  const QColor ink = palette().color(QPalette::Text);
   const bool selected = FManager.SelectedGlyphs().IsSelected(Glyph);
   // A frame two pixels wide one pixel inside the cell.
   const QRect frame = Cell.adjusted(1, 1, -1, -1);
-  P.fillRect(frame, Glyph == FFocused ? QColor(Qt::blue) : selected ? QColor(Qt::black) : window);
+  P.fillRect(frame, Glyph == FFocused ? QColor(Qt::blue) : selected ? ink : window);
   const QRect content = frame.adjusted(2, 2, -2, -2);
   P.fillRect(content, window);
   QRect area = content;
   if (FOptions.ShowCaption) {
     const QRect band(content.left(), content.top(), content.width(), kCaptionHeight);
     P.fillRect(band, palette().color(QPalette::Button));
-    P.setPen(Qt::black);
+    P.setPen(ink);
     P.setBrush(Qt::NoBrush);
     P.drawRect(band.adjusted(0, 0, -1, -1));
     const int type = FTypes[size_t(Glyph)];
-    const QColor color = FOptions.UseColor ? GlyphTypeColor(type) : QColor(Qt::black);
+    const QColor color = FOptions.UseColor ? GlyphTypeColor(type) : palette().color(QPalette::ButtonText);
     PaintBandIcon(P, QPoint(band.left() + 1, band.top() + 3), Glyph, Bookmark, color);
     const QFont font = CaptionFont();
     P.setFont(font);
@@ -214,17 +218,23 @@ void TGlyphGrid::PaintCell(QPainter& P, int Glyph, const QRect& Cell, int Bookma
   const QRect inner = area.adjusted(1, 1, -1, -1);
   if (inner.width() > 0 && inner.height() > 0) {
     const int64_t sample = FSamples[size_t(Glyph)];
-    const uint64_t print =
-        TGlyphCellCache::Fingerprint(FManager.Font(), Glyph, inner.size(), selected, FOptions, sample, window.rgb());
+    // Drawn at the screen's pixel ratio, so a scaled desktop gets sharp
+    // outlines rather than a 1x picture enlarged.
+    const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+    const QSize pixels(int(std::ceil(inner.width() * ratio)), int(std::ceil(inner.height() * ratio)));
+    const uint64_t print = TGlyphCellCache::Fingerprint(FManager.Font(), Glyph, pixels, selected, FOptions, sample,
+                                                        window.rgb() ^ (ink.rgb() << 1));
     const QImage* cached = FCache.Find(Glyph, print);
     if (!cached) {
       ++FPicturesDrawn;
-      FCache.Store(Glyph, print, DrawGlyphArea(FManager.Font(), Glyph, inner.size(), selected, FOptions, sample, window));
+      QImage picture = DrawGlyphArea(FManager.Font(), Glyph, pixels, selected, FOptions, sample, window, ink);
+      picture.setDevicePixelRatio(ratio);
+      FCache.Store(Glyph, print, std::move(picture));
       cached = FCache.Find(Glyph, print);
     }
-    P.drawImage(inner.topLeft(), *cached);
+    P.drawImage(QRectF(inner.topLeft(), QSizeF(inner.size())), *cached);
   }
-  P.setPen(Qt::black);
+  P.setPen(ink);
   P.setBrush(Qt::NoBrush);
   P.drawRect(area.adjusted(0, 0, -1, -1));
 }

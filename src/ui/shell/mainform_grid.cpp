@@ -97,7 +97,11 @@ void TMainFormTSY4::CreateGridCommands(QMenu* View, QMenu* Toolbars) {
     FGridToolbar->addAction(action);
     FGridToggles.append(action);
   }
-  addToolBar(Qt::TopToolBarArea, FGridToolbar);
+  // The second row: Grid, then Glyph (a saved layout overrides this).
+  if (auto* glyph = findChild<QToolBar*>(QStringLiteral("ToolbarGlyph")))
+    insertToolBar(glyph, FGridToolbar);
+  else
+    addToolBar(Qt::TopToolBarArea, FGridToolbar);
   QAction* bar = FGridToolbar->toggleViewAction();
   bar->setText(QStringLiteral("G&rid"));
   // After "Drawing", before the tool windows' items.

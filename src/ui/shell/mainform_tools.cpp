@@ -185,6 +185,7 @@ void TMainFormTSY4::CreateDrawingTools(QMenu* View, QMenu* Toolbars) {
     t.Glyph->addAction(FGlyphActions->MakeEmpty);
     t.Glyph->addAction(FGlyphActions->MakeSimple);
   }
+  addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, t.Glyph);
 
   // View ▸ Mode, and Zoom to Selected beside the other zoom items.

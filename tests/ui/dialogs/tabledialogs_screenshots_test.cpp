@@ -50,23 +50,6 @@ void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
   }
 }
 
-QPalette DarkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(45, 45, 48));
-  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  p.setColor(QPalette::Base, QColor(30, 30, 30));
-  p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-  p.setColor(QPalette::Text, QColor(220, 220, 220));
-  p.setColor(QPalette::Button, QColor(60, 60, 64));
-  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  p.setColor(QPalette::Highlight, QColor(38, 79, 120));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-  return p;
-}
-
 QString Suffix() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x2") : QString(); }
 
 TEST(Screenshots, TableDialogs) {
@@ -94,7 +77,7 @@ TEST(Screenshots, TableDialogs) {
   const std::string error = UpdateSummaryValues(font);
 
   for (const bool dark : {false, true}) {
-    QApplication::setPalette(dark ? DarkPalette() : light);
+    QApplication::setPalette(dark ? test::DarkPalette() : light);
     const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + Suffix();
     std::vector<std::pair<QString, std::unique_ptr<QDialog>>> dialogs;
     dialogs.emplace_back("grayscale", std::make_unique<TGaspForm>(gasp));

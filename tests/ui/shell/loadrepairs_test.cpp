@@ -3,6 +3,8 @@
 // for a font that loaded cleanly.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -187,21 +189,9 @@ TEST_F(TLoadRepairsTest, TheListCanBeReadCopiedAndSavedWhole) {
 // at (TSY_SCREENSHOT_DIR), in the palette of the desktop and in a dark one.
 TEST_F(TLoadRepairsTest, Screenshots) {
   const QString file = Damaged();
-  const QPalette previous = QApplication::palette();
   for (const bool dark : {false, true}) {
-    if (dark) {
-      QPalette p;
-      p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-      p.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
-      p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-      p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
-      p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
-      p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-      p.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
-      p.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
-      p.setColor(QPalette::HighlightedText, Qt::white);
-      QApplication::setPalette(p);
-    }
+    std::optional<test::TPaletteScope> palette;
+    if (dark) palette.emplace(test::DarkPalette());
     const QString suffix = dark ? "-dark" : "";
     TMainFormTSY4 frame;
     frame.resize(900, 600);
@@ -213,7 +203,6 @@ TEST_F(TLoadRepairsTest, Screenshots) {
     TLoadRepairsForm form(file, frame.ActiveOverview()->RepairsBar()->Repairs());
     EXPECT_FALSE(test::GrabWidget(&form, "loadrepairs-dialog" + suffix).isNull());
   }
-  QApplication::setPalette(previous);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/screenshot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
@@ -18,5 +19,28 @@ QImage GrabWidget(QWidget* Widget, const QString& Name) {
   if (!folder.isEmpty() && QDir().mkpath(folder)) image.save(QDir(folder).filePath(Name + ".png"), "PNG");
   return image;
 }
+
+QPalette DarkPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  p.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+  p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+  p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+  p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+  p.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+  p.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+  return p;
+}
+
+TPaletteScope::TPaletteScope(const QPalette& Palette) : FPrevious(QApplication::palette()) {
+  QApplication::setPalette(Palette);
+}
+
+TPaletteScope::~TPaletteScope() { QApplication::setPalette(FPrevious); }
 
 }  // namespace tsy::test

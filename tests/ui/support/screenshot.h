@@ -3,6 +3,7 @@
 // PNG into the folder named by TSY_SCREENSHOT_DIR. Without that variable
 // nothing is written.
 #include <QImage>
+#include <QPalette>
 #include <QString>
 
 class QWidget;
@@ -15,5 +16,20 @@ QString ScreenshotDirectory();
 // Grabs Widget (laid out and polished first) and, when a folder is set, writes
 // <folder>/<Name>.png. Returns the grabbed picture.
 QImage GrabWidget(QWidget* Widget, const QString& Name);
+
+// A dark desktop palette, for pictures in a dark theme.
+QPalette DarkPalette();
+
+// Sets the application's palette for the lifetime of the object.
+class TPaletteScope {
+public:
+  explicit TPaletteScope(const QPalette& Palette);
+  ~TPaletteScope();
+  TPaletteScope(const TPaletteScope&) = delete;
+  TPaletteScope& operator=(const TPaletteScope&) = delete;
+
+private:
+  QPalette FPrevious;
+};
 
 }  // namespace tsy::test
