@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 #include "clipboard/systemclipboard.h"
 #include "dialogs/optionsform.h"
@@ -42,7 +43,7 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* Edit) {
   };
   a.Cut = make(QStringLiteral("Cu&t"), QStringLiteral("Cut to clipboard"), &overview::Cut);
   // In a glyph editor the same three items work on contours and members.
-  auto editorFirst = [this](QAction* Action, void (*Command)(TGlyphEditForm&)) {
+  auto editorFirst = [this](QAction* Action, std::function<void(TGlyphEditForm&)> Command) {
     Action->disconnect(this);
     connect(Action, &QAction::triggered, this, Guarded([this, Action, Command] {
               if (TGlyphEditForm* editor = ActiveGlyphEditor())
@@ -74,6 +75,20 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* Edit) {
   editorFirst(a.Paste, [](TGlyphEditForm& E) { E.PasteIntoGlyph(); });
   editorFirst(a.Delete, [](TGlyphEditForm& E) { E.DeleteSelection(); });
   FOverviewCommands.insert(a.Delete, &overview::Delete);
+  // In an editor, Make Empty and Make Simple act on its glyph alone: it
+  // becomes the font's only selected glyph first.
+  auto editorGlyph = [](void (TTrueTypeFontManager::*Command)()) {
+    return [Command](TGlyphEditForm& E) {
+      TTrueTypeFontManager& m = E.Manager();
+      m.SelectedGlyphs().Clear();
+      m.SelectedGlyphs().SetSelected(E.Glyph(), true);
+      (m.*Command)();
+    };
+  };
+  FOverviewCommands.insert(a.MakeEmpty, &overview::MakeEmpty);
+  FOverviewCommands.insert(a.MakeSimple, &overview::MakeSimple);
+  editorFirst(a.MakeEmpty, editorGlyph(&TTrueTypeFontManager::MakeEmpty));
+  editorFirst(a.MakeSimple, editorGlyph(&TTrueTypeFontManager::MakeSimple));
   // Selection commands: the glyph selection of an overview, the contours,
   // points or members of a glyph editor.
   auto selection = [this](const QString& Text, const QKeySequence& Key, const char* Name,
@@ -154,6 +169,8 @@ void TMainFormTSY4::UpdateGlyphActions() {
     a.Paste->setEnabled(CanPasteContours(editor->Manager(), editor->Glyph(), clipboard) ||
                         CanPasteGlyphsAsMembers(editor->Manager(), editor->Glyph(), clipboard));
     const TEditMenuState state = EditMenuStateOf(editor->Manager(), editor, editor->Glyph(), clipboard);
+    a.MakeEmpty->setEnabled(state.GlyphKind == okSimple || state.GlyphKind == okComposite);
+    a.MakeSimple->setEnabled(state.GlyphKind == okComposite);
     a.Delete->setEnabled((state.GlyphKind == okSimple && state.EditMode == emPoint && state.SelectedPoints > 0) ||
                          (state.GlyphKind == okSimple && state.EditMode == emContour && state.SelectedContours > 0) ||
                          (state.GlyphKind == okComposite && state.SelectedMembers > 0));
