@@ -125,7 +125,9 @@ void TTrueTypeCollectionFont::LoadFromStream(const TReadOnlyStream& File, uint64
 
 void TTrueTypeCollectionFont::ReadNamesOnly(const TReadOnlyStream& File, uint64_t DirectoryOffset) {
   Tables.Clear();
+  PostScriptOutlines = false;
   for (const TMemberEntry& e : ReadDirectory(File, DirectoryOffset, Version)) {
+    if (e.Tag == "CFF " || e.Tag == "CFF2") PostScriptOutlines = true;
     if (e.Tag != "name" || Tables.Find("name")) continue;
     TReadOnlyStream window = File.Sub(e.Offset, e.Length);
     auto table = std::make_unique<TTableUnknown>("name");
@@ -237,14 +239,21 @@ bool TTrueTypeCollection::IsCollectionFile(const std::string& FileName) {
   }
 }
 
+std::string TTrueTypeCollection::MemberFileName(const std::string& Prefix, size_t Index) const {
+  const bool otf = Index < PostScript.size() && PostScript[Index];
+  return Prefix + std::to_string(Index) + (otf ? ".otf" : ".ttf");
+}
+
 void TTrueTypeCollection::ReadFontNames(const std::string& FileName) {
   Names.clear();
+  PostScript.clear();
   const auto bytes = ReadWholeFile(FileName);
   const TReadOnlyStream file(bytes);
   for (uint32_t offset : ReadOffsets(file)) {
     TTrueTypeCollectionFont member;
     member.ReadNamesOnly(file, offset);
     Names.push_back(member.GetFullName());
+    PostScript.push_back(member.PostScriptOutlines);
   }
 }
 
@@ -264,12 +273,15 @@ void TTrueTypeCollection::Extract(const std::string& FileName, const std::string
   size_t k = 0;
   for (size_t j = 0; j < offsets.size(); ++j) {
     if (!IsSelected(j)) continue;
-    const std::string target = (folder / (Prefix + std::to_string(j) + ".ttf")).string();
     const int base = int(k * 100 / selected), step = int(100 / selected);
     const std::string name = j < Names.size() ? Names[j] : std::string();
     progress("Extract TrueType Font " + name, base + step / 3);
     TTrueTypeCollectionFont member;
     if (!stop()) member.LoadFromStream(file, offsets[j]);
+    // The member itself says what its file is: CFF outlines make an .otf.
+    if (PostScript.size() <= j) PostScript.resize(j + 1, false);
+    PostScript[j] = member.Tables.Find("CFF ") || member.Tables.Find("CFF2");
+    const std::string target = (folder / MemberFileName(Prefix, j)).string();
     progress("Saving TrueType Font File " + std::filesystem::path(target).filename().string(), base + 2 * step / 3);
     if (!stop()) {
       member.SaveToFile(target);

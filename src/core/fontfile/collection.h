@@ -32,6 +32,8 @@ public:
 
   uint32_t Version = 0x00010000;
   TFontTables Tables;
+  // Set by ReadNamesOnly: the member's outlines are CFF (an .otf file).
+  bool PostScriptOutlines = false;
   std::vector<std::string> OrderLines;
 };
 
@@ -45,7 +47,10 @@ public:
 
   // Fills Names with the members' full names.
   void ReadFontNames(const std::string& FileName);
-  // Writes each selected member to Folder/Prefix<index>.ttf. Progress goes to
+  // Prefix<Index> with ".otf" for a member ReadFontNames found to have CFF
+  // outlines, ".ttf" otherwise.
+  std::string MemberFileName(const std::string& Prefix, size_t Index) const;
+  // Writes each selected member to Folder/MemberFileName. Progress goes to
   // OnProgress; a stop request (StopRequested) skips the remaining members.
   // Errors raise; files written before stay.
   void Extract(const std::string& FileName, const std::string& Folder, const std::string& Prefix);
@@ -53,6 +58,8 @@ public:
   bool IsSelected(size_t Index) const { return Index >= Selected.size() || Selected[Index]; }
 
   std::vector<std::string> Names;
+  // Per member, from ReadFontNames: CFF outlines.
+  std::vector<bool> PostScript;
   std::vector<bool> Selected;
   std::function<bool()> StopRequested;
   std::function<void(const std::string& Text, int Percent)> OnProgress;

@@ -427,7 +427,7 @@ bool TFontOverviewForm::WriteFont(const QString& FileName) {
     FManager->SaveFontFile(FileName.toStdString(), settings);
   } catch (const EStreamError&) {
     TTsyApplication::ShowError(
-        QStringLiteral("Cannot save font file %1 (the file is probably in use by Windows or another application).")
+        QStringLiteral("Cannot save font file %1 (the file is probably in use by another application).")
             .arg(FileName));
     UpdateTitle();
     emit stateChanged();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,6 +77,11 @@ TExtractFromTTCForm::TExtractFromTTCForm(QWidget* Parent) : QDialog(Parent) {
   layout->addLayout(buttons);
   FBack->hide();
 
+  // A typed or pasted collection name fills the destination and prefix as
+  // choosing it with "..." does.
+  connect(FSource, &QLineEdit::textEdited, this, [this](const QString& Text) {
+    if (TTrueTypeCollection::IsCollectionFile(Text.toStdString())) FillFromSource(Text);
+  });
   connect(FSource, &QLineEdit::textChanged, this, [this] { UpdateNext(); });
   connect(FDestination, &QLineEdit::textChanged, this, [this] { UpdateNext(); });
   connect(FNext, &QPushButton::clicked, this, Guarded([this] { OnFontsPage() ? Finish() : Next(); }));
@@ -87,12 +93,30 @@ TExtractFromTTCForm::TExtractFromTTCForm(QWidget* Parent) : QDialog(Parent) {
   resize(560, 340);
 }
 
+QString TExtractFromTTCForm::DestinationFor(const QString& FileName) {
+  if (FileName.isEmpty()) return QString();
+  const QString folder = QFileInfo(FileName).absolutePath();
+  // Beside the collection when that is the user's own place; a collection in
+  // a system folder would otherwise have its members written among the
+  // system's fonts (as root, that works): the user's documents instead.
+  const QString home = QDir::homePath();
+  QString target = folder;
+  if (folder != home && !folder.startsWith(home + QLatin1Char('/'))) {
+    target = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (target.isEmpty() || !QFileInfo(target).isDir()) target = home;
+  }
+  return QDir::toNativeSeparators(target) + QDir::separator();
+}
+
 void TExtractFromTTCForm::Preselect(const QString& FileName) {
   FSourceFile = FileName;
-  const QFileInfo info(FileName);
   FSource->setText(FileName);
-  FDestination->setText(FileName.isEmpty() ? QString() : QDir::toNativeSeparators(info.absolutePath()) + QDir::separator());
-  FPrefix->setText((FileName.isEmpty() ? QString() : info.completeBaseName()) + QStringLiteral("_"));
+  FillFromSource(FileName);
+}
+
+void TExtractFromTTCForm::FillFromSource(const QString& FileName) {
+  FDestination->setText(DestinationFor(FileName));
+  FPrefix->setText((FileName.isEmpty() ? QString() : QFileInfo(FileName).completeBaseName()) + QStringLiteral("_"));
   UpdateNext();
 }
 
@@ -123,7 +147,7 @@ void TExtractFromTTCForm::Next() {
   for (size_t i = 0; i < FNames.size(); ++i) {
     auto* item = new QTreeWidgetItem(FList);
     item->setText(0, QString::fromStdString(FNames[i]));
-    item->setText(1, Prefix() + QString::number(i) + QStringLiteral(".ttf"));
+    item->setText(1, QString::fromStdString(collection.MemberFileName(Prefix().toStdString(), i)));
     item->setCheckState(0, Qt::Checked);
   }
   FList->setColumnWidth(0, 151);

@@ -22,6 +22,9 @@ public:
   // Source := FileName; the destination is its folder and the prefix its
   // base name followed by "_".
   void Preselect(const QString& FileName);
+  // The folder offered for a collection: its own folder inside the user's
+  // home, else the user's documents (or home).
+  static QString DestinationFor(const QString& FileName);
 
   // The values for the extraction, read after the dialog closed with OK.
   QString SourceFile() const { return FSourceFile; }
@@ -43,6 +46,7 @@ public:
 
 private:
   void UpdateNext();
+  void FillFromSource(const QString& FileName);
   void BrowseSource();
   void BrowseDestination();
   void Finish();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "fontfile/collection.h"
 #include "fontfile/truetypefont.h"
 #include "support/collectionfile.h"
 #include "support/modal.h"
@@ -37,7 +38,18 @@ protected:
   QString Collection;
 };
 
+// Sets $HOME for the lifetime of the object.
+class THomeScope {
+public:
+  explicit THomeScope(const QString& Home) : FPrevious(qgetenv("HOME")) { qputenv("HOME", Home.toUtf8()); }
+  ~THomeScope() { qputenv("HOME", FPrevious); }
+
+private:
+  QByteArray FPrevious;
+};
+
 TEST_F(TExtractWizardTest, NextNeedsACollectionAndADestination) {
+  const THomeScope home(Temp.path());  // the collection lies in the user's home
   TExtractFromTTCForm wizard;
   EXPECT_EQ(wizard.PrefixField()->text(), "_");
   EXPECT_FALSE(wizard.NextButton()->isEnabled());
@@ -59,6 +71,42 @@ TEST_F(TExtractWizardTest, NextNeedsACollectionAndADestination) {
   EXPECT_FALSE(wizard.NextButton()->isEnabled());
   wizard.Next();
   EXPECT_FALSE(wizard.OnFontsPage());
+}
+
+// A collection outside the user's home (a system folder) is not offered as
+// the destination: extracting there would put the members among the
+// system's fonts. A typed source fills the fields as choosing it does.
+TEST_F(TExtractWizardTest, ACollectionOutsideTheHomeOffersAFolderInTheHome) {
+  QTemporaryDir otherHome;
+  const THomeScope home(otherHome.path());
+  TExtractFromTTCForm wizard;
+  wizard.Preselect(Collection);
+  EXPECT_EQ(wizard.DestinationField()->text(), otherHome.path() + "/");
+  TExtractFromTTCForm typed;
+  typed.SourceField()->setFocus();
+  QTest::keyClicks(typed.SourceField(), Collection);
+  EXPECT_EQ(typed.DestinationField()->text(), otherHome.path() + "/");
+  EXPECT_EQ(typed.PrefixField()->text(), "sample_");
+  EXPECT_TRUE(typed.NextButton()->isEnabled());
+}
+
+// Members with PostScript outlines are offered and written as .otf.
+TEST_F(TExtractWizardTest, MembersWithPostScriptOutlinesBecomeOtfFiles) {
+  const QString cff = QStringLiteral("/usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf");
+  if (!QFileInfo::exists(cff)) GTEST_SKIP() << "Cantarell is not installed";
+  const QString mixed = Temp.filePath("mixed.ttc");
+  ASSERT_TRUE(test::WriteCollectionFile({kSans, cff}, mixed));
+  TExtractFromTTCForm wizard;
+  wizard.Preselect(mixed);
+  wizard.DestinationField()->setText(Temp.path());
+  wizard.NextButton()->click();
+  ASSERT_TRUE(wizard.OnFontsPage());
+  EXPECT_EQ(wizard.FontList()->topLevelItem(0)->text(1), "mixed_0.ttf");
+  EXPECT_EQ(wizard.FontList()->topLevelItem(1)->text(1), "mixed_1.otf");
+  TTrueTypeCollection collection;
+  collection.Extract(mixed.toStdString(), Temp.path().toStdString(), "out_");
+  EXPECT_TRUE(QFileInfo::exists(Temp.filePath("out_0.ttf")));
+  EXPECT_TRUE(QFileInfo::exists(Temp.filePath("out_1.otf")));
 }
 
 TEST_F(TExtractWizardTest, ListsTheMembersAndFollowsThePrefix) {
