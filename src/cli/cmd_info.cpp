@@ -6,6 +6,7 @@
 #include "fontfile/fonttable.h"
 #include "fontfile/truetypefont.h"
 #include "fontfile/warnings.h"
+#include "fontsettings/coveragereport.h"
 
 namespace tsytool {
 
@@ -94,6 +95,7 @@ int RunInfo(const std::vector<std::string>& Args) {
   for (TTableInfo& t : tables)
     if (auto it = lengths.find(t.Tag); it != lengths.end()) t.Length = it->second;
   const int glyphs = GlyphCount(font);
+  const std::vector<tsy::TCoverageLine> coverage = tsy::CoverageReport(font);
 
   if (json) {
     std::printf("{\n  \"file\": \"%s\",\n  \"version\": \"0x%08X\",\n  \"glyphs\": %d,\n  \"tables\": [",
@@ -104,6 +106,10 @@ int RunInfo(const std::vector<std::string>& Args) {
                   i ? "," : "", JsonEscape(tables[i].Tag).c_str(), tables[i].ClassName.c_str(),
                   (unsigned long long)tables[i].Length, JsonEscape(tables[i].Description).c_str(),
                   JsonEscape(tables[i].Values).c_str());
+    std::printf("\n  ],\n  \"coverage\": [");
+    for (size_t i = 0; i < coverage.size(); ++i)
+      std::printf("%s\n    {\"field\": \"%s\", \"stored\": \"%s\", \"calculated\": \"%s\"}", i ? "," : "",
+                  coverage[i].Field.c_str(), coverage[i].Stored.c_str(), coverage[i].Calculated.c_str());
     std::printf("\n  ],\n  \"warnings\": [");
     for (size_t i = 0; i < warnings.size(); ++i)
       std::printf("%s\n    \"%s\"", i ? "," : "", JsonEscape(warnings[i]).c_str());
@@ -123,6 +129,9 @@ int RunInfo(const std::vector<std::string>& Args) {
                 t.Description.c_str());
   for (const TTableInfo& t : tables)
     if (!t.Values.empty()) std::printf("  %-4s  %s\n", t.Tag.c_str(), t.Values.c_str());
+  if (!coverage.empty()) std::printf("Coverage: %-16s %-10s %s\n", "OS/2 field", "stored", "calculated");
+  for (const tsy::TCoverageLine& c : coverage)
+    std::printf("  %-24s %-10s %s\n", c.Field.c_str(), c.Stored.c_str(), c.Calculated.c_str());
   std::printf("Warnings: %zu\n", warnings.size());
   for (const std::string& w : warnings) std::printf("  %s\n", w.c_str());
   return 0;

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "dialogs/fontpropertiesform.h"
+#include "dialogs/fontsettingsform.h"
 #include "dialogs/fonttablesform.h"
 #include "dialogs/gaspform.h"
 #include "dialogs/pcltform.h"
@@ -33,6 +34,7 @@ bool TDialogTableEditor::HasDialog(TCommand Command) {
     case TCommand::PCL5:
     case TCommand::Tables:
     case TCommand::Information:
+    case TCommand::Settings:
       return true;
     default:
       return false;
@@ -54,6 +56,12 @@ bool TDialogTableEditor::EditPlatforms(const TTrueTypeFontManager& Manager, TTab
   if (Run(dialog) != QDialog::Accepted) return false;
   dialog.SavePlatformChoice();
   return true;
+}
+
+bool TDialogTableEditor::EditFontSettings(const TTrueTypeFontManager& Manager, TTableOS_2& OS2, TTableHead& Head,
+                                          TTableHhea& Hhea, TTablePost& Post) {
+  TFontSettingsForm dialog(Manager.Font(), OS2, Head, Hhea, Post, FParent);
+  return Run(dialog) == QDialog::Accepted;
 }
 
 bool TDialogTableEditor::EditPCL5(const TTrueTypeFontManager&, TTablePCLT& Table, bool& Include) {

@@ -35,6 +35,8 @@ class TDialogTableEditor : public TFontTableEditor {
 
   bool EditGrayscale(const TTrueTypeFontManager& Manager, TTableGasp& Table) override;
   bool EditPlatforms(const TTrueTypeFontManager& Manager, TTableCmap& Cmap, TTableName& Name) override;
+  bool EditFontSettings(const TTrueTypeFontManager& Manager, TTableOS_2& OS2, TTableHead& Head, TTableHhea& Hhea,
+                        TTablePost& Post) override;
   bool EditPCL5(const TTrueTypeFontManager& Manager, TTablePCLT& Table, bool& Include) override;
   bool EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,
                       bool& RemoveHinting) override;

@@ -1,0 +1,108 @@
+// Pictures of Font Settings on a version 4 font, every page and the four
+// bit dialogs, for a developer to look at (TSY_SCREENSHOT_DIR), light and
+// dark; run again with QT_SCALE_FACTOR=2 for "-x2" pictures. The check here
+// is what a picture shows at a glance: no button, label or field narrower
+// than its text.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QTabWidget>
+
+#include "controls/extendedspinedit.h"
+#include "dialogs/codepagerangeform.h"
+#include "dialogs/embeddingform.h"
+#include "dialogs/fontheaderflagsform.h"
+#include "dialogs/fontsettingsform.h"
+#include "dialogs/unicoderangeform.h"
+#include "document/openfont.h"
+#include "fontfile/tables/head.h"
+#include "fontfile/tables/hhea.h"
+#include "fontfile/tables/os2.h"
+#include "fontfile/tables/post.h"
+#include "fontfile/truetypefont.h"
+#include "settings/registrysettings.h"
+#include "settings/settingsbackend.h"
+#include "support/screenshot.h"
+
+namespace tsy {
+namespace {
+
+QPalette Dark() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(45, 45, 48));
+  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
+  p.setColor(QPalette::Base, QColor(30, 30, 30));
+  p.setColor(QPalette::Text, QColor(220, 220, 220));
+  p.setColor(QPalette::Button, QColor(60, 60, 64));
+  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+  p.setColor(QPalette::Highlight, QColor(38, 79, 120));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+  return p;
+}
+
+void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
+  for (QAbstractButton* b : Dialog->findChildren<QAbstractButton*>())
+    if (b->isVisible() && !b->text().isEmpty())
+      EXPECT_GE(b->width(), b->sizeHint().width()) << Where << ": " << b->text().toStdString();
+  for (QLabel* l : Dialog->findChildren<QLabel*>())
+    if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap())
+      EXPECT_GE(l->width(), l->sizeHint().width()) << Where << ": " << l->text().toStdString();
+  for (TvnxExtendedSpinEdit* f : Dialog->findChildren<TvnxExtendedSpinEdit*>())
+    if (f->isVisible())
+      EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->text())) << Where << ": " << f->objectName().toStdString();
+}
+
+TEST(Screenshots, FontSettings) {
+  TTrueTypeFont font;
+  TRegistrySettings memory(std::make_shared<TMemorySettingsBackend>());
+  LoadFontWithSettings(font, "/usr/share/fonts/truetype/freefont/FreeSerif.ttf", memory);
+  TTableOS_2 os2;
+  TTableHead head;
+  TTableHhea hhea;
+  TTablePost post;
+  os2.Assign(*font.FindTable("OS/2"));
+  ASSERT_EQ(os2.Version(), 4);
+  head.Assign(*font.FindTable("head"));
+  hhea.Assign(*font.FindTable("hhea"));
+  post.Assign(*font.FindTable("post"));
+  const QString suffix2 = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x2") : QString();
+  const QPalette light = QApplication::palette();
+  for (bool dark : {false, true}) {
+    QApplication::setPalette(dark ? Dark() : light);
+    const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + suffix2;
+    TFontSettingsForm form(font, os2, head, hhea, post);
+    form.show();
+    for (int page = 0; page < form.Pages()->count(); ++page) {
+      form.Pages()->setCurrentIndex(page);
+      QApplication::processEvents();
+      const QString name = QStringLiteral("fontsettings-") + form.Pages()->tabText(page).toLower();
+      test::GrabWidget(&form, name + suffix);
+      ExpectNothingClipped(&form, name.toStdString());
+    }
+    form.hide();
+    TFontHeaderFlagsForm flags(head.flags);
+    TFontEmbeddingLicensingRightsForm embedding(os2.fsType);
+    TUnicodeRangeForm unicode({os2.ulUnicodeRange1, os2.ulUnicodeRange2, os2.ulUnicodeRange3, os2.ulUnicodeRange4},
+                              os2.Version());
+    TCodePageRangeForm pages({os2.ulCodePageRange1(), os2.ulCodePageRange2()});
+    for (auto [dialog, name] : {std::pair<QWidget*, const char*>{&flags, "headerflags"},
+                                std::pair<QWidget*, const char*>{&embedding, "embedding"},
+                                std::pair<QWidget*, const char*>{&unicode, "unicoderanges"},
+                                std::pair<QWidget*, const char*>{&pages, "codepageranges"}}) {
+      dialog->show();
+      QApplication::processEvents();
+      test::GrabWidget(dialog, QString::fromLatin1(name) + suffix);
+      dialog->hide();
+    }
+  }
+  QApplication::setPalette(light);
+}
+
+}  // namespace
+}  // namespace tsy
