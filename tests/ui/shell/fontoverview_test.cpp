@@ -517,7 +517,7 @@ TEST_F(TFontOverviewTest, AFailedWriteKeepsTheFontModifiedWithTheMessage) {
   EXPECT_FALSE(form->SaveFontAs());
   ASSERT_EQ(Errors.size(), 1);
   EXPECT_EQ(Errors[0], "Cannot save font file " + target +
-                           " (the file is probably in use by Windows or another application).");
+                           " (the file is probably in use by another application).");
   EXPECT_TRUE(form->Manager().IsModified());
   EXPECT_TRUE(form->isWindowModified());
   // The new name stays; the next Save tries it again.
