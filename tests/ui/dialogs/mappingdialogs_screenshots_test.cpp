@@ -74,7 +74,7 @@ TEST(Screenshots, MappingDialogs) {
 
     TAddCharacterToGlyphIndexMappingForm add(*cmap.FindSubTable(3, 1), false, true);
     add.show();
-    add.SelectBlock(2);  // Latin-1 Supplement
+    add.SelectBlock(2);  // Latin Extended-A
     QCoreApplication::processEvents();
     test::GrabWidget(&add, "addmapping" + suffix);
     ExpectNothingClipped(&add, "addmapping");
