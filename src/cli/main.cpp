@@ -30,7 +30,9 @@ void Usage(std::FILE* out) {
       "  edit IN OUT [--insert AT[:COUNT]] [--delete LIST] [--swap A:B]\n"
       "                       insert empty glyphs, delete or exchange glyphs, in the order given, with\n"
       "                       every table renumbered, and save as the editor saves\n"
-      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n",
+      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n"
+      "  names IN OUT --generate\n"
+      "                       name every glyph from its character mappings (unique names) and save\n",
       out);
 }
 
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     if (command == "validate") return tsytool::RunValidate(args);
     if (command == "edit") return tsytool::RunEdit(args);
     if (command == "properties") return tsytool::RunProperties(args);
+    if (command == "names") return tsytool::RunNames(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

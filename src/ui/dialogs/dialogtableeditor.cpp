@@ -2,12 +2,14 @@
 
 #include <QDialog>
 
+#include "dialogs/charactermappingform.h"
 #include "dialogs/fontpropertiesform.h"
 #include "dialogs/fontsettingsform.h"
 #include "dialogs/fonttablesform.h"
 #include "dialogs/gaspform.h"
 #include "dialogs/pcltform.h"
 #include "dialogs/platformmanagerform.h"
+#include "dialogs/postscriptnamesform.h"
 #include "document/fontmanager.h"
 
 namespace tsy {
@@ -35,6 +37,8 @@ bool TDialogTableEditor::HasDialog(TCommand Command) {
     case TCommand::Tables:
     case TCommand::Information:
     case TCommand::Settings:
+    case TCommand::Mappings:
+    case TCommand::PostscriptNames:
       return true;
     default:
       return false;
@@ -68,6 +72,21 @@ bool TDialogTableEditor::EditPCL5(const TTrueTypeFontManager&, TTablePCLT& Table
   TPCLTForm dialog(Table, Include, FParent);
   if (Run(dialog) != QDialog::Accepted) return false;
   Include = dialog.Include();
+  return true;
+}
+
+bool TDialogTableEditor::EditCharacterMappings(const TTrueTypeFontManager& Manager, TTableCmap& Cmap) {
+  TPlatformInformation info = Manager.PlatformInformation();
+  TCharacterToGlyphIndexMappingForm dialog(Cmap, Manager.Font(), info, FSettings, FParent);
+  if (Run(dialog) != QDialog::Accepted) return false;
+  dialog.SavePlatformChoice();
+  return true;
+}
+
+bool TDialogTableEditor::EditPostscriptNames(const TTrueTypeFontManager& Manager, TTablePost& Post) {
+  TPostscriptNamesForm dialog(Post, Manager.Font(), FSettings, FParent);
+  if (Run(dialog) != QDialog::Accepted) return false;
+  dialog.ApplyIncludeChoice();
   return true;
 }
 

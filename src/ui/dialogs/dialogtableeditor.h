@@ -38,6 +38,8 @@ class TDialogTableEditor : public TFontTableEditor {
   bool EditFontSettings(const TTrueTypeFontManager& Manager, TTableOS_2& OS2, TTableHead& Head, TTableHhea& Hhea,
                         TTablePost& Post) override;
   bool EditPCL5(const TTrueTypeFontManager& Manager, TTablePCLT& Table, bool& Include) override;
+  bool EditCharacterMappings(const TTrueTypeFontManager& Manager, TTableCmap& Cmap) override;
+  bool EditPostscriptNames(const TTrueTypeFontManager& Manager, TTablePost& Post) override;
   bool EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,
                       bool& RemoveHinting) override;
   void ShowFontInformation(const TTrueTypeFontManager& Manager, const std::string& FileName,
