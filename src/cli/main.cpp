@@ -30,7 +30,10 @@ void Usage(std::FILE* out) {
       "  edit IN OUT [--insert AT[:COUNT]] [--delete LIST] [--swap A:B]\n"
       "                       insert empty glyphs, delete or exchange glyphs, in the order given, with\n"
       "                       every table renumbered, and save as the editor saves\n"
-      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n",
+      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n"
+      "  autoname IN OUT --family F [--style S]\n"
+      "                       the automatic naming of family F (UTF-8) in style S (Regular, Italic, Bold,\n"
+      "                       Bold Italic; the font's own by default), and save as the editor saves\n",
       out);
 }
 
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     if (command == "validate") return tsytool::RunValidate(args);
     if (command == "edit") return tsytool::RunEdit(args);
     if (command == "properties") return tsytool::RunProperties(args);
+    if (command == "autoname") return tsytool::RunAutoname(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);
