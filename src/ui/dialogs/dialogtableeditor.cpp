@@ -5,6 +5,7 @@
 #include "dialogs/fontpropertiesform.h"
 #include "dialogs/fonttablesform.h"
 #include "dialogs/gaspform.h"
+#include "dialogs/namingeditors.h"
 #include "dialogs/pcltform.h"
 #include "dialogs/platformmanagerform.h"
 #include "document/fontmanager.h"
@@ -29,6 +30,7 @@ TDialogTableEditor::TRunner TDialogTableEditor::SetRunner(TRunner NewRunner) {
 bool TDialogTableEditor::HasDialog(TCommand Command) {
   switch (Command) {
     case TCommand::Platforms:
+    case TCommand::Naming:
     case TCommand::Grayscale:
     case TCommand::PCL5:
     case TCommand::Tables:
@@ -61,6 +63,14 @@ bool TDialogTableEditor::EditPCL5(const TTrueTypeFontManager&, TTablePCLT& Table
   if (Run(dialog) != QDialog::Accepted) return false;
   Include = dialog.Include();
   return true;
+}
+
+bool TDialogTableEditor::EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) {
+  return RunNamingForm(Manager, Name, FSettings, FParent, [this](QDialog& D) { return Run(D); });
+}
+
+bool TDialogTableEditor::AutomaticNaming(const TTrueTypeFontManager& Manager, TTableName& Name) {
+  return RunAutoNameForm(Manager, Name, FSettings, FParent, [this](QDialog& D) { return Run(D); });
 }
 
 bool TDialogTableEditor::EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,

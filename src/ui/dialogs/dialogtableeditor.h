@@ -36,6 +36,8 @@ class TDialogTableEditor : public TFontTableEditor {
   bool EditGrayscale(const TTrueTypeFontManager& Manager, TTableGasp& Table) override;
   bool EditPlatforms(const TTrueTypeFontManager& Manager, TTableCmap& Cmap, TTableName& Name) override;
   bool EditPCL5(const TTrueTypeFontManager& Manager, TTablePCLT& Table, bool& Include) override;
+  bool EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
+  bool AutomaticNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
   bool EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,
                       bool& RemoveHinting) override;
   void ShowFontInformation(const TTrueTypeFontManager& Manager, const std::string& FileName,

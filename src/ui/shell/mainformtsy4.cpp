@@ -271,6 +271,7 @@ void TMainFormTSY4::CreateMenus() {
   FToolsMenu->addAction(FExtract);
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
+  CreateNamingCommands();
 
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),
@@ -782,6 +783,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateGlyphActions();
     UpdateTableCommands();
     UpdateFontCommands();
+    UpdateNamingCommands();
     UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();
