@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "controls/manualpage.h"
@@ -50,7 +51,7 @@ TAdvancedNamingForm::TAdvancedNamingForm(TNameLanguageList& Group, uint16_t Plat
   for (TNamingRow& row : FRows->Rows()) {
     connect(row.Box, &QCheckBox::toggled, this, [this] { FRows->UpdateEnabled(); });
     if (row.More)
-      connect(row.More, &QPushButton::clicked, this, [this, &row] {
+      connect(row.More, &QToolButton::clicked, this, [this, &row] {
         QString text = row.Field->text();
         if (EditNamingField(this, QString::fromLatin1(row.Spec.MemoTitle), text, FPlatform, FSettings) &&
             text != row.Field->text()) {

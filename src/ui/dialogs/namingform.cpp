@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -96,7 +97,7 @@ TNamingForm::TNamingForm(TTableName& Working, const TTableCmap* Cmap, TPlatformI
     connect(row.Field, &QLineEdit::editingFinished, this, &TNamingForm::UpdateNaming);
     if (row.More) {
       const uint16_t id = row.Spec.NameID;
-      connect(row.More, &QPushButton::clicked, this, [this, id] { EditMemo(id); });
+      connect(row.More, &QToolButton::clicked, this, [this, id] { EditMemo(id); });
     }
   }
   connect(FPlatforms, &QListWidget::currentRowChanged, this, [this] {

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QPushButton>
+#include <QToolButton>
 
 #include "dialogs/namingfieldedit.h"
 #include "fontfile/tables/name.h"
@@ -22,8 +22,8 @@ TNamingRows::TNamingRows(const std::vector<TNamingRowSpec>& Specs, QWidget* Pare
     Grid->addWidget(row.Box, r, 0);
     Grid->addWidget(row.Field, r, 1);
     if (spec.MemoTitle) {
-      row.More = new QPushButton(QStringLiteral("..."), Parent);
-      row.More->setFixedWidth(row.More->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+      row.More = new QToolButton(Parent);
+      row.More->setText(QStringLiteral("..."));
       row.More->setToolTip(QStringLiteral("Edit %1 as a long text").arg(QString::fromLatin1(spec.MemoTitle)));
       Grid->addWidget(row.More, r, 2);
     }

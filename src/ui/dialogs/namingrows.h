@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QGridLayout;
-class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace tsy {
@@ -29,7 +29,7 @@ struct TNamingRow {
   TNamingRowSpec Spec;
   QCheckBox* Box = nullptr;
   TNamingFieldEdit* Field = nullptr;
-  QPushButton* More = nullptr;
+  QToolButton* More = nullptr;
   bool WasIncluded = false;
 };
 
