@@ -33,6 +33,9 @@ void Usage(std::FILE* out) {
       "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n"
       "  names IN OUT --generate\n"
       "                       name every glyph from its character mappings (unique names) and save\n",
+      "  autoname IN OUT --family F [--style S]\n"
+      "                       the automatic naming of family F (UTF-8) in style S (Regular, Italic, Bold,\n"
+      "                       Bold Italic; the font's own by default), and save as the editor saves\n",
       out);
 }
 
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     if (command == "edit") return tsytool::RunEdit(args);
     if (command == "properties") return tsytool::RunProperties(args);
     if (command == "names") return tsytool::RunNames(args);
+    if (command == "autoname") return tsytool::RunAutoname(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

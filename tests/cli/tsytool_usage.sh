@@ -27,6 +27,9 @@ expect 2 "edit with a backward --delete range" -- "$tool" edit a.ttf b.ttf --del
 expect 2 "edit with --insert COUNT 0" -- "$tool" edit a.ttf b.ttf --insert 3:0
 expect 2 "names without --generate" -- "$tool" names a.ttf b.ttf
 expect 2 "names without OUT" -- "$tool" names a.ttf --generate
+expect 2 "autoname without --family" -- "$tool" autoname a.ttf b.ttf
+expect 2 "autoname with an empty family" -- "$tool" autoname a.ttf b.ttf --family "  "
+expect 2 "autoname with an unknown style" -- "$tool" autoname a.ttf b.ttf --family F --style Heavy
 expect 1 "validate a missing file" -- "$tool" validate "$tmp/missing.ttf"
 expect 1 "missing file" -- "$tool" info "$tmp/missing.ttf"
 grep -q "^tsytool: $tmp/missing.ttf: " "$tmp/err" || { echo "FAIL error line: $(cat "$tmp/err")"; fail=1; }

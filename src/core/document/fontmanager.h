@@ -90,6 +90,7 @@ public:
   bool EditPlatforms(TFontTableEditor& Editor);
   bool EditFontSettings(TFontTableEditor& Editor);
   bool EditNaming(TFontTableEditor& Editor);
+  bool AutomaticNaming(TFontTableEditor& Editor);
   bool EditKerning(TFontTableEditor& Editor);
   bool EditPCL5(TFontTableEditor& Editor);
   bool EditPostscriptNames(TFontTableEditor& Editor);

@@ -15,6 +15,9 @@
 #include "fontfile/tables/os2.h"
 #include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
+#include "naming/autonaming.h"
+#include "naming/nametext.h"
+#include "settings/registrysettings.h"
 
 namespace tsy {
 
@@ -194,33 +197,6 @@ void SetPostNames(TTablePost& Post, const std::vector<std::string>& Names) {
       Post.AddName(Names[i]);
 }
 
-std::u16string Widen(const std::string& Text) {
-  // The dialog's texts arrive as UTF-8; the name table holds UTF-16.
-  std::u16string out;
-  for (size_t i = 0; i < Text.size();) {
-    const unsigned char c = Text[i];
-    uint32_t cp = c;
-    size_t len = 1;
-    if (c >= 0xF0) len = 4, cp = c & 0x07;
-    else if (c >= 0xE0) len = 3, cp = c & 0x0F;
-    else if (c >= 0xC0) len = 2, cp = c & 0x1F;
-    if (i + len > Text.size()) break;
-    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (uint8_t(Text[i + k]) & 0x3F);
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(char16_t(0xD800 + (cp >> 10)));
-      out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(char16_t(cp));
-    }
-    i += len;
-  }
-  return out;
-}
-
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
-
 }  // namespace
 
 std::string TemplateFontFileName(TTemplateKind Kind) {
@@ -291,46 +267,28 @@ std::vector<uint8_t> BuildTemplateFont(TTemplateKind Kind, const std::vector<std
   return out.Bytes();
 }
 
-int StyleCodeOf(const std::string& SubfamilyName) {
-  if (SubfamilyName == "Bold Italic") return 3;
-  if (SubfamilyName == "Bold") return 2;
-  if (SubfamilyName == "Italic") return 1;
-  return 0;
-}
-
 int ApplyNewFontValues(TTrueTypeFont& Font, const std::string& FamilyName, const std::string& SubfamilyName,
-                       int64_t NowLongDateTime) {
+                       int64_t NowLongDateTime, const TDefaultNamingTexts* Texts) {
   TTableHead* head = Font.Head();
   if (!head) throw FontException("The font has no head table.");
   head->created = NowLongDateTime;
   head->modified = NowLongDateTime;
   head->fontRevision = 0x00010000;
 
-  // The core naming entries, derived the same way for every new font.
-  const bool styled = !SubfamilyName.empty() && SubfamilyName != "Regular";
-  const std::string fullName = styled ? FamilyName + " " + SubfamilyName : FamilyName;
-  const std::string version = "1.00";
-  int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-  DecodeDateTime(LongDateTimeToDateTime(NowLongDateTime), year, month, day, hour, minute, second);
-  char date[64];
-  std::snprintf(date, sizeof date, " %d, %d", day, year);
-  const std::string versionString = "Version " + version + " " + kMonths[(month - 1) % 12] + date + ", initial release";
-  std::string postScript;
-  for (char c : styled ? FamilyName + "-" + SubfamilyName : FamilyName) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 33 && u <= 126 && std::string("[](){}<>/%").find(c) == std::string::npos) postScript += c;
+  // The dialog's text is Unicode; the naming engine takes the escaped form.
+  int style = StyleCodeOfSubfamily(SubfamilyName);
+  if (TTableName* name = Font.Name()) {
+    TAutoNaming naming(*name);
+    naming.FamilyName = UnicodeToEscaped(Utf8ToUtf16(FamilyName), 3);
+    naming.SubfamilyName = UnicodeToEscaped(Utf8ToUtf16(SubfamilyName), 3);
+    naming.Version = "1.00";
+    naming.Date = NowLongDateTime;
+    naming.DeriveNames();
+    naming.ApplyNames();
+    naming.ApplyDefaultTexts(Texts ? *Texts : TDefaultNamingTexts::FromSettings(TRegistrySettings::Instance()));
+    style = naming.StyleCode();
   }
-  const std::u16string values[6] = {Widen(FamilyName),   Widen(SubfamilyName), Widen(fullName + ":Version " + version),
-                                    Widen(fullName),     Widen(versionString), Widen(postScript)};
-  if (TTableName* name = Font.Name())
-    for (auto [platform, encoding, language] :
-         {std::tuple<uint16_t, uint16_t, uint16_t>{3, 1, 1033}, {3, 0, 1033}, {1, 0, 0}}) {
-      const TNamePlatformList* group = name->FindPlatform(platform, encoding);
-      if (!group) continue;
-      for (uint16_t id = 1; id <= 6; ++id) name->Names.SetName(platform, encoding, values[id - 1], id, language);
-    }
 
-  const int style = StyleCodeOf(SubfamilyName);
   TTableOS_2* os2 = Font.OS2();
   TTablePost* post = Font.Post();
   constexpr int32_t kItalicAngle = -1070203;  // -16.33 in 16.16 fixed point

@@ -8,6 +8,7 @@
 namespace tsy {
 
 class TTrueTypeFont;
+struct TDefaultNamingTexts;
 
 enum class TTemplateKind { Unicode, Symbol };
 
@@ -22,16 +23,12 @@ std::string TemplateFontFileName(TTemplateKind Kind);
 // "uniXXXX".
 std::vector<uint8_t> BuildTemplateFont(TTemplateKind Kind, const std::vector<std::string>& GlyphNames);
 
-// The four styles of the New Font dialog, as their style codes: 0 Regular,
-// 1 Italic, 2 Bold, 3 Bold Italic.
-int StyleCodeOf(const std::string& SubfamilyName);
-
 // Gives a freshly loaded template its identity: head created and modified
-// (NowLongDateTime, seconds since 1904), fontRevision 1.0, the core naming
-// entries (family, subfamily, unique identifier, full name, version string,
-// PostScript name) in the Microsoft and Macintosh English names, and the
-// style bits of the style code. Returns the style code.
+// (NowLongDateTime, seconds since 1904), fontRevision 1.0, the names of
+// automatic naming for the family and style (UTF-8) with the default texts
+// (those of the settings when Texts is null), and the style bits of the
+// style code. Returns the style code.
 int ApplyNewFontValues(TTrueTypeFont& Font, const std::string& FamilyName, const std::string& SubfamilyName,
-                       int64_t NowLongDateTime);
+                       int64_t NowLongDateTime, const TDefaultNamingTexts* Texts = nullptr);
 
 }  // namespace tsy

@@ -281,6 +281,13 @@ bool TTrueTypeFontManager::EditNaming(TFontTableEditor& Editor) {
   return CommitState(TSnapshotKind::Table, "name", "Edit Naming", CopyBytes(FFont, "name", copy), TNotify::None);
 }
 
+bool TTrueTypeFontManager::AutomaticNaming(TFontTableEditor& Editor) {
+  TTableName copy;
+  CopyOrDefault(FFont, "name", copy);
+  if (!Editor.AutomaticNaming(*this, copy)) return false;
+  return CommitState(TSnapshotKind::Table, "name", "Automatic Naming", CopyBytes(FFont, "name", copy), TNotify::None);
+}
+
 bool TTrueTypeFontManager::EditCharacterMappings(TFontTableEditor& Editor) {
   TTableCmap copy;
   CopyOrDefault(FFont, "cmap", copy);

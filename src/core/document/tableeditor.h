@@ -33,6 +33,8 @@ public:
     return false;
   }
   virtual bool EditNaming(const TTrueTypeFontManager&, TTableName&) { return false; }
+  // The naming wizard on a copy of the font's name table (or a new one).
+  virtual bool AutomaticNaming(const TTrueTypeFontManager&, TTableName&) { return false; }
   virtual bool EditKerning(const TTrueTypeFontManager&, TTableKern&) { return false; }
   // Include starts true when the font has a PCLT table.
   virtual bool EditPCL5(const TTrueTypeFontManager&, TTablePCLT&, bool& /*Include*/) { return false; }

@@ -7,6 +7,7 @@
 #include "dialogs/fontsettingsform.h"
 #include "dialogs/fonttablesform.h"
 #include "dialogs/gaspform.h"
+#include "dialogs/namingeditors.h"
 #include "dialogs/pcltform.h"
 #include "dialogs/platformmanagerform.h"
 #include "dialogs/postscriptnamesform.h"
@@ -32,6 +33,7 @@ TDialogTableEditor::TRunner TDialogTableEditor::SetRunner(TRunner NewRunner) {
 bool TDialogTableEditor::HasDialog(TCommand Command) {
   switch (Command) {
     case TCommand::Platforms:
+    case TCommand::Naming:
     case TCommand::Grayscale:
     case TCommand::PCL5:
     case TCommand::Tables:
@@ -88,6 +90,14 @@ bool TDialogTableEditor::EditPostscriptNames(const TTrueTypeFontManager& Manager
   if (Run(dialog) != QDialog::Accepted) return false;
   dialog.ApplyIncludeChoice();
   return true;
+}
+
+bool TDialogTableEditor::EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) {
+  return RunNamingForm(Manager, Name, FSettings, FParent, [this](QDialog& D) { return Run(D); });
+}
+
+bool TDialogTableEditor::AutomaticNaming(const TTrueTypeFontManager& Manager, TTableName& Name) {
+  return RunAutoNameForm(Manager, Name, FSettings, FParent, [this](QDialog& D) { return Run(D); });
 }
 
 bool TDialogTableEditor::EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,

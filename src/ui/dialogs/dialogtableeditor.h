@@ -40,6 +40,8 @@ class TDialogTableEditor : public TFontTableEditor {
   bool EditPCL5(const TTrueTypeFontManager& Manager, TTablePCLT& Table, bool& Include) override;
   bool EditCharacterMappings(const TTrueTypeFontManager& Manager, TTableCmap& Cmap) override;
   bool EditPostscriptNames(const TTrueTypeFontManager& Manager, TTablePost& Post) override;
+  bool EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
+  bool AutomaticNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
   bool EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,
                       bool& RemoveHinting) override;
   void ShowFontInformation(const TTrueTypeFontManager& Manager, const std::string& FileName,

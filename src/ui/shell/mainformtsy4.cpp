@@ -278,6 +278,7 @@ void TMainFormTSY4::CreateMenus() {
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
   CreateExternalCommands(FToolsMenu);
+  CreateNamingCommands();
 
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),
@@ -817,6 +818,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateTableCommands();
     UpdateFontCommands();
     UpdateGridCommands();
+    UpdateNamingCommands();
     UpdateDrawingTools();
     // The glyph count while an overview is active, "Editing glyph" while an
     // editor is; the editor's own texts stand in panels 0 and 1.

@@ -203,6 +203,10 @@ private:
   void CreateFontCommands(QMenu* Font);
   void UpdateFontCommands();
   void InstallCommand();
+  // Tools > AutoNaming (mainform_naming.cpp).
+  void CreateNamingCommands();
+  void UpdateNamingCommands();
+  QAction* FAutoNaming = nullptr;
   void UpdateGlyphActions();
   void CreateZoomActions(QMenu* View);
   void CreateTableCommands(QMenu* File, QAction* FileBefore, QMenu* Edit, QMenu* Format);

@@ -152,6 +152,7 @@ TEST(TableDialogs, OkWithoutAChangeRecordsNothingOnEveryInstalledFont) {
   const std::pair<const char*, TCommand> commands[] = {
       {"Grayscale", &TTrueTypeFontManager::EditGrayscale},
       {"Platform Manager", &TTrueTypeFontManager::EditPlatforms},
+      {"Naming", &TTrueTypeFontManager::EditNaming},
       {"PCL 5", &TTrueTypeFontManager::EditPCL5},
       {"Font Tables", &TTrueTypeFontManager::EditFontTables},
   };
@@ -740,8 +741,8 @@ TEST(FormatMenu, NineItemsEnabledAsTheirDialogsExist) {
   EXPECT_TRUE(frame.ActionFind()->isEnabled());
   EXPECT_EQ(frame.ActionFind()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
   ASSERT_TRUE(frame.OpenFontFile(QString::fromLatin1(kDejaVu)));
-  const QStringList withDialogs = {"&Platform Manager...", "&Mappings...", "P&ost...", "&Grayscale...",
-                                   "P&CL 5...", "&Tables...", "&Settings..."};
+  const QStringList withDialogs = {"&Platform Manager...", "&Naming...", "&Mappings...", "P&ost...",
+                                   "&Grayscale...", "P&CL 5...", "&Tables...", "&Settings..."};
   for (QAction* a : frame.FormatMenu()->actions())
     EXPECT_EQ(a->isEnabled(), withDialogs.contains(a->text())) << a->text().toStdString();
   EXPECT_TRUE(frame.ActionProperties()->isEnabled());

@@ -92,5 +92,8 @@ std::string LocaleLanguageName(uint16_t LCID);
 // does not know gives the language's first entry.
 std::optional<uint16_t> FindLocaleLanguage(const std::string& Language, const std::string& Territory);
 std::string MacLanguageName(uint16_t ID);
+// The rows of the Windows (3) or Macintosh (1) language table in table
+// order; empty for other platforms.
+std::vector<std::pair<uint16_t, std::string>> LanguageTable(uint16_t PlatformID);
 
 }  // namespace tsy

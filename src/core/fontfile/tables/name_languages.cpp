@@ -2,6 +2,7 @@
 // codes, as the naming dialogs show them.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fontfile/tables/name.h"
 
@@ -311,6 +312,15 @@ std::string MacLanguageName(uint16_t ID) {
   for (const auto& r : kMacLanguages)
     if (r.ID == ID) return r.Name;
   return Unknown(ID);
+}
+
+std::vector<std::pair<uint16_t, std::string>> LanguageTable(uint16_t PlatformID) {
+  std::vector<std::pair<uint16_t, std::string>> rows;
+  if (PlatformID == 3)
+    for (const auto& r : kLocaleLanguages) rows.emplace_back(r.LCID, r.Name);
+  else if (PlatformID == 1)
+    for (const auto& r : kMacLanguages) rows.emplace_back(r.ID, r.Name);
+  return rows;
 }
 
 }  // namespace tsy
