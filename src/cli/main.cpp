@@ -30,7 +30,10 @@ void Usage(std::FILE* out) {
       "  edit IN OUT [--insert AT[:COUNT]] [--delete LIST] [--swap A:B]\n"
       "                       insert empty glyphs, delete or exchange glyphs, in the order given, with\n"
       "                       every table renumbered, and save as the editor saves\n"
-      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n",
+      "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n"
+      "  sort IN OUT          put the glyphs in the conventional order (.notdef stays first) and save\n"
+      "  transform IN PROGRAM.xml OUT [--glyphs LIST]\n"
+      "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n",
       out);
 }
 
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     if (command == "validate") return tsytool::RunValidate(args);
     if (command == "edit") return tsytool::RunEdit(args);
     if (command == "properties") return tsytool::RunProperties(args);
+    if (command == "sort") return tsytool::RunSort(args);
+    if (command == "transform") return tsytool::RunTransform(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);
