@@ -32,6 +32,19 @@
 
 namespace {
 
+std::vector<uint8_t> SfntTable(FT_Face Face, const char* Tag) {
+  FT_ULong length = 0;
+  const FT_ULong tag = FT_MAKE_TAG(Tag[0], Tag[1], Tag[2], Tag[3]);
+  if (FT_Load_Sfnt_Table(Face, tag, 0, nullptr, &length) != 0) return {};
+  std::vector<uint8_t> bytes(length);
+  if (FT_Load_Sfnt_Table(Face, tag, 0, bytes.data(), &length) != 0) return {};
+  return bytes;
+}
+
+unsigned U16(const std::vector<uint8_t>& B, size_t At) {
+  return At + 2 <= B.size() ? unsigned(B[At] << 8 | B[At + 1]) : 0;
+}
+
 struct TRecord {
   int Glyph = 0;      // index in the original font
   long Code = -1;     // sort code, -1 none
@@ -142,12 +155,24 @@ std::vector<int32_t> ExpectedOrder(FT_Face Face) {
   };
   // A Macintosh lookup finds nothing (-1) only where the subtable has no
   // entry: format 0 holds all 256 codes, .notdef for the unused ones.
+  // Format 6 holds every code of its range the same way.
   FT_CharMap macMap = FindCharmap(Face, 1, 0);
-  const bool everyCode = macMap && FT_Get_CMap_Format(macMap) == 0;
+  unsigned coveredFirst = 0, coveredEnd = 0;
+  if (macMap && FT_Get_CMap_Format(macMap) == 0) coveredEnd = 256;
+  if (macMap && FT_Get_CMap_Format(macMap) == 6) {
+    const std::vector<uint8_t> cmap = SfntTable(Face, "cmap");
+    for (unsigned i = 0, n = U16(cmap, 2); i < n; ++i) {
+      const size_t record = 4 + 8 * size_t(i);
+      if (U16(cmap, record) != 1 || U16(cmap, record + 2) != 0) continue;
+      const size_t at = size_t(U16(cmap, record + 4)) << 16 | U16(cmap, record + 6);
+      coveredFirst = U16(cmap, at + 6);
+      coveredEnd = coveredFirst + U16(cmap, at + 8);
+    }
+  }
   auto mac = [&](unsigned Code) {
     if (!macMap || FT_Set_Charmap(Face, macMap) != 0) return -1;
     const int g = int(FT_Get_Char_Index(Face, Code));
-    return g > 0 || (everyCode && Code < 256) ? g : -1;
+    return g > 0 || (Code >= coveredFirst && Code < coveredEnd) ? g : -1;
   };
   for (unsigned c = 1; c <= 31; ++c)
     if (c != 8 && c != 9 && c != 13) place(mac(c));
@@ -225,7 +250,15 @@ int Check(FT_Library Library, const std::string& Tool, std::string File, const s
     fail("FreeType cannot open the saved fonts");
     return failures;
   }
-  if (order != ExpectedOrder(before)) fail("the order differs from the independent computation");
+  if (const std::vector<int32_t> expected = ExpectedOrder(before); order != expected) {
+    size_t at = 0;
+    while (at < order.size() && at < expected.size() && order[at] == expected[at]) ++at;
+    char ours[64] = {}, theirs[64] = {};
+    if (at < order.size()) FT_Get_Glyph_Name(before, FT_UInt(order[at]), ours, sizeof ours);
+    if (at < expected.size()) FT_Get_Glyph_Name(before, FT_UInt(expected[at]), theirs, sizeof theirs);
+    fail("the order differs from the independent computation at position " + std::to_string(at) + ": " + ours +
+         " here, " + theirs + " there");
+  }
   if (order.empty() || order[0] != 0) fail("glyph 0 moved");
   if (Outline(before, 0) != Outline(after, 0)) fail("glyph 0's outline changed");
   if (FT_HAS_GLYPH_NAMES(after)) {
