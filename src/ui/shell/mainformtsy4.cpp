@@ -266,9 +266,11 @@ void TMainFormTSY4::CreateMenus() {
 
   FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
   CreateFontCommands(FFontMenu);
+  CreateSortCommands(FFontMenu);
 
   FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   FToolsMenu->addAction(FExtract);
+  CreateTransformCommands(FToolsMenu);
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
 
@@ -782,6 +784,8 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateGlyphActions();
     UpdateTableCommands();
     UpdateFontCommands();
+    UpdateSortCommands();
+    UpdateTransformCommands();
     UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();
