@@ -36,6 +36,9 @@ void Usage(std::FILE* out) {
       "  autoname IN OUT --family F [--style S]\n"
       "                       the automatic naming of family F (UTF-8) in style S (Regular, Italic, Bold,\n"
       "                       Bold Italic; the font's own by default), and save as the editor saves\n",
+      "  sort IN OUT          put the glyphs in the conventional order (.notdef stays first) and save\n"
+      "  transform IN PROGRAM.xml OUT [--glyphs LIST]\n"
+      "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n",
       out);
 }
 
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
     if (command == "properties") return tsytool::RunProperties(args);
     if (command == "names") return tsytool::RunNames(args);
     if (command == "autoname") return tsytool::RunAutoname(args);
+    if (command == "sort") return tsytool::RunSort(args);
+    if (command == "transform") return tsytool::RunTransform(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

@@ -30,6 +30,12 @@ expect 2 "names without OUT" -- "$tool" names a.ttf --generate
 expect 2 "autoname without --family" -- "$tool" autoname a.ttf b.ttf
 expect 2 "autoname with an empty family" -- "$tool" autoname a.ttf b.ttf --family "  "
 expect 2 "autoname with an unknown style" -- "$tool" autoname a.ttf b.ttf --family F --style Heavy
+expect 2 "sort without OUT" -- "$tool" sort only-in
+expect 2 "sort with an option" -- "$tool" sort a.ttf b.ttf --fast
+expect 1 "sort a missing file" -- "$tool" sort "$tmp/missing.ttf" "$tmp/out.ttf"
+expect 2 "transform without OUT" -- "$tool" transform a.ttf p.xml
+expect 2 "transform with a bad --glyphs" -- "$tool" transform a.ttf p.xml b.ttf --glyphs x
+expect 1 "transform with a missing program" -- "$tool" transform a.ttf "$tmp/missing.xml" "$tmp/out.ttf"
 expect 1 "validate a missing file" -- "$tool" validate "$tmp/missing.ttf"
 expect 1 "missing file" -- "$tool" info "$tmp/missing.ttf"
 grep -q "^tsytool: $tmp/missing.ttf: " "$tmp/err" || { echo "FAIL error line: $(cat "$tmp/err")"; fail=1; }

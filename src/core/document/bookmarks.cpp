@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document/glyphoverview.h"
+#include "fontfile/renumber/glyphmap.h"
 #include "fontfile/stream.h"
 #include "fontfile/truetypefont.h"
 
@@ -101,6 +102,14 @@ std::array<int, TBookmarks::kCount> TBookmarks::BookmarkGlyphs(const TTrueTypeFo
   std::array<int, kCount> glyphs{};
   for (int n = 0; n < kCount; ++n) glyphs[size_t(n)] = BookmarkGlyph(Font, n);
   return glyphs;
+}
+
+void TBookmarks::FollowGlyphMap(const TGlyphMap& Map) {
+  for (TBookmark& b : FItems)
+    if (b.CharCode < 0 && b.GlyphIndex >= 0 && b.GlyphIndex < int64_t(Map.OldCount())) {
+      const int32_t n = Map.New(b.GlyphIndex);
+      b.GlyphIndex = n == TGlyphMap::kDeleted ? -1 : n;
+    }
 }
 
 void TBookmarks::ToggleBookmark(const TTrueTypeFont& Font, int N, int Glyph) {

@@ -9,6 +9,7 @@
 
 namespace tsy {
 
+class TGlyphMap;
 class TTrueTypeFont;
 
 struct TBookmark {
@@ -43,6 +44,9 @@ public:
   void ToggleBookmark(const TTrueTypeFont& Font, int N, int Glyph);
   // For each bookmark its glyph in Font (-1 when none).
   std::array<int, kCount> BookmarkGlyphs(const TTrueTypeFont& Font) const;
+  // After a font's glyphs were reordered: a bookmark that holds only a glyph
+  // index goes with its glyph (a character finds its glyph by itself).
+  void FollowGlyphMap(const TGlyphMap& Map);
 
 private:
   std::array<TBookmark, kCount> FItems;

@@ -149,6 +149,11 @@ public:
     FHistory.EndRecord();
   }
 
+  // While a worker thread changes the font its windows do not read it: they
+  // skip their paints and make them up when told after the run.
+  bool FontOwnedByWorker() const { return FOwnedByWorker; }
+  void SetFontOwnedByWorker(bool On) { FOwnedByWorker = On; }
+
   // The glyphs whose outline uses G, directly or through members.
   std::vector<int32_t> GlyphUsers(int32_t G) const;
   bool HasGlyphInstructions() const;
@@ -351,6 +356,7 @@ private:
   // Creation order; members are destroyed in reverse, so the edit-window
   // list goes before the font it was created on.
   TTrueTypeFont FFont;
+  bool FOwnedByWorker = false;
   TvnxUndoRedoRepeatStreamer FHistory;
   TPlatformInformation FPlatformInformation;
   TSelectedGlyphList FSelectedGlyphs;

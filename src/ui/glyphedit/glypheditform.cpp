@@ -393,6 +393,11 @@ void TGlyphEditForm::RenderPicture() {
 }
 
 void TGlyphEditForm::PaintBoxPaint(QPainter& P) {
+  // A worker is changing the font: the last picture, nothing read from it.
+  if (FManager.FontOwnedByWorker()) {
+    P.drawImage(0, 0, FPicture);
+    return;
+  }
   if (!FPictureValid || FPicture.size() != FPaintBox->size()) RenderPicture();
   P.drawImage(0, 0, FPicture);
   // Overlays of the current interaction, on top of the cached picture.

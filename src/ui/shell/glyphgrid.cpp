@@ -33,7 +33,7 @@ QColor Mix(const QColor& A, const QColor& B) {
 bool HistoryBusy(const TTrueTypeFontManager& Manager) {
   using S = TvnxUndoRedoRepeatStreamer::THistoryState;
   const S state = Manager.History().HistoryState();
-  return state == S::Undoing || state == S::Redoing || state == S::Repeating;
+  return state == S::Undoing || state == S::Redoing || state == S::Repeating || Manager.FontOwnedByWorker();
 }
 
 }  // namespace
@@ -246,7 +246,8 @@ void TGlyphGrid::paintEvent(QPaintEvent* Event) {
     p.fillRect(Event->rect(), palette().color(QPalette::Base));
     return;
   }
-  // The font is half way through an undo step: paint it once it is whole.
+  // The font is half way through an undo step, or a worker is changing it:
+  // paint it once it is whole.
   if (HistoryBusy(FManager)) {
     FRepaintPending = true;
     return;

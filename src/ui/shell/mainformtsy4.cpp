@@ -272,9 +272,11 @@ void TMainFormTSY4::CreateMenus() {
   FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
   CreateFontCommands(FFontMenu);
   CompleteStandardToolbar();
+  CreateSortCommands(FFontMenu);
 
   FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   FToolsMenu->addAction(FExtract);
+  CreateTransformCommands(FToolsMenu);
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
   CreateExternalCommands(FToolsMenu);
@@ -819,6 +821,8 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateFontCommands();
     UpdateGridCommands();
     UpdateNamingCommands();
+    UpdateSortCommands();
+    UpdateTransformCommands();
     UpdateDrawingTools();
     // The glyph count while an overview is active, "Editing glyph" while an
     // editor is; the editor's own texts stand in panels 0 and 1.

@@ -207,6 +207,14 @@ private:
   void CreateNamingCommands();
   void UpdateNamingCommands();
   QAction* FAutoNaming = nullptr;
+  // Sort Glyphs in the Font menu (mainform_sort.cpp).
+  void CreateSortCommands(QMenu* Font);
+  void UpdateSortCommands();
+  QAction* FSortGlyphs = nullptr;
+  // Glyph Transformer in the Tools menu (mainform_transform.cpp).
+  void CreateTransformCommands(QMenu* Tools);
+  void UpdateTransformCommands();
+  QAction* FGlyphTransformer = nullptr;
   void UpdateGlyphActions();
   void CreateZoomActions(QMenu* View);
   void CreateTableCommands(QMenu* File, QAction* FileBefore, QMenu* Edit, QMenu* Format);
