@@ -52,6 +52,9 @@ public:
   // Fires OnFileNameChange when the name differs from the current one.
   void SetFileName(const std::string& Name);
   bool IsModified() const { return FHistory.IsModified(); }
+  // True while a worker thread changes the font: its windows then paint what
+  // they have cached and read nothing of it.
+  bool WorkerOwnsFont = false;
 
   TNotifyEvent OnChange;
   TFileNameEvent OnFileNameChange;
