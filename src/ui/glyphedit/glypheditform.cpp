@@ -393,6 +393,11 @@ void TGlyphEditForm::RenderPicture() {
 }
 
 void TGlyphEditForm::PaintBoxPaint(QPainter& P) {
+  if (FManager.WorkerOwnsFont) {
+    // A worker is changing the font: show the last picture, read nothing.
+    P.drawImage(0, 0, FPicture);
+    return;
+  }
   if (!FPictureValid || FPicture.size() != FPaintBox->size()) RenderPicture();
   P.drawImage(0, 0, FPicture);
   // Overlays of the current interaction, on top of the cached picture.

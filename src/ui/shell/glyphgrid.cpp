@@ -31,7 +31,8 @@ QColor Mix(const QColor& A, const QColor& B) {
 bool HistoryBusy(const TTrueTypeFontManager& Manager) {
   using S = TvnxUndoRedoRepeatStreamer::THistoryState;
   const S state = Manager.History().HistoryState();
-  return state == S::Undoing || state == S::Redoing || state == S::Repeating;
+  // A worker changing the font counts as busy: nothing of it is read.
+  return state == S::Undoing || state == S::Redoing || state == S::Repeating || Manager.WorkerOwnsFont;
 }
 
 }  // namespace

@@ -266,6 +266,7 @@ void TMainFormTSY4::CreateMenus() {
 
   FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
   CreateFontCommands(FFontMenu);
+  CreateValidationCommands();
 
   FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   FToolsMenu->addAction(FExtract);
@@ -782,6 +783,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateGlyphActions();
     UpdateTableCommands();
     UpdateFontCommands();
+    UpdateValidationCommands();
     UpdateDrawingTools();
     if (open) {
       FPanels[1]->clear();
