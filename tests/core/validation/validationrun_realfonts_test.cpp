@@ -76,7 +76,15 @@ TEST_P(ValidationRunRealFonts, FixRunKeepsOriginsAndMatchesTsytool) {
   const fs::path fixed = folder / "fixed.ttf";
   m.SaveFontFile(fixed.string(), settings);
 
-  EXPECT_EQ(Origins(fixed, folder), Origins(input, folder));
+  // The editor's save itself normalises a few stored bounds (six glyphs of
+  // DejaVu Sans whose stored xMin - lsb is -1): the baseline is the same font
+  // saved the same way without the run.
+  TTrueTypeFontManager plain;
+  LoadFontWithSettings(plain.Font(), input.string(), settings);
+  plain.SetFileName(input.string());
+  const fs::path baseline = folder / "baseline.ttf";
+  plain.SaveFontFile(baseline.string(), settings);
+  EXPECT_EQ(Origins(fixed, folder), Origins(baseline, folder));
   if (std::system("command -v ots-sanitize >/dev/null 2>&1") == 0) {
     const std::string ots = "ots-sanitize '" + fixed.string() + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(ots.c_str()), 0) << "ots-sanitize rejects the repaired font";
