@@ -16,6 +16,7 @@
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "validation/reportbuilder.h"
+#include "validation/summary.h"
 
 namespace tsytool {
 
@@ -51,23 +52,6 @@ void SwitchTests(tsy::TProblemReportBuilder& Builder, const std::string& List, b
       }
     if (!known) throw UsageError("unknown test \"" + name + "\"");
   }
-}
-
-std::string Summary(bool Fixing, int Fixed, int Problems) {
-  char text[160];
-  if (!Fixing)
-    std::snprintf(text, sizeof text, "%d glyphs have problems.", Problems);
-  else if (Fixed == 1)
-    std::snprintf(text, sizeof text, "%d glyph has been (partially) fixed. %d glyphs still have problems.", Fixed,
-                  Problems);
-  else if (Fixed > 1)
-    std::snprintf(text, sizeof text, "%d glyphs have been (partially) fixed. %d glyphs still have problems.", Fixed,
-                  Problems);
-  else if (Problems > 0)
-    std::snprintf(text, sizeof text, "No glyphs have been fixed. %d glyphs still have problems.", Problems);
-  else
-    std::snprintf(text, sizeof text, "Congratulations! No problems were found.");
-  return text;
 }
 
 void ShowProgress(const char* Text, int Done, int Count) {
@@ -136,18 +120,12 @@ int RunValidate(const std::vector<std::string>& Args) {
   if (!fixFile.empty()) {
     builder.FixProblems = true;
     try {
-      std::vector<bool> changed(size_t(count), false);
-      for (int g = 0; g < count; ++g) {
-        if (terminal && g % 64 == 0) ShowProgress("Repairing", g, count);
-        if (builder.FixGlyph(g)) changed[size_t(g)] = true;
-      }
-      // A composite met before its members were repaired may now hold a
-      // member that became empty: composites get a second turn.
-      for (int g = 0; g < count; ++g)
-        if (font.Outlines.Items(size_t(g))->GetKind() == tsy::okComposite && builder.FixGlyph(g))
-          changed[size_t(g)] = true;
+      std::vector<bool> changed;
+      builder.FixFont(changed, [&](int G, int Count) {
+        if (terminal && G % 64 == 0) ShowProgress("Repairing", G, Count);
+        return true;
+      });
       fixed = int(std::count(changed.begin(), changed.end(), true));
-      builder.RefreshCompositesOfFixedGlyphs();
       if (terminal) ShowProgress("Repairing", count, count);
     } catch (const std::exception& e) {
       return Fail(fontFile, std::string("repair failed: ") + e.what());
@@ -173,7 +151,7 @@ int RunValidate(const std::vector<std::string>& Args) {
   }
 
   const std::string text = tsy::ReportText(root);
-  const std::string summary = Summary(!fixFile.empty(), fixed, root.Count());
+  const std::string summary = tsy::ValidationSummary(!fixFile.empty(), fixed, root.Count());
   if (!reportFile.empty()) {
     try {
       tsy::WriteFileAtomically(reportFile, std::vector<uint8_t>(text.begin(), text.end()));

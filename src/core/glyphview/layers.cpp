@@ -14,6 +14,7 @@
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "validation/problems.h"
+#include "validation/validationbuttons.h"
 
 namespace tsy {
 
@@ -278,12 +279,6 @@ void AddPointMarkers(const TGlyphViewport& V, const TOutlineSimple& O, const TPo
     Out.Ring(SquareRing(f, 5), ViewColor::Green);
     Out.Ring(SquareRing(f, 6), ViewColor::White);
   }
-}
-
-bool WithinValidationLimits(const TOutlineBase& O, const TGlyphViewOptions& Opt) {
-  return std::max(O.GetPointCount(), O.GetCompositePointCount()) <= Opt.ValidationMaxNumberOfPoints &&
-         std::max<int64_t>(O.GetContourCount(), O.GetCompositeContourCount()) <= Opt.ValidationMaxNumberOfContours &&
-         O.GetComponentCount() <= Opt.ValidationMaxNumberOfCompositeGlyphMembers;
 }
 
 void AddWarningMarker(const TGlyphViewport& V, TIntPoint P, TDisplayList& Out) {

@@ -6,6 +6,7 @@
 #include "outline/hittest.h"
 #include "outline/region.h"
 #include "validation/problems.h"
+#include "validation/stoprequest.h"
 
 namespace tsy {
 
@@ -37,13 +38,15 @@ bool FindDuplicateComponents(const TOutlineBase& Outline, TGlyphSelection& Selec
   const TOutlineComposite* c = AsComposite(Outline);
   if (!c) return false;
   bool found = false;
-  for (size_t j = 1; j < c->Members.size(); ++j)
+  for (size_t j = 1; j < c->Members.size(); ++j) {
+    CheckStopRequest();
     for (size_t i = 0; i < j; ++i)
       if (SamePlacement(c->Members[i], c->Members[j])) {
         Selection.Add(int32_t(j));
         found = true;
         break;
       }
+  }
   return found;
 }
 
@@ -66,12 +69,14 @@ namespace {
 // Contours equal to an earlier contour, found from the last one down.
 std::vector<int> DuplicateContours(const TOutlineContours& Contours) {
   std::vector<int> result;
-  for (size_t n = Contours.size(); n-- > 1;)
+  for (size_t n = Contours.size(); n-- > 1;) {
+    CheckStopRequest();
     for (size_t i = 0; i < n; ++i)
       if (Contours[n].IsEqual(Contours[i])) {
         result.push_back(int(n));
         break;
       }
+  }
   return result;
 }
 
@@ -148,6 +153,7 @@ bool FindWrongDirections(const TOutlineBase& Outline, TContourSelection& Wrong, 
   std::vector<TIntRect> boxes(n);
   const TDeviceMapping identity;
   for (size_t i = 0; i < n; ++i) {
+    CheckStopRequest();
     if (skip[i] || contours[i].Count() <= 2) {
       skip[i] = true;
       continue;
@@ -160,6 +166,7 @@ bool FindWrongDirections(const TOutlineBase& Outline, TContourSelection& Wrong, 
   bool found = false;
   for (size_t i = 0; i < n; ++i) {
     if (skip[i]) continue;
+    CheckStopRequest();
     for (size_t j = i + 1; j < n; ++j) {
       if (skip[j]) continue;
       const TIntRect &bi = boxes[i], &bj = boxes[j];

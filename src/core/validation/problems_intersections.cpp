@@ -10,6 +10,7 @@
 
 #include "validation/extremes.h"
 #include "validation/problems.h"
+#include "validation/stoprequest.h"
 
 namespace tsy {
 
@@ -203,6 +204,7 @@ void FindCrossings(const std::vector<TPreparedContour>& Contours, bool SameConto
   });
   TPairIntersector x;
   for (size_t i = 0; i < all.size(); ++i) {
+    CheckStopRequest();
     for (size_t j = i + 1; j < all.size() && all[j]->Box.XMin <= all[i]->Box.XMax + kBoxSlack; ++j) {
       const TSegment* a = all[i];
       const TSegment* b = all[j];
@@ -245,6 +247,7 @@ bool FindIntersections(const TOutlineBase& Outline, TContourSelection& Self, TCo
   bool found = false;
   // 1. A contour that passes twice through one coordinate.
   for (size_t c = 0; c < original.size(); ++c) {
+    CheckStopRequest();
     const std::vector<TTrueTypePoint>& pts = original[c].Points;
     const size_t n = pts.size();
     if (n <= 3) continue;
@@ -270,6 +273,7 @@ bool FindIntersections(const TOutlineBase& Outline, TContourSelection& Self, TCo
   PrepareCopy(copy);
   std::vector<TPreparedContour> prepared;
   for (size_t c = 0; c < copy.size(); ++c) {
+    CheckStopRequest();
     bool identical = false;
     for (size_t e = 0; e < c && !identical; ++e)
       if (copy[c].IsEqual(copy[e])) {
@@ -306,6 +310,7 @@ bool FindIntersectingComponents(const TOutlineBase& Outline, TGlyphSelection& Se
   FindDuplicateComponents(composite, duplicates);
   std::vector<TPreparedContour> prepared;
   for (size_t m = 0; m < composite.Members.size(); ++m) {
+    CheckStopRequest();
     if (duplicates.Contains(int32_t(m))) continue;
     TOutlineContours member;
     composite.AddMemberContours(member, m, TOutlineTransform{});

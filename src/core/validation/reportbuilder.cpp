@@ -8,10 +8,12 @@
 #include <mutex>
 #include <thread>
 
+#include "fontfile/stream.h"
 #include "fontfile/tables/hmtx.h"
 #include "fontfile/truetypefont.h"
 #include "outline/cleanup.h"
 #include "settings/registrysettings.h"
+#include "validation/stoprequest.h"
 
 namespace tsy {
 
@@ -94,10 +96,14 @@ std::string TProblemReportBuilder::GlyphText(int GlyphIndex, int Kind) {
 }
 
 void TProblemReportBuilder::AddGlyphReport(int GlyphIndex, TRecurReportList& Root) {
+  const TStopRequestScope stopScope(StopRequest);
   const TOutlineBase& outline = *Font->Outlines.Items(size_t(GlyphIndex));
   TRecurReportList* glyphNode = nullptr;
   auto addTest = [&](const char* Name, int Image, const TStringLines& Lines) {
-    if (!glyphNode) glyphNode = Root.AddChild(GlyphText(GlyphIndex, outline.GetKind()), riGlyph);
+    if (!glyphNode) {
+      glyphNode = Root.AddChild(GlyphText(GlyphIndex, outline.GetKind()), riGlyph);
+      glyphNode->GlyphIndex = GlyphIndex;
+    }
     glyphNode->AddChild(Name, Image)->AddLines(Lines);
   };
 
@@ -184,6 +190,26 @@ void TProblemReportBuilder::FollowLeftEdge(int GlyphIndex, int32_t OldLeft) {
 
 bool TProblemReportBuilder::FixGlyph(int GlyphIndex) {
   if (!FixProblems) return false;
+  const TStopRequestScope stopScope(StopRequest);
+  // The repairs change the glyph step by step; one that fails half way must
+  // not leave it without hinting and with a moved origin. The glyph as it
+  // was is kept aside and put back on any failure.
+  TMemoryStream before;
+  Font->Outlines.WriteSnapshot(GlyphIndex, before);
+  TTableHmtx* hmtx = Font->Hmtx();
+  const bool hasMetrics = hmtx && size_t(GlyphIndex) < hmtx->Metrics.size();
+  const int16_t lsb = hasMetrics ? hmtx->LeftSideBearing(GlyphIndex) : 0;
+  try {
+    return ApplyRepairs(GlyphIndex);
+  } catch (...) {
+    before.Seek(0);
+    Font->Outlines.ReadSnapshot(GlyphIndex, before);
+    if (hasMetrics) hmtx->SetLeftSideBearing(GlyphIndex, lsb);
+    throw;
+  }
+}
+
+bool TProblemReportBuilder::ApplyRepairs(int GlyphIndex) {
   TFontOutlines& outlines = Font->Outlines;
   const int32_t oldLeft = RoundHalfUp(outlines.Items(size_t(GlyphIndex))->Bounds.XMin);
   bool changed = false;
@@ -207,6 +233,39 @@ bool TProblemReportBuilder::FixGlyph(int GlyphIndex) {
   if (FFixed.size() < outlines.Count()) FFixed.resize(outlines.Count(), false);
   FFixed[size_t(GlyphIndex)] = true;
   return true;
+}
+
+bool TProblemReportBuilder::FixFont(std::vector<bool>& Changed, const std::function<bool(int, int)>& Step) {
+  TFontOutlines& outlines = Font->Outlines;
+  const int count = int(outlines.Count());
+  Changed.assign(size_t(count), false);
+  if (!FixProblems) return true;
+  auto asked = [this] { return StopRequest && StopRequest->load(); };
+  bool stopped = false;
+  try {
+    for (int g = 0; g < count && !stopped; ++g) {
+      if ((Step && !Step(g, count)) || asked()) {
+        stopped = true;
+        break;
+      }
+      if (FixGlyph(g)) Changed[size_t(g)] = true;
+    }
+    // A composite met before its members were repaired may now hold a member
+    // that became empty or a duplicate of another.
+    for (int g = 0; g < count && !stopped && !asked(); ++g)
+      if (outlines.Items(size_t(g))->GetKind() == okComposite && FixGlyph(g)) Changed[size_t(g)] = true;
+  } catch (const EValidationStopped&) {
+    // The glyph being repaired was put back as it was; the others stay.
+    stopped = true;
+  } catch (...) {
+    RefreshCompositesOfFixedGlyphs();
+    throw;
+  }
+  // Composites place their members by the members' own coordinates: a
+  // repaired member moves their left edge, and their bearing must follow it
+  // or the accented glyphs shift.
+  RefreshCompositesOfFixedGlyphs();
+  return !stopped && !asked();
 }
 
 void TProblemReportBuilder::RefreshCompositesOfFixedGlyphs() {
@@ -243,14 +302,17 @@ bool TProblemReportBuilder::AddFontReport(TRecurReportList& Root, int Threads,
   std::atomic<bool> stop{false};
   std::exception_ptr failure;
   std::mutex failureLock;
+  auto asked = [this] { return StopRequest && StopRequest->load(); };
   auto work = [&] {
     try {
-      for (int g; !stop && (g = next++) < count;) {
+      for (int g; !stop && !asked() && (g = next++) < count;) {
         auto part = std::make_unique<TRecurReportList>();
         AddGlyphReport(g, *part);
         parts[size_t(g)] = std::move(part);
         ++done;
       }
+    } catch (const EValidationStopped&) {
+      stop = true;
     } catch (...) {
       std::lock_guard<std::mutex> lock(failureLock);
       if (!failure) failure = std::current_exception();
@@ -263,12 +325,15 @@ bool TProblemReportBuilder::AddFontReport(TRecurReportList& Root, int Threads,
   if (Progress) {
     // The calling thread reports progress and takes part in the work between
     // reports.
-    while (!stop && next < count) {
+    while (!stop && !asked() && next < count) {
       auto part = std::make_unique<TRecurReportList>();
       const int g = next++;
       if (g >= count) break;
       try {
         AddGlyphReport(g, *part);
+      } catch (const EValidationStopped&) {
+        stop = true;
+        break;
       } catch (...) {
         std::lock_guard<std::mutex> lock(failureLock);
         if (!failure) failure = std::current_exception();
@@ -284,7 +349,7 @@ bool TProblemReportBuilder::AddFontReport(TRecurReportList& Root, int Threads,
   }
   for (std::thread& t : workers) t.join();
   if (failure) std::rethrow_exception(failure);
-  if (stop) return false;
+  if (stop || (StopRequest && *StopRequest)) return false;
   for (auto& part : parts)
     if (part) Root.TakeChildren(*part);
   return true;

@@ -33,6 +33,8 @@ public:
 
   std::string Text;
   int ImageIndex = riDetail;
+  // The glyph a glyph node stands for (the windows open it); -1 elsewhere.
+  int GlyphIndex = -1;
 
   // Appends a new child and returns it; the tree owns it.
   TRecurReportList* AddChild(const std::string& Text, int ImageIndex);

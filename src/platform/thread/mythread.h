@@ -49,6 +49,8 @@ protected:
   // The work itself, on the worker thread.
   virtual void Run() = 0;
   void ReportProgress(const std::string& Text, int Percent);
+  // The stop request itself, for work that reads it deep inside its loops.
+  const std::atomic<bool>& StopRequest() const { return FTerminated; }
 
 private:
   void Execute();

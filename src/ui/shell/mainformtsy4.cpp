@@ -273,6 +273,7 @@ void TMainFormTSY4::CreateMenus() {
   CreateFontCommands(FFontMenu);
   CompleteStandardToolbar();
   CreateSortCommands(FFontMenu);
+  CreateValidationCommands();
 
   FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   FToolsMenu->addAction(FExtract);
@@ -823,6 +824,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateNamingCommands();
     UpdateSortCommands();
     UpdateTransformCommands();
+    UpdateValidationCommands();
     UpdateDrawingTools();
     // The glyph count while an overview is active, "Editing glyph" while an
     // editor is; the editor's own texts stand in panels 0 and 1.

@@ -162,6 +162,23 @@ public:
   // interaction state changed.
   void UpdateMeasureWindow();
 
+  // The validation commands: Font > Validate, the Validation toolbar and
+  // the hidden Edit items of its two repairs (mainform_validation.cpp).
+  enum class TValidationButton {
+    ShowReport, RealTime, ShowIntersections, ShowWarningPoints, CorrectDirections, RemoveDuplicates,
+    RemoveEmptyAndSmall, RemoveRedundantPoints, AddOnCurveExtremes, Count
+  };
+  QAction* ValidationAction(TValidationButton Button) const;
+  QToolBar* ValidationToolbar() const;
+  QAction* ActionValidate() const;
+  void ValidationCommand(TValidationButton Button);
+  // Brings Glyph's edit window of Form's font to the front, or opens one.
+  void ShowGlyphEditor(TFontOverviewForm* Form, int Glyph);
+  void CreateValidationCommands();
+  void UpdateValidationCommands();
+  struct TValidationActions;
+  TValidationActions* FValidation = nullptr;  // a child object
+
   // The question asked before an untitled font with changes closes;
   // replaceable for tests.
   using TQuestion = std::function<QMessageBox::StandardButton(QWidget* Parent, const QString& Text)>;
