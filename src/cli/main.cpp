@@ -32,10 +32,10 @@ void Usage(std::FILE* out) {
       "                       every table renumbered, and save as the editor saves\n"
       "  properties FONT      the Font Information rows: maxp, head box, hhea extremes, OS/2 character range\n"
       "  names IN OUT --generate\n"
-      "                       name every glyph from its character mappings (unique names) and save\n",
+      "                       name every glyph from its character mappings (unique names) and save\n"
       "  autoname IN OUT --family F [--style S]\n"
       "                       the automatic naming of family F (UTF-8) in style S (Regular, Italic, Bold,\n"
-      "                       Bold Italic; the font's own by default), and save as the editor saves\n",
+      "                       Bold Italic; the font's own by default), and save as the editor saves\n"
       "  sort IN OUT          put the glyphs in the conventional order (.notdef stays first) and save\n"
       "  transform IN PROGRAM.xml OUT [--glyphs LIST]\n"
       "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n",
