@@ -241,7 +241,10 @@ void TValidationWizardForm::BackClicked() {
 
 bool TValidationWizardForm::Generate() {
   FFixRequested = FFix->isChecked();
-  for (int i = 0; i < kTestCount; ++i) (FSettings.*kTests[i].Set)(FTests[size_t(i)]->isChecked());
+  for (size_t i = 0; i < FTests.size(); ++i) {
+    const bool on = FTests[i]->isChecked();
+    (FSettings.*(kTests[i].Set))(on);
+  }
   FSettings.SetTestFixDetectedProblems(FFixRequested);
   FModel->SetRoot(nullptr);
   FRoot.Clear();

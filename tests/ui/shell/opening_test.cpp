@@ -157,7 +157,7 @@ TEST_F(TOpeningTest, ACollectionOpensTheWizardPreselectedAndNoWindow) {
   });
   EXPECT_TRUE(frame.OpenFontFile(file));
   EXPECT_EQ(source, file);
-  EXPECT_EQ(destination, Temp.path() + "/");
+  EXPECT_EQ(destination, TExtractFromTTCForm::DestinationFor(file));  // the rule has its own test
   EXPECT_EQ(prefix, "pair_");
   EXPECT_TRUE(nextEnabled);
   EXPECT_TRUE(frame.Overviews().isEmpty());
