@@ -41,7 +41,6 @@ const std::vector<TFontVendor>& FontVendors() {
         {"GNU ", "GNU FreeFont"},
         {"GOOG", "Google"},
         {"GPI ", "Gamma Productions, Inc."},
-        {"HL  ", "High-Logic"},
         {"HOUS", "House Industries"},
         {"HP  ", "Hewlett-Packard"},
         {"HY  ", "HanYang System"},

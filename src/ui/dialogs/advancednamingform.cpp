@@ -17,8 +17,8 @@ namespace tsy {
 
 namespace {
 
-const std::vector<TNamingRowSpec>& AdvancedSpecs() {
-  static const std::vector<TNamingRowSpec> specs = {
+const std::vector<TNamingRowLayout>& AdvancedRows() {
+  static const std::vector<TNamingRowLayout> rows = {
       {8, "Include Font &Vendor:", "Font Vendor", 1024},
       {9, "Include Font &Designer:", "Font Designer", 1024},
       {10, "Include De&scription:", "Description", 1024},
@@ -32,7 +32,7 @@ const std::vector<TNamingRowSpec>& AdvancedSpecs() {
       {19, "Samp&le Text:", nullptr, 1024},
       {20, "PostScript CID &Findfont Name:", nullptr, 1024},
   };
-  return specs;
+  return rows;
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ TAdvancedNamingForm::TAdvancedNamingForm(TNameLanguageList& Group, uint16_t Plat
   setWindowTitle(QStringLiteral("Advanced Naming"));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  FRows = std::make_unique<TNamingRows>(AdvancedSpecs(), this, grid);
+  FRows = std::make_unique<TNamingRows>(AdvancedRows(), this, grid);
   layout->addLayout(grid);
   layout->addStretch(1);
   FButtons = OkCancel(this, QStringLiteral("advancednaming"));
@@ -53,7 +53,7 @@ TAdvancedNamingForm::TAdvancedNamingForm(TNameLanguageList& Group, uint16_t Plat
     if (row.More)
       connect(row.More, &QToolButton::clicked, this, [this, &row] {
         QString text = row.Field->text();
-        if (EditNamingField(this, QString::fromLatin1(row.Spec.MemoTitle), text, FPlatform, FSettings) &&
+        if (EditNamingField(this, QString::fromLatin1(row.Layout.MemoTitle), text, FPlatform, FSettings) &&
             text != row.Field->text()) {
           row.Field->setText(text);
           row.Field->SetEdited(true);

@@ -28,8 +28,8 @@ namespace tsy {
 
 namespace {
 
-const std::vector<TNamingRowSpec>& CoreSpecs() {
-  static const std::vector<TNamingRowSpec> specs = {
+const std::vector<TNamingRowLayout>& CoreRows() {
+  static const std::vector<TNamingRowLayout> rows = {
       {0, "Include &copyright notice:", "Copyright Notice", 0},
       {1, "Include &font family name:", nullptr, 0},
       {2, "Include f&ont subfamily name:", nullptr, 0},
@@ -39,7 +39,7 @@ const std::vector<TNamingRowSpec>& CoreSpecs() {
       {6, "Include postscript na&me:", nullptr, 63},
       {7, "Include &trademark:", "Trademark", 0},
   };
-  return specs;
+  return rows;
 }
 
 constexpr int kLanguageRole = Qt::UserRole;
@@ -76,7 +76,7 @@ TNamingForm::TNamingForm(TTableName& Working, const TTableCmap* Cmap, TPlatformI
   FNamingGroup = new QGroupBox(QStringLiteral(" Naming "), this);
   auto* nl = new QVBoxLayout(FNamingGroup);
   auto* grid = new QGridLayout;
-  FRows = std::make_unique<TNamingRows>(CoreSpecs(), FNamingGroup, grid);
+  FRows = std::make_unique<TNamingRows>(CoreRows(), FNamingGroup, grid);
   nl->addLayout(grid);
   nl->addStretch(1);
   auto* ab = new QHBoxLayout;
@@ -96,7 +96,7 @@ TNamingForm::TNamingForm(TTableName& Working, const TTableCmap* Cmap, TPlatformI
     });
     connect(row.Field, &QLineEdit::editingFinished, this, &TNamingForm::UpdateNaming);
     if (row.More) {
-      const uint16_t id = row.Spec.NameID;
+      const uint16_t id = row.Layout.NameID;
       connect(row.More, &QToolButton::clicked, this, [this, id] { EditMemo(id); });
     }
   }
@@ -210,7 +210,7 @@ void TNamingForm::EditMemo(uint16_t NameID) {
   const std::optional<TEncodingEntry> pair = SelectedPair();
   if (!row || !pair) return;
   QString text = row->Field->text();
-  if (!EditNamingField(this, QString::fromLatin1(row->Spec.MemoTitle), text, pair->PlatformID, FSettings)) return;
+  if (!EditNamingField(this, QString::fromLatin1(row->Layout.MemoTitle), text, pair->PlatformID, FSettings)) return;
   if (text != row->Field->text()) {
     row->Field->setText(text);
     row->Field->SetEdited(true);

@@ -11,20 +11,20 @@ namespace tsy {
 
 const char* const kNotIncluded = "not included.";
 
-TNamingRows::TNamingRows(const std::vector<TNamingRowSpec>& Specs, QWidget* Parent, QGridLayout* Grid) {
-  for (const TNamingRowSpec& spec : Specs) {
-    TNamingRow row{spec};
+TNamingRows::TNamingRows(const std::vector<TNamingRowLayout>& Layouts, QWidget* Parent, QGridLayout* Grid) {
+  for (const TNamingRowLayout& layout : Layouts) {
+    TNamingRow row{layout};
     const int r = Grid->rowCount();
-    row.Box = new QCheckBox(QString::fromLatin1(spec.Caption), Parent);
+    row.Box = new QCheckBox(QString::fromLatin1(layout.Caption), Parent);
     row.Field = new TNamingFieldEdit(Parent);
-    row.Field->SetTypingLimit(spec.TypingLimit);
+    row.Field->SetTypingLimit(layout.TypingLimit);
     row.Field->setMinimumWidth(260);
     Grid->addWidget(row.Box, r, 0);
     Grid->addWidget(row.Field, r, 1);
-    if (spec.MemoTitle) {
+    if (layout.MemoTitle) {
       row.More = new QToolButton(Parent);
       row.More->setText(QStringLiteral("..."));
-      row.More->setToolTip(QStringLiteral("Edit %1 as a long text").arg(QString::fromLatin1(spec.MemoTitle)));
+      row.More->setToolTip(QStringLiteral("Edit %1 as a long text").arg(QString::fromLatin1(layout.MemoTitle)));
       Grid->addWidget(row.More, r, 2);
     }
     FRows.push_back(row);
@@ -35,7 +35,7 @@ TNamingRows::TNamingRows(const std::vector<TNamingRowSpec>& Specs, QWidget* Pare
 void TNamingRows::Load(const TNameLanguageList* Group, uint16_t Platform) {
   FPlatform = Platform;
   for (TNamingRow& row : FRows) {
-    const TNameField* f = Group ? Group->FindName(row.Spec.NameID) : nullptr;
+    const TNameField* f = Group ? Group->FindName(row.Layout.NameID) : nullptr;
     row.WasIncluded = f != nullptr;
     row.Field->SetPlatform(Platform);
     row.Field->SetFieldText(f ? EscapedToField(NameTextToEscaped(f->Text, Platform))
@@ -67,16 +67,16 @@ int TNamingRows::OversizedRow() const {
 void TNamingRows::Store(TNameLanguageList& Group) const {
   for (const TNamingRow& row : FRows) {
     if (!row.Box->isChecked()) {
-      if (Group.FindName(row.Spec.NameID)) Group.DeleteName(row.Spec.NameID);
-    } else if (row.Field->Edited() || !Group.FindName(row.Spec.NameID)) {
-      Group.SetName(row.Spec.NameID, EscapedToNameText(row.Field->Escaped(), FPlatform));
+      if (Group.FindName(row.Layout.NameID)) Group.DeleteName(row.Layout.NameID);
+    } else if (row.Field->Edited() || !Group.FindName(row.Layout.NameID)) {
+      Group.SetName(row.Layout.NameID, EscapedToNameText(row.Field->Escaped(), FPlatform));
     }
   }
 }
 
 TNamingRow* TNamingRows::Find(uint16_t NameID) {
   for (TNamingRow& row : FRows)
-    if (row.Spec.NameID == NameID) return &row;
+    if (row.Layout.NameID == NameID) return &row;
   return nullptr;
 }
 

@@ -18,7 +18,7 @@ namespace tsy {
 class TNameLanguageList;
 class TNamingFieldEdit;
 
-struct TNamingRowSpec {
+struct TNamingRowLayout {
   uint16_t NameID;
   const char* Caption;
   const char* MemoTitle;  // nullptr: no "..." button
@@ -26,7 +26,7 @@ struct TNamingRowSpec {
 };
 
 struct TNamingRow {
-  TNamingRowSpec Spec;
+  TNamingRowLayout Layout;
   QCheckBox* Box = nullptr;
   TNamingFieldEdit* Field = nullptr;
   QToolButton* More = nullptr;
@@ -35,8 +35,8 @@ struct TNamingRow {
 
 class TNamingRows {
  public:
-  // Adds one grid row per spec to Grid, children of Parent.
-  TNamingRows(const std::vector<TNamingRowSpec>& Specs, QWidget* Parent, QGridLayout* Grid);
+  // Adds one grid row per layout to Grid, children of Parent.
+  TNamingRows(const std::vector<TNamingRowLayout>& Layouts, QWidget* Parent, QGridLayout* Grid);
   // Shows Group's records as escaped text of Platform ("not included." for
   // missing ones); Group may be null (all rows empty and unchecked).
   void Load(const TNameLanguageList* Group, uint16_t Platform);
