@@ -161,7 +161,10 @@ void TMainFormTSY4::UpdateGridCommands() {
   TRegistrySettings& settings = TRegistrySettings::Instance();
   for (int i = 0; i < FGridToggles.size(); ++i) {
     FGridToggles[i]->setEnabled(editor);
-    FGridToggles[i]->setChecked((settings.*kGridToggles[i].Get)());
+    // Through a reference to the row: GCC 12 with the sanitizers miscompiles
+    // a call through `(object.*table[i].Member)()`.
+    const auto& row = kGridToggles[i];
+    FGridToggles[i]->setChecked((settings.*row.Get)());
   }
   FCharacterMap->setEnabled(!CharacterMapProgram().isEmpty());
 }

@@ -182,10 +182,7 @@ void TMainFormTSY4::ValidationCommand(TValidationButton Button) {
 
 void TMainFormTSY4::UpdateValidationCommands() {
   TValidationActions& v = *FValidation;
-  // The wizard's report run corrupts memory when its settings are stored
-  // (found by the sanitizer, not yet understood): the item stays disabled
-  // until that is mended rather than crash a session with unsaved fonts.
-  v.Validate->setEnabled(false);
+  v.Validate->setEnabled(ActiveOverview() != nullptr);
   TRegistrySettings& settings = TRegistrySettings::Instance();
   using B = TValidationButton;
   auto button = [&](B Which) { return v.Buttons[int(Which)]; };

@@ -174,7 +174,14 @@ TValidationWizardForm::TValidationWizardForm(TTrueTypeFontManager& Manager, cons
 
   // Opening: the boxes as the settings hold them, without the warning.
   FLoading = true;
-  for (int i = 0; i < kTestCount; ++i) FTests[size_t(i)]->setChecked((FSettings.*kTests[i].Get)());
+  // The member pointer is taken out of its row before the call: GCC 12 under
+  // the sanitizers miscompiles a call through `(object.*table[i].Member)()`
+  // (the index is read from a register never loaded), which corrupted this
+  // loop's counter.
+  for (int i = 0; i < kTestCount; ++i) {
+    const TTestRow& row = kTests[i];
+    FTests[size_t(i)]->setChecked((FSettings.*row.Get)());
+  }
   FFix->setChecked(FSettings.TestFixDetectedProblems());
   FLoading = false;
   bool hinted = false;
@@ -242,8 +249,8 @@ void TValidationWizardForm::BackClicked() {
 bool TValidationWizardForm::Generate() {
   FFixRequested = FFix->isChecked();
   for (size_t i = 0; i < FTests.size(); ++i) {
-    const bool on = FTests[i]->isChecked();
-    (FSettings.*(kTests[i].Set))(on);
+    const TTestRow& row = kTests[i];  // see the constructor: never call through table[i] directly
+    (FSettings.*row.Set)(FTests[i]->isChecked());
   }
   FSettings.SetTestFixDetectedProblems(FFixRequested);
   FModel->SetRoot(nullptr);

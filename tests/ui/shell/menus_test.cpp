@@ -95,7 +95,7 @@ const TRow kRows[] = {
     {"Fon&t/&Test...", "F5", {0, 1, 1, 1, 1}},
     {"Fon&t/&Install...", "", {0, 1, 1, 1, 1}},
     {"Fon&t/&Sort Glyphs...", "", {0, 1, 1, 1, 1}},
-    {"Fon&t/&Validate...", "", {0, 0, 0, 0, 0}},  // disabled until the wizard's run is mended
+    {"Fon&t/&Validate...", "", {0, 1, 1, 1, 1}},
     {"&Tools/Glyph T&ransformer...", "", {0, 1, 1, 1, 1}},
     {"&Tools/Auto&Naming...", "", {0, 1, 1, 1, 1}},
     {"&Tools/&Extract from TTC...", "", {1, 1, 1, 1, 1}},

@@ -26,6 +26,7 @@
 #include "shell/mainformtsy4.h"
 #include "shell/tsyapplication.h"
 #include "support/modal.h"
+#include "support/mouse.h"
 #include "support/screenshot.h"
 #include "tools/glyphproblemreportform.h"
 #include "tools/problemreportform.h"
@@ -160,8 +161,7 @@ TEST_F(ValidationWindows, WizardPagesAndTheNextButton) {
   EXPECT_TRUE(wizard.NextButton()->isEnabled());
 }
 
-// Disabled: the wizard's run corrupts memory when it stores its settings (issue open).
-TEST_F(ValidationWindows, DISABLED_WizardRunWithoutFixingReportsAndSaves) {
+TEST_F(ValidationWindows, WizardRunWithoutFixingReportsAndSaves) {
   TValidationWizardForm wizard(M, "/some/folder/MyFont.ttf", nullptr, &Settings);
   wizard.NextButton()->click();
   wizard.NextButton()->click();
@@ -194,15 +194,14 @@ TEST_F(ValidationWindows, DISABLED_WizardRunWithoutFixingReportsAndSaves) {
 
   // A double click on a glyph node closes the wizard and names the glyph.
   const QRect cell = view->visualRect(view->model()->index(1, 0));
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  test::DoubleClick(view->viewport(), cell.center());
   EXPECT_EQ(wizard.GlyphToOpen(), 6);
   EXPECT_EQ(wizard.result(), QDialog::Accepted);
 }
 
 // Fix, then the same wizard once more without fixing: the repairs went with
 // the history at the first run, and the font counts as modified.
-// Disabled: the wizard's run corrupts memory when it stores its settings (issue open).
-TEST_F(ValidationWindows, DISABLED_WizardFixRunClearsTheHistory) {
+TEST_F(ValidationWindows, WizardFixRunClearsTheHistory) {
   ASSERT_TRUE(M.RemoveGlyphHintingIfNeeded(4));
   M.History().MarkSaved();
   Settings.SetTestFixDetectedProblems(true);
@@ -262,8 +261,7 @@ TEST_F(ValidationWindows, ProgressWindowCancelAndFailure) {
   EXPECT_EQ(shown, TGenerateProblemReportForm::FailureText());
 }
 
-// Disabled: hangs waiting for the report (issue open).
-TEST_F(ValidationWindows, DISABLED_GlyphReport) {
+TEST_F(ValidationWindows, GlyphReport) {
   EXPECT_EQ(ShowGlyphValidationReport(M, 5, nullptr, &Settings), -1);
   EXPECT_EQ(Informations, QStringList{"Congratulations! No problems were found."});
 
@@ -276,7 +274,7 @@ TEST_F(ValidationWindows, DISABLED_GlyphReport) {
     view->expandAll();
     Form->resize(420, 300);
     test::GrabWidget(Form, "glyph_validation_report");
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    test::DoubleClick(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
   });
   EXPECT_EQ(ShowGlyphValidationReport(M, 6, nullptr, &Settings), 6);
   EXPECT_EQ(rows, 1);
@@ -309,8 +307,7 @@ protected:
   TTsyApplication::TErrorDisplay Previous;
 };
 
-// Disabled with the wizard (issue open).
-TEST_F(ValidationToolbar, DISABLED_ButtonsMenusAndHints) {
+TEST_F(ValidationToolbar, ButtonsMenusAndHints) {
   QToolBar* bar = Frame->ValidationToolbar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->objectName(), "ToolbarValidation");
@@ -323,7 +320,8 @@ TEST_F(ValidationToolbar, DISABLED_ButtonsMenusAndHints) {
                                 "Remove empty components and contours with one and two points",
                                 "Remove redundant points", "Add on-curve extremes"}));
   // An overview is active: every button off, Validate on.
-  for (QAction* a : bar->actions()) EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString();
+  for (QAction* a : bar->actions())
+    if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled()) << a->toolTip().toStdString();
   EXPECT_TRUE(Frame->ActionValidate()->isEnabled());
   const QList<QAction*> font = Frame->FontMenu()->actions();
   EXPECT_EQ(font.last()->text(), "&Validate...");
