@@ -74,8 +74,17 @@ std::map<int, long> FirstCharOfGlyph(FT_Face Face, FT_CharMap Map) {
   return first;
 }
 
+// The standard-list index a format 2 post table gives the glyph, or -1.
+int StandardIndex(const std::vector<uint8_t>& Post, int Glyph) {
+  if (Post.size() < 34 || U16(Post, 0) != 2 || U16(Post, 2) != 0) return -1;
+  if (unsigned(Glyph) >= U16(Post, 32)) return -1;
+  const unsigned index = U16(Post, 34 + 2 * size_t(Glyph));
+  return index < unsigned(tsy::kStandardMacGlyphCount) ? int(index) : -1;
+}
+
 TFreeTypeKeys KeysOf(FT_Face Face) {
   TFreeTypeKeys k;
+  const std::vector<uint8_t> post = SfntTable(Face, "post");
   const int n = int(Face->num_glyphs);
   FT_CharMap uni = FindCharmap(Face, 3, 1), full = FindCharmap(Face, 3, 10), symbol = FindCharmap(Face, 3, 0);
   k.HasUnicode = uni != nullptr;
@@ -94,6 +103,9 @@ TFreeTypeKeys KeysOf(FT_Face Face) {
     if (FT_HAS_GLYPH_NAMES(Face)) {
       char name[256] = {};
       if (FT_Get_Glyph_Name(Face, FT_UInt(g), name, sizeof name) == 0) r.Name = name;
+      // The editor sorts by the names as it spells them, and it spells three
+      // of the standard Macintosh entries its own way ("null", "CR", ...).
+      if (const int standard = StandardIndex(post, g); standard >= 0) r.Name = tsy::StandardMacGlyph(standard).Name;
     }
     k.Records.push_back(r);
   }
