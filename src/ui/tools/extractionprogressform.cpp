@@ -1,10 +1,5 @@
 #include "tools/extractionprogressform.h"
 
-#include <QLabel>
-#include <QMetaObject>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <exception>
 
 #include "fontfile/collection.h"
@@ -42,75 +37,26 @@ private:
 QString TExtractionProgressForm::FailureText() { return QString::fromLatin1(TMyThread::kFailureText); }
 
 TExtractionProgressForm::TExtractionProgressForm(TExtractionJob Job, QWidget* Parent)
-    : QDialog(Parent), FJob(std::move(Job)) {
-  setWindowTitle(QStringLiteral("Extracting TrueType Fonts"));
-  auto* layout = new QVBoxLayout(this);
-  FText = new QLabel(this);
-  FText->setMinimumWidth(360);
-  FBar = new QProgressBar(this);
-  FBar->setRange(0, 100);
-  FCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  layout->addWidget(FText);
-  layout->addWidget(FBar);
-  layout->addWidget(FCancel, 0, Qt::AlignRight);
-  connect(FCancel, &QPushButton::clicked, this, [this] {
-    FStop = true;
-    if (FWorker) FWorker->Terminate();
-    FCancel->setEnabled(false);
-    FText->setText(QStringLiteral("Cancelling operation..."));
-  });
-}
+    : TWorkerProgressForm({.Title = QStringLiteral("Extracting TrueType Fonts"),
+                           .FailureText = FailureText(),
+                           .FailureWaitsForClose = false,
+                           .BusyCursor = false},
+                          Parent),
+      FJob(std::move(Job)) {}
 
 // The worker stops and is waited for before the window goes.
 TExtractionProgressForm::~TExtractionProgressForm() = default;
 
 int TExtractionProgressForm::exec() {
+  FWritten.clear();
   FWorker = std::make_unique<TExportFromTTCThread>(FJob);
-  FWorker->OnProgress = [this](const std::string& Text, int Percent) {
-    Progress(QString::fromStdString(Text), Percent);
-  };
-  auto ended = [this](const QString& Error) {
-    FError = Error;
-    FWritten = FWorker->Written;
-    WorkerEnded();
-  };
-  FWorker->OnDone = [ended](TMyThread&) { ended({}); };
-  FWorker->OnTerminated = [ended](TMyThread&) { ended({}); };
-  FWorker->OnFailed = [ended](TMyThread&, const std::string& Error) {
-    ended(Error.empty() ? QStringLiteral("Unknown error") : QString::fromStdString(Error));
-  };
-  FWorker->Start();
-  return QDialog::exec();
+  return RunWorker(*FWorker);
 }
 
-void TExtractionProgressForm::Progress(const QString& Text, int Percent) {
-  if (FStop) return;
-  if (FText->text() != Text) FText->setText(Text);
-  FBar->setValue(Percent);
-}
-
-void TExtractionProgressForm::WorkerEnded() {
-  FWorkerDone = true;
-  FWorker->Wait();
-  if (!FError.isEmpty()) {
-    FText->setText(FailureText());
-    FBar->setValue(100);
-    QDialog::reject();
-  } else if (FStop) {
-    QDialog::reject();
-  } else {
-    accept();
-  }
-}
-
-void TExtractionProgressForm::reject() {
-  // Escape and the close box cancel like the button; the window stays until
-  // the worker has stopped.
-  if (FWorkerDone) {
-    QDialog::reject();
-    return;
-  }
-  FCancel->click();
+bool TExtractionProgressForm::WorkerEnded(bool Completed) {
+  // What was written stays, also after a cancel or an error.
+  FWritten = FWorker->Written;
+  return Completed;
 }
 
 }  // namespace tsy

@@ -3,13 +3,10 @@
 // run. The run works on a worker thread while this modal window shows its
 // steps; "Cancel" (also Esc and the close box) asks the worker to stop and
 // the window waits for it. After an error the button becomes "Close".
-#include <QDialog>
 #include <QString>
 #include <memory>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "tools/workerprogressform.h"
 
 namespace tsy {
 
@@ -18,7 +15,7 @@ class TRecurReportList;
 class TRegistrySettings;
 class TTrueTypeFontManager;
 
-class TGenerateProblemReportForm : public QDialog {
+class TGenerateProblemReportForm : public TWorkerProgressForm {
   Q_OBJECT
 public:
   TGenerateProblemReportForm(TTrueTypeFontManager& Manager, TRecurReportList& ReportRoot, QWidget* Parent = nullptr,
@@ -33,33 +30,17 @@ public:
   // windows of the font hear of every changed glyph before it returns.
   int exec() override;
 
-  bool Finished() const { return FFinished; }
   int FixedCount() const { return FFixedCount; }
-  QString ErrorText() const { return FError; }
-  QLabel* TextLabel() const { return FText; }
-  QProgressBar* Bar() const { return FBar; }
-  QPushButton* CancelButton() const { return FCancel; }
 
   static QString FailureText();
 
 protected:
-  void reject() override;
+  bool WorkerEnded(bool Completed) override;
 
 private:
-  void Progress(const QString& Text, int Percent);
-  void WorkerEnded();
-  void CancelClicked();
-
   TTrueTypeFontManager& FManager;
   std::unique_ptr<TProblemReportGeneratorThread> FThread;
-  QLabel* FText;
-  QProgressBar* FBar;
-  QPushButton* FCancel;
-  bool FFinished = false;
-  bool FWorkerEnded = false;
-  bool FBusyCursor = false;
   int FFixedCount = 0;
-  QString FError;
 };
 
 }  // namespace tsy

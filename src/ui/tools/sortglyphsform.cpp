@@ -1,11 +1,5 @@
 #include "tools/sortglyphsform.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "dialogs/extendedwarningform.h"
 #include "document/fontmanager.h"
 #include "document/sortglyphs.h"
@@ -27,105 +21,34 @@ public:
 
 protected:
   void Run() override {
-    const std::atomic<bool>& stop = FStop;
-    std::optional<std::vector<int32_t>> order =
-        ComputeGlyphSortOrder(FKeys, [this](int Percent) { ReportProgress("Sorting glyphs", Percent); }, &stop);
+    std::optional<std::vector<int32_t>> order = ComputeGlyphSortOrder(
+        FKeys, [this](int Percent) { ReportProgress("Sorting glyphs", Percent); }, &StopRequest());
     if (order) Order = std::move(*order);
-  }
-
-public:
-  void RequestStop() {
-    FStop = true;
-    Terminate();
   }
 
 private:
   const TGlyphSortKeys& FKeys;
-  std::atomic<bool> FStop{false};
 };
 
 TSortGlyphsProgressForm::TSortGlyphsProgressForm(TGlyphSortKeys Keys, QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FKeys(std::move(Keys)) {
-  setWindowTitle(QStringLiteral("Sort Glyphs"));
-  auto* layout = new QVBoxLayout(this);
-  FText = new QLabel(this);
-  FText->setMinimumWidth(360);
-  FBar = new QProgressBar(this);
-  FBar->setRange(0, 100);
-  FCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  layout->addWidget(FText);
-  layout->addWidget(FBar);
-  layout->addWidget(FCancel, 0, Qt::AlignRight);
-  connect(FCancel, &QPushButton::clicked, this, [this] {
-    if (FWorkerDone) {
-      // After a failure the button reads "Close".
-      QDialog::reject();
-      return;
-    }
-    FStop = true;
-    if (FWorker) FWorker->RequestStop();
-    FCancel->setEnabled(false);
-    FText->setText(QStringLiteral("Cancelling operation..."));
-  });
-}
+    : TWorkerProgressForm(
+          {.Title = QStringLiteral("Sort Glyphs"), .FailureText = QString::fromLatin1(TMyThread::kFailureText)}, Parent),
+      FKeys(std::move(Keys)) {}
 
 TSortGlyphsProgressForm::~TSortGlyphsProgressForm() = default;
 
 int TSortGlyphsProgressForm::exec() {
+  FOrder.clear();
   FWorker = std::make_unique<TSortGlyphsThread>(FKeys);
-  FWorker->OnProgress = [this](const std::string& Text, int Percent) {
-    if (FStop) return;
-    const QString text = QString::fromStdString(Text);
-    if (FText->text() != text) FText->setText(text);
-    FBar->setValue(Percent);
-  };
-  FWorker->OnDone = [this](TMyThread&) { WorkerEnded(true); };
-  FWorker->OnTerminated = [this](TMyThread&) { WorkerEnded(false); };
-  FWorker->OnFailed = [this](TMyThread&, const std::string& Error) {
-    FError = QString::fromStdString(Error.empty() ? std::string("Unknown error") : Error);
-    FWorkerDone = true;
-    FWorker->Wait();
-    // The window stays, with the failure text, until the user closes it.
-    RestoreCursor();
-    FText->setText(QString::fromLatin1(TMyThread::kFailureText));
-    FBar->setValue(100);
-    FCancel->setText(QStringLiteral("Close"));
-    FCancel->setEnabled(true);
-  };
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  FBusyCursor = true;
-  FWorker->Start();
-  const int result = QDialog::exec();
-  if (!FWorkerDone) {
-    FWorker->RequestStop();
-    FWorker->Wait();
-  }
-  if (!FError.isEmpty() || result != Accepted) FOrder.clear();
-  RestoreCursor();
+  const int result = RunWorker(*FWorker);
+  if (result != Accepted) FOrder.clear();
   return result;
 }
 
-void TSortGlyphsProgressForm::RestoreCursor() {
-  if (!FBusyCursor) return;
-  FBusyCursor = false;
-  QApplication::restoreOverrideCursor();
-}
-
-void TSortGlyphsProgressForm::WorkerEnded(bool Completed) {
-  FWorkerDone = true;
-  FWorker->Wait();
-  if (Completed && !FStop && FWorker->Order.size() == FKeys.GlyphCount) {
-    FOrder = std::move(FWorker->Order);
-    accept();
-  } else {
-    QDialog::reject();
-  }
-}
-
-void TSortGlyphsProgressForm::reject() {
-  // Escape and the close box act as the button: the window stays until the
-  // worker has stopped.
-  FCancel->click();
+bool TSortGlyphsProgressForm::WorkerEnded(bool Completed) {
+  if (!Completed || FWorker->Order.size() != FKeys.GlyphCount) return false;
+  FOrder = std::move(FWorker->Order);
+  return true;
 }
 
 namespace sortglyphs {

@@ -4,7 +4,6 @@
 // the font's sort keys, and the reordering once the worker has finished.
 // The font is not touched while the worker runs, so Cancel (or a failure)
 // leaves it exactly as it was.
-#include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -12,10 +11,7 @@
 #include <vector>
 
 #include "tools/glyphsort.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "tools/workerprogressform.h"
 
 namespace tsy {
 
@@ -23,7 +19,7 @@ class TFontOverviewForm;
 class TRegistrySettings;
 class TSortGlyphsThread;
 
-class TSortGlyphsProgressForm : public QDialog {
+class TSortGlyphsProgressForm : public TWorkerProgressForm {
   Q_OBJECT
 public:
   explicit TSortGlyphsProgressForm(TGlyphSortKeys Keys, QWidget* Parent = nullptr);
@@ -35,28 +31,14 @@ public:
 
   // The computed order (NewOrder[new] = old glyph); empty unless accepted.
   const std::vector<int32_t>& NewOrder() const { return FOrder; }
-  QString ErrorText() const { return FError; }
-  QLabel* TextLabel() const { return FText; }
-  QProgressBar* Bar() const { return FBar; }
-  QPushButton* CancelButton() const { return FCancel; }
 
 protected:
-  void reject() override;
+  bool WorkerEnded(bool Completed) override;
 
 private:
-  void WorkerEnded(bool Completed);
-  void RestoreCursor();
-
   TGlyphSortKeys FKeys;
   std::unique_ptr<TSortGlyphsThread> FWorker;
   std::vector<int32_t> FOrder;
-  QString FError;
-  bool FStop = false;
-  bool FWorkerDone = false;
-  bool FBusyCursor = false;
-  QLabel* FText;
-  QProgressBar* FBar;
-  QPushButton* FCancel;
 };
 
 namespace sortglyphs {

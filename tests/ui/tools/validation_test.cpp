@@ -246,12 +246,12 @@ TEST_F(ValidationWindows, ProgressWindowCancelAndFailure) {
   failing.Thread().SetSingleGlyph(99);
   QString shown;
   std::function<void(TGenerateProblemReportForm*, int)> whenFailed = [&](TGenerateProblemReportForm* Form, int Tries) {
-    if (!Form->Finished() && Tries > 0) {
+    if (!Form->Failed() && Tries > 0) {
       QTimer::singleShot(10, Form, [&, Form, Tries] { whenFailed(Form, Tries - 1); });
       return;
     }
     shown = Form->TextLabel()->text();
-    EXPECT_TRUE(Form->Finished());
+    EXPECT_TRUE(Form->Failed());
     EXPECT_EQ(Form->CancelButton()->text(), "Close");
     EXPECT_TRUE(Form->CancelButton()->isEnabled());
     Form->CancelButton()->click();
