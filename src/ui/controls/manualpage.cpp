@@ -38,6 +38,13 @@ bool OpenManualPage(const QString& Page) {
   return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
 }
 
+QPushButton* NewHelpButton(QWidget* Parent, const QString& Page) {
+  if (ManualPageFile(Page).isEmpty()) return nullptr;
+  auto* help = new QPushButton(QStringLiteral("&Help"), Parent);
+  QObject::connect(help, &QPushButton::clicked, help, [Page] { OpenManualPage(Page); });
+  return help;
+}
+
 QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page) {
   if (ManualPageFile(Page).isEmpty()) return nullptr;
   QPushButton* help = Buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);

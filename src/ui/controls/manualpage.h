@@ -8,6 +8,7 @@
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
+class QWidget;
 class QUrl;
 
 namespace tsy {
@@ -18,6 +19,9 @@ QString ManualPageFile(const QString& Page);
 // Opens Page in the desktop's browser; false when the page is missing.
 bool OpenManualPage(const QString& Page);
 
+// A "&Help" button for Page, for a row of buttons laid out by hand; nullptr
+// when the page is missing.
+QPushButton* NewHelpButton(QWidget* Parent, const QString& Page);
 // Adds a "&Help" button for Page to Buttons when the page exists; returns
 // it (nullptr when the page is missing).
 QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page);

@@ -91,12 +91,7 @@ TAutoNameForm::TAutoNameForm(TAutoNaming& Naming, const TTrueTypeFont& Font, boo
   FPages->addWidget(second);
 
   auto* buttons = new QHBoxLayout;
-  if (QPushButton* help = new QPushButton(QStringLiteral("&Help"), this); !ManualPageFile("autonaming").isEmpty()) {
-    buttons->addWidget(help);
-    connect(help, &QPushButton::clicked, this, [] { OpenManualPage(QStringLiteral("autonaming")); });
-  } else {
-    delete help;
-  }
+  if (QPushButton* help = NewHelpButton(this, QStringLiteral("autonaming"))) buttons->addWidget(help);
   buttons->addStretch(1);
   FBack = new QPushButton(QStringLiteral("< &Back"), this);
   FNext = new QPushButton(QStringLiteral("&Next >"), this);

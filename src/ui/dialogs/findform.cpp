@@ -41,11 +41,7 @@ QPushButton* PageButtons(QVBoxLayout* Layout, QWidget* Page, const QString& Defa
   row->addStretch(1);
   row->addWidget(main);
   row->addWidget(cancel);
-  if (!ManualPageFile(QStringLiteral("find")).isEmpty()) {
-    auto* help = new QPushButton(QStringLiteral("&Help"), Page);
-    QObject::connect(help, &QPushButton::clicked, Page, [] { OpenManualPage(QStringLiteral("find")); });
-    row->addWidget(help);
-  }
+  if (QPushButton* help = NewHelpButton(Page, QStringLiteral("find"))) row->addWidget(help);
   QObject::connect(cancel, &QPushButton::clicked, Dialog, &QWidget::hide);
   Layout->addStretch(1);
   Layout->addLayout(row);

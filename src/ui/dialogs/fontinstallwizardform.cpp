@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
 #include "settings/registrysettings.h"
 
 namespace tsy {
@@ -99,6 +100,7 @@ TFontInstallWizardForm::TFontInstallWizardForm(TRegistrySettings& Settings, cons
   buttons->addWidget(FBack);
   buttons->addWidget(FNext);
   buttons->addWidget(FCancel);
+  if (QPushButton* help = NewHelpButton(this, QStringLiteral("installfont"))) buttons->addWidget(help);
   layout->addLayout(buttons);
   connect(FBack, &QPushButton::clicked, this, &TFontInstallWizardForm::Back);
   connect(FNext, &QPushButton::clicked, this, &TFontInstallWizardForm::Next);

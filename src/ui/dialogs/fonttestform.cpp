@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "controls/extendedspinedit.h"
+#include "controls/manualpage.h"
 #include "fontfile/tables/name.h"
 #include "settings/registrysettings.h"
 
@@ -80,6 +81,7 @@ TFontTestForm::TFontTestForm(TRegistrySettings& Settings, const QString& Family,
   tools->addWidget(FWritingSystems, 1);
   FPrint = new QPushButton("&Print", this);
   tools->addWidget(FPrint);
+  if (QPushButton* help = NewHelpButton(this, QStringLiteral("testfont"))) tools->addWidget(help);
   layout->addLayout(tools);
   FEditor = new QPlainTextEdit(this);
   FEditor->setLineWrapMode(QPlainTextEdit::NoWrap);

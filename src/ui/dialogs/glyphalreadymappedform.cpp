@@ -54,11 +54,7 @@ TGlyphAlreadyMappedForm::TGlyphAlreadyMappedForm(const QString& Text, const TTru
   FYes->setDefault(true);
   buttons->addWidget(FYes);
   buttons->addWidget(FNo);
-  if (!ManualPageFile(QStringLiteral("glyphalreadymapped")).isEmpty()) {
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    connect(help, &QPushButton::clicked, this, [] { OpenManualPage(QStringLiteral("glyphalreadymapped")); });
-    buttons->addWidget(help);
-  }
+  if (QPushButton* help = NewHelpButton(this, QStringLiteral("glyphalreadymapped"))) buttons->addWidget(help);
   right->addLayout(buttons);
   layout->addLayout(right, 1);
   connect(FYes, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/manualpage.h"
 #include "controls/extendedspinedit.h"
 
 namespace tsy {
@@ -41,6 +42,7 @@ TInsertGlyphForm::TInsertGlyphForm(int GlyphCount, int SelectedCount, QWidget* P
   layout->addWidget(group);
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(FButtons, QStringLiteral("insertglyphs"));
   connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(FButtons);

@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
+
 namespace tsy {
 
 namespace {
@@ -69,6 +71,7 @@ TInstalledFontsForm::TInstalledFontsForm(const TFontList& Fonts, QWidget* Parent
   layout->addLayout(row);
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(FButtons, QStringLiteral("installedfonts"));
   layout->addWidget(FButtons);
   connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
 #include "shell/tsyapplication.h"
 
 namespace tsy {
@@ -49,6 +50,7 @@ TLoadRepairsForm::TLoadRepairsForm(const QString& FileName, const QStringList& R
   FCopy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
   FSave = buttons->addButton(QStringLiteral("&Save As..."), QDialogButtonBox::ActionRole);
   QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  AddHelpButton(buttons, QStringLiteral("loadrepairs"));
   close->setDefault(true);
   connect(FCopy, &QPushButton::clicked, this, Guarded([this] { CopyClicked(); }));
   connect(FSave, &QPushButton::clicked, this, Guarded([this] { SaveClicked(); }));

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
+
 namespace tsy {
 
 namespace {
@@ -49,6 +51,7 @@ TNewTrueTypeFontForm::TNewTrueTypeFontForm(QWidget* Parent) : QDialog(Parent) {
   layout->addLayout(row);
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(FButtons, QStringLiteral("newfont"));
   layout->addWidget(FButtons);
   connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);

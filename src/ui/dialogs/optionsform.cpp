@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
 #include "common/numeric.h"
 #include "controls/extendedcustomedit.h"
 #include "controls/extendedspinedit.h"
@@ -83,6 +84,7 @@ TOptionsForm::TOptionsForm(TRegistrySettings& Settings, QWidget* Parent) : QDial
   FPageList->setCurrentRow(0);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(buttons, QStringLiteral("options"));
   buttons->setObjectName(QStringLiteral("Buttons"));
   connect(buttons, &QDialogButtonBox::accepted, this, Guarded([this] { OkClicked(); }));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
+
 namespace tsy {
 
 TPasteSpecialForm::TPasteSpecialForm(QWidget* Parent) : QDialog(Parent) {
@@ -34,6 +36,7 @@ TPasteSpecialForm::TPasteSpecialForm(QWidget* Parent) : QDialog(Parent) {
   layout->addWidget(FModes);
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(FButtons, QStringLiteral("pasteparts"));
   connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(FButtons);

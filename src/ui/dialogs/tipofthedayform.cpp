@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
 #include "common/resources.h"
 #include "settings/registrysettings.h"
 #include "shell/tsyapplication.h"
@@ -55,6 +56,7 @@ TTipOfTheDayForm::TTipOfTheDayForm(TRegistrySettings& Settings, QWidget* Parent,
   auto* buttons = new QDialogButtonBox(this);
   FNext = buttons->addButton(QStringLiteral("&Next tip"), QDialogButtonBox::ActionRole);
   QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  AddHelpButton(buttons, QStringLiteral("tipoftheday"));
   close->setDefault(true);
   connect(FNext, &QPushButton::clicked, this, &TTipOfTheDayForm::NextTip);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/extendedspinedit.h"
+#include "controls/manualpage.h"
 #include "fontfile/stream.h"
 #include "glyphedit/displaypainter.h"
 #include "settings/registrysettings.h"
@@ -88,6 +89,7 @@ TGuideLineModifyForm::TGuideLineModifyForm(QWidget* Parent) : QDialog(Parent) {
   }
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(buttons, QStringLiteral("guidelines"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -198,6 +200,7 @@ TGuideLinesForm::TGuideLinesForm(QWidget* Parent) : QDialog(Parent) {
   }
   right->addLayout(row);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(buttons, QStringLiteral("guidelines"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   right->addWidget(buttons);
@@ -370,6 +373,7 @@ TGridForm::TGridForm(QWidget* Parent) : QDialog(Parent) {
   layout->addLayout(fixed);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(buttons, QStringLiteral("gridoptions"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/manualpage.h"
 #include "fontfile/collection.h"
 #include "settings/registrysettings.h"
 #include "shell/tsyapplication.h"
@@ -74,6 +75,7 @@ TExtractFromTTCForm::TExtractFromTTCForm(QWidget* Parent) : QDialog(Parent) {
   buttons->addWidget(FBack);
   buttons->addWidget(FNext);
   buttons->addWidget(cancel);
+  if (QPushButton* help = NewHelpButton(this, QStringLiteral("extractttc"))) buttons->addWidget(help);
   layout->addLayout(buttons);
   FBack->hide();
 
