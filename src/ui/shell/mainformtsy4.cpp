@@ -251,7 +251,7 @@ void TMainFormTSY4::CreateMenus() {
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   CreateZoomActions(view);
-  QMenu* bars = view->addMenu(QStringLiteral("&Toolbars"));
+  QMenu* bars = FToolbarsMenu = view->addMenu(QStringLiteral("&Toolbars"));
   QAction* standard = FToolbar->toggleViewAction();
   standard->setText(QStringLiteral("&Standard"));
   bars->addAction(standard);
@@ -805,6 +805,13 @@ void TMainFormTSY4::ReopenFile(const QString& FileName) {
   }
   if (!OpenFontFile(FileName)) RemoveRecentFile(FileName);
   UpdateInterface();
+}
+
+QMenu* TMainFormTSY4::createPopupMenu() {
+  // The items of View > Toolbars themselves, so both stay checked alike.
+  auto* menu = new QMenu(this);
+  menu->addActions(FToolbarsMenu->actions());
+  return menu;
 }
 
 void TMainFormTSY4::UpdateInterface() {

@@ -113,6 +113,9 @@ public:
   QMenu* FormatMenu() const { return FFormatMenu; }
   QMenu* FontMenu() const { return FFontMenu; }
   QMenu* ToolsMenu() const { return FToolsMenu; }
+  // View > Toolbars; a right click on the toolbars shows the same items.
+  QMenu* ToolbarsMenu() const { return FToolbarsMenu; }
+  QMenu* createPopupMenu() override;
   QAction* ActionTest() const { return FTest; }
   QAction* ActionRepeat() const { return FRepeat; }
   QAction* ActionInsertGlyph() const { return FInsertGlyph; }
@@ -293,6 +296,7 @@ private:
   QMenu* FFormatMenu = nullptr;
   QMenu* FFontMenu = nullptr;
   QMenu* FToolsMenu = nullptr;
+  QMenu* FToolbarsMenu = nullptr;
   QAction* FTest = nullptr;
   QAction *FRepeat = nullptr, *FChangeDirection = nullptr, *FCurveOn = nullptr, *FCurveOff = nullptr;
   QAction *FJoinContours = nullptr, *FSplitContours = nullptr, *FInsertPoints = nullptr, *FInsertGlyph = nullptr;

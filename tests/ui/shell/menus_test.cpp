@@ -4,10 +4,13 @@
 // (contour and point mode) and with an editor of a composite glyph.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
@@ -150,6 +153,25 @@ TEST(FrameMenus, EveryItemHasItsCaptionShortcutAndEnabledStateInEachWindow) {
   ASSERT_EQ(font.Outlines.Items(size_t(aacute))->GetKind(), okComposite);
   frame.OpenGlyphEditor(form, aacute);
   check(Composite, "a composite glyph's editor");
+}
+
+// A right click on the toolbars offers View > Toolbars' own items: toggling
+// one there checks it in the menu too.
+TEST(FrameMenus, TheToolbarMenuOfTheDockIsViewToolbars) {
+  TMainFormTSY4 frame;
+  frame.show();
+  std::unique_ptr<QMenu> popup(frame.createPopupMenu());
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->actions(), frame.ToolbarsMenu()->actions());
+  QAction* grid = Item(frame, "&View/&Toolbars/G&rid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isChecked());
+  for (QAction* a : popup->actions())
+    if (a->text() == "G&rid") a->trigger();
+  EXPECT_FALSE(grid->isChecked());
+  EXPECT_TRUE(frame.findChild<QToolBar*>("ToolbarGrid")->isHidden());
+  grid->trigger();  // the stored layout stays as it was
+  EXPECT_TRUE(grid->isChecked());
 }
 
 }  // namespace
