@@ -22,17 +22,6 @@ namespace tsy {
 namespace {
 
 // Every button and unwrapped label of Page gets at least the width its text needs.
-void ExpectNothingClipped(QWidget* Page, const QString& Where) {
-  for (QAbstractButton* button : Page->findChildren<QAbstractButton*>()) {
-    if (!button->isVisible() || button->text().isEmpty()) continue;
-    EXPECT_GE(button->width(), button->sizeHint().width()) << Where.toStdString() << ": " << button->text().toStdString();
-  }
-  for (QLabel* label : Page->findChildren<QLabel*>()) {
-    if (!label->isVisible() || label->wordWrap() || label->text().isEmpty()) continue;
-    EXPECT_GE(label->width(), label->sizeHint().width()) << Where.toStdString() << ": " << label->text().toStdString();
-  }
-}
-
 void ExpectSaved(const QImage& Image, const QString& Name) {
   ASSERT_FALSE(Image.isNull()) << Name.toStdString();
   const QString folder = test::ScreenshotDirectory();
@@ -51,7 +40,7 @@ TEST(Screenshots, OptionsPages) {
     QCoreApplication::processEvents();
     const QString file = "options-" + name.toLower();
     ExpectSaved(test::GrabWidget(&form, file), file);
-    ExpectNothingClipped(form.Page(name), name);
+    test::ExpectNothingClipped(form.Page(name), name.toStdString());
   }
 }
 
@@ -104,12 +93,12 @@ TEST(Screenshots, SmallDialogs) {
   TTipOfTheDayForm tip(settings);
   tip.show();
   ExpectSaved(test::GrabWidget(&tip, "tip-of-the-day"), "tip-of-the-day");
-  ExpectNothingClipped(&tip, "tip");
+  test::ExpectNothingClipped(&tip, "tip");
   TExtendedWarningForm warning("This option will be used for all fonts openend with the Tessary. Are you sure you "
                                "want to select this option?");
   warning.show();
   ExpectSaved(test::GrabWidget(&warning, "warning"), "warning");
-  ExpectNothingClipped(&warning, "warning");
+  test::ExpectNothingClipped(&warning, "warning");
 }
 
 }  // namespace

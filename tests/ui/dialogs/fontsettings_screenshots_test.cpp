@@ -46,18 +46,6 @@ QPalette Dark() {
   return p;
 }
 
-void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
-  for (QAbstractButton* b : Dialog->findChildren<QAbstractButton*>())
-    if (b->isVisible() && !b->text().isEmpty())
-      EXPECT_GE(b->width(), b->sizeHint().width()) << Where << ": " << b->text().toStdString();
-  for (QLabel* l : Dialog->findChildren<QLabel*>())
-    if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap())
-      EXPECT_GE(l->width(), l->sizeHint().width()) << Where << ": " << l->text().toStdString();
-  for (TvnxExtendedSpinEdit* f : Dialog->findChildren<TvnxExtendedSpinEdit*>())
-    if (f->isVisible())
-      EXPECT_GE(f->width(), f->fontMetrics().horizontalAdvance(f->text())) << Where << ": " << f->objectName().toStdString();
-}
-
 TEST(Screenshots, FontSettings) {
   TTrueTypeFont font;
   TRegistrySettings memory(std::make_shared<TMemorySettingsBackend>());
@@ -83,7 +71,7 @@ TEST(Screenshots, FontSettings) {
       QApplication::processEvents();
       const QString name = QStringLiteral("fontsettings-") + form.Pages()->tabText(page).toLower();
       test::GrabWidget(&form, name + suffix);
-      ExpectNothingClipped(&form, name.toStdString());
+      test::ExpectNothingClipped(&form, name.toStdString());
     }
     form.hide();
     TFontHeaderFlagsForm flags(head.flags);

@@ -38,21 +38,12 @@
 #include "settings/settingsbackend.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
+#include "support/fontfixtures.h"
 
 namespace tsy {
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kFreeSerif = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
-const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-
-std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
-  auto m = std::make_unique<TTrueTypeFontManager>();
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  LoadFontWithSettings(m->Font(), File, settings);
-  m->SetFileName(File);
-  return m;
-}
+using namespace test;
 
 template <class T>
 T& Table(TTrueTypeFontManager& M, const char* Tag) {
@@ -92,15 +83,6 @@ bool Edit(TTrueTypeFontManager& M, std::function<void(TFontSettingsForm&)> Befor
   TSettingsRun run(std::move(Before));
   TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
   return M.EditFontSettings(editor);
-}
-
-std::vector<std::string> InstalledTrueTypeFonts() {
-  std::vector<std::string> files;
-  QDirIterator it(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) files.push_back(it.next().toStdString());
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 // ---------------------------------------------------------------------------

@@ -25,33 +25,6 @@
 namespace tsy {
 namespace {
 
-void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
-  for (QAbstractButton* button : Dialog->findChildren<QAbstractButton*>()) {
-    if (!button->isVisibleTo(Dialog) || button->text().isEmpty()) continue;
-    EXPECT_GE(button->width(), button->sizeHint().width()) << Where << ": " << button->text().toStdString();
-  }
-  for (QLabel* label : Dialog->findChildren<QLabel*>()) {
-    if (!label->isVisibleTo(Dialog) || label->wordWrap() || label->text().isEmpty()) continue;
-    EXPECT_GE(label->width(), label->sizeHint().width()) << Where << ": " << label->text().toStdString();
-  }
-}
-
-QPalette DarkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(45, 45, 48));
-  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  p.setColor(QPalette::Base, QColor(30, 30, 30));
-  p.setColor(QPalette::Text, QColor(220, 220, 220));
-  p.setColor(QPalette::Button, QColor(60, 60, 64));
-  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  p.setColor(QPalette::Highlight, QColor(38, 79, 120));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-  return p;
-}
-
 TEST(Screenshots, MappingDialogs) {
   TTrueTypeFont font;
   TRegistrySettings memory(std::make_shared<TMemorySettingsBackend>());
@@ -59,7 +32,7 @@ TEST(Screenshots, MappingDialogs) {
   memory.SetGlyphCaptionType(4);
   const QPalette light = QApplication::palette();
   for (const bool dark : {false, true}) {
-    QApplication::setPalette(dark ? DarkPalette() : light);
+    QApplication::setPalette(dark ? test::DarkPalette() : light);
     const QString suffix = dark ? QStringLiteral("-dark") : QString();
     TTableCmap cmap;
     cmap.Assign(*font.Cmap());
@@ -70,14 +43,14 @@ TEST(Screenshots, MappingDialogs) {
     mappings.SelectGlyph(font.Cmap()->UnicodeGlyph(0xC5));  // Å: one glyph, two characters
     QCoreApplication::processEvents();
     EXPECT_FALSE(test::GrabWidget(&mappings, "mappings" + suffix).isNull());
-    ExpectNothingClipped(&mappings, "mappings");
+    test::ExpectNothingClipped(&mappings, "mappings");
 
     TAddCharacterToGlyphIndexMappingForm add(*cmap.FindSubTable(3, 1), false, true);
     add.show();
     add.SelectBlock(2);  // Latin Extended-A
     QCoreApplication::processEvents();
     test::GrabWidget(&add, "addmapping" + suffix);
-    ExpectNothingClipped(&add, "addmapping");
+    test::ExpectNothingClipped(&add, "addmapping");
 
     TGlyphAlreadyMappedForm already(QStringLiteral("Character already mapped to glyph $0024.\nDo you want to overrule "
                                                    "this mapping?"),
@@ -85,7 +58,7 @@ TEST(Screenshots, MappingDialogs) {
     already.show();
     QCoreApplication::processEvents();
     test::GrabWidget(&already, "glyphalreadymapped" + suffix);
-    ExpectNothingClipped(&already, "glyphalreadymapped");
+    test::ExpectNothingClipped(&already, "glyphalreadymapped");
 
     TTablePost post;
     post.Assign(*font.Post());
@@ -94,7 +67,7 @@ TEST(Screenshots, MappingDialogs) {
     names.SelectGlyph(3);
     QCoreApplication::processEvents();
     test::GrabWidget(&names, "postscriptnames" + suffix);
-    ExpectNothingClipped(&names, "postscriptnames");
+    test::ExpectNothingClipped(&names, "postscriptnames");
   }
   QApplication::setPalette(light);
 }

@@ -38,51 +38,18 @@
 #include "fontfile/tables/post.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "support/fontfixtures.h"
 
 namespace tsy {
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-const char* const kFreeSerif = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
-const char* const kDroid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
-
-std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
-  auto m = std::make_unique<TTrueTypeFontManager>();
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  LoadFontWithSettings(m->Font(), File, settings);
-  m->SetFileName(File);
-  return m;
-}
-
-std::vector<uint8_t> SavedBytes(TTrueTypeFont& Font) {
-  TMemoryStream m;
-  Font.SaveToStream(m);
-  return m.Bytes();
-}
+using namespace test;
 
 QString TempFile(const char* Name) {
   return QDir::tempPath() + "/tsy-" + Name + "-" + QString::number(QCoreApplication::applicationPid()) + ".ttf";
 }
 
 // Runs Before on the dialog, then presses OK (or Cancel).
-class TPressing {
- public:
-  explicit TPressing(std::function<void(QDialog&)> Before = {}, bool Cancel = false) {
-    FPrevious = TDialogTableEditor::SetRunner([Before, Cancel](QDialog& D) {
-      if (Before) Before(D);
-      auto* box = D.findChild<QDialogButtonBox*>();
-      if (!box) return int(QDialog::Rejected);
-      if (QPushButton* b = box->button(Cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)) b->click();
-      return D.result();
-    });
-  }
-  ~TPressing() { TDialogTableEditor::SetRunner(FPrevious); }
-
- private:
-  TDialogTableEditor::TRunner FPrevious;
-};
-
 // Records the messages; questions and sub-dialogs answered by the test.
 struct TPromptLog {
   std::vector<std::string> Messages;
@@ -100,15 +67,6 @@ struct TPromptLog {
   }
   ~TPromptLog() { SetMappingPrompts(Previous); }
 };
-
-std::vector<std::string> InstalledTrueTypeFonts() {
-  std::vector<std::string> files;
-  QDirIterator it(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) files.push_back(it.next().toStdString());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 int FreeTypeGlyphOf(const QString& File, uint32_t Code) {
   FT_Library library;

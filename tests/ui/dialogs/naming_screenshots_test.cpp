@@ -28,39 +28,11 @@
 namespace tsy {
 namespace {
 
-void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
-  for (QAbstractButton* button : Dialog->findChildren<QAbstractButton*>()) {
-    if (!button->isVisibleTo(Dialog) || button->text().isEmpty()) continue;
-    EXPECT_GE(button->width(), button->sizeHint().width()) << Where << ": " << button->text().toStdString();
-  }
-  for (QLabel* label : Dialog->findChildren<QLabel*>()) {
-    if (!label->isVisibleTo(Dialog) || label->wordWrap() || label->text().isEmpty()) continue;
-    EXPECT_GE(label->width(), label->sizeHint().width()) << Where << ": " << label->text().toStdString();
-  }
-}
-
-QPalette DarkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(45, 45, 48));
-  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  p.setColor(QPalette::Base, QColor(30, 30, 30));
-  p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-  p.setColor(QPalette::Text, QColor(220, 220, 220));
-  p.setColor(QPalette::Button, QColor(60, 60, 64));
-  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  p.setColor(QPalette::Highlight, QColor(38, 79, 120));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-  return p;
-}
-
 void Shoot(QDialog& Dialog, const QString& Name) {
   Dialog.show();
   QCoreApplication::processEvents();
   EXPECT_FALSE(test::GrabWidget(&Dialog, Name).isNull()) << Name.toStdString();
-  ExpectNothingClipped(&Dialog, Name.toStdString());
+  test::ExpectNothingClipped(&Dialog, Name.toStdString());
   Dialog.hide();
 }
 
@@ -78,7 +50,7 @@ TEST(Screenshots, NamingDialogs) {
   const QPalette light = QApplication::palette();
   const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x2") : QString();
   for (const bool dark : {false, true}) {
-    QApplication::setPalette(dark ? DarkPalette() : light);
+    QApplication::setPalette(dark ? test::DarkPalette() : light);
     const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + scale;
     TPlatformInformation info;
     memory.SetFindLanguageID(1033);

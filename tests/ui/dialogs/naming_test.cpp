@@ -40,21 +40,14 @@
 #include "naming/subfamily.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "support/fontfixtures.h"
 
 namespace tsy {
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kFreeSerif = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
-const char* const kFreeSerifBoldItalic = "/usr/share/fonts/truetype/freefont/FreeSerifBoldItalic.ttf";
+using namespace test;
 
-std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
-  auto m = std::make_unique<TTrueTypeFontManager>();
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  LoadFontWithSettings(m->Font(), File, settings);
-  m->SetFileName(File);
-  return m;
-}
+const char* const kFreeSerifBoldItalic = "/usr/share/fonts/truetype/freefont/FreeSerifBoldItalic.ttf";
 
 std::vector<uint8_t> NameBytes(const TTrueTypeFont& Font) { return TableBytes(*Font.FindTable("name")); }
 

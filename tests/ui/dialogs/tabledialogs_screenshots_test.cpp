@@ -37,19 +37,6 @@
 namespace tsy {
 namespace {
 
-void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
-  for (QAbstractButton* button : Dialog->findChildren<QAbstractButton*>()) {
-    if (!button->isVisibleTo(Dialog) || button->text().isEmpty()) continue;
-    EXPECT_GE(button->width(), button->sizeHint().width()) << Where << ": " << button->text().toStdString();
-  }
-  for (QLabel* label : Dialog->findChildren<QLabel*>()) {
-    if (!label->isVisibleTo(Dialog) || label->wordWrap() || label->text().isEmpty() ||
-        label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
-      continue;
-    EXPECT_GE(label->width(), label->sizeHint().width()) << Where << ": " << label->text().toStdString();
-  }
-}
-
 QString Suffix() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x2") : QString(); }
 
 TEST(Screenshots, TableDialogs) {
@@ -106,7 +93,7 @@ TEST(Screenshots, TableDialogs) {
       QCoreApplication::processEvents();
       const QImage picture = test::GrabWidget(dialog.get(), file + suffix);
       EXPECT_FALSE(picture.isNull()) << file.toStdString();
-      ExpectNothingClipped(dialog.get(), file.toStdString());
+      test::ExpectNothingClipped(dialog.get(), file.toStdString());
       if (auto* tables = dynamic_cast<TFontTablesForm*>(dialog.get())) {
         tables->Pages()->setCurrentIndex(1);
         QCoreApplication::processEvents();

@@ -59,59 +59,15 @@
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
+#include "support/fontfixtures.h"
 
 namespace tsy {
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kDroid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
-const char* const kFreeSans = "/usr/share/fonts/truetype/freefont/FreeSans.ttf";
+using namespace test;
+
 // Version 1 gasp flags (bits 2 and 3), like most FreeFont files.
 const char* const kFreeSansBold = "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf";
-const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-
-std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
-  auto m = std::make_unique<TTrueTypeFontManager>();
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  LoadFontWithSettings(m->Font(), File, settings);
-  m->SetFileName(File);
-  return m;
-}
-
-std::vector<uint8_t> SavedBytes(TTrueTypeFont& Font) {
-  TMemoryStream m;
-  Font.SaveToStream(m);
-  return m.Bytes();
-}
-
-// Presses a dialog's OK button (or, with Cancel, its Cancel button) instead
-// of running it, and gives the result the dialog ended with.
-class TPressing {
- public:
-  explicit TPressing(std::function<void(QDialog&)> Before = {}, bool Cancel = false) {
-    FPrevious = TDialogTableEditor::SetRunner([Before, Cancel](QDialog& D) {
-      if (Before) Before(D);
-      auto* box = D.findChild<QDialogButtonBox*>();
-      if (!box) return int(QDialog::Rejected);
-      QPushButton* b = box->button(Cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok);
-      if (b) b->click();
-      return D.result();
-    });
-  }
-  ~TPressing() { TDialogTableEditor::SetRunner(FPrevious); }
-
- private:
-  TDialogTableEditor::TRunner FPrevious;
-};
-
-std::vector<std::string> InstalledTrueTypeFonts() {
-  std::vector<std::string> files;
-  QDirIterator it(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) files.push_back(it.next().toStdString());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // ---------------------------------------------------------------------------
 // The rule of every table dialog

@@ -1,10 +1,13 @@
 #include "support/screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace tsy::test {
 
@@ -18,6 +21,17 @@ QImage GrabWidget(QWidget* Widget, const QString& Name) {
   const QString folder = ScreenshotDirectory();
   if (!folder.isEmpty() && QDir().mkpath(folder)) image.save(QDir(folder).filePath(Name + ".png"), "PNG");
   return image;
+}
+
+void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
+  for (QAbstractButton* button : Dialog->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(Dialog) || button->text().isEmpty()) continue;
+    EXPECT_GE(button->width(), button->sizeHint().width()) << Where << ": " << button->text().toStdString();
+  }
+  for (QLabel* label : Dialog->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(Dialog) || label->wordWrap() || label->text().isEmpty()) continue;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << Where << ": " << label->text().toStdString();
+  }
 }
 
 QPalette DarkPalette() {

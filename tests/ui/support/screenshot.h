@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -16,6 +17,10 @@ QString ScreenshotDirectory();
 // Grabs Widget (laid out and polished first) and, when a folder is set, writes
 // <folder>/<Name>.png. Returns the grabbed picture.
 QImage GrabWidget(QWidget* Widget, const QString& Name);
+
+// Every visible button, and every label that does not wrap, of a shown
+// Dialog is at least as wide as its text needs; Where names the picture.
+void ExpectNothingClipped(QWidget* Dialog, const std::string& Where);
 
 // A dark desktop palette, for pictures in a dark theme.
 QPalette DarkPalette();
