@@ -192,7 +192,10 @@ QWidget* TConvertBitmapToContoursForm::CreateGlyphPage() {
     b->setAccessibleName(QString::fromLatin1(kAnchorTips[i]));
     // A dot in the button's corner, edge or middle shows which point of the
     // box is placed.
-    b->setText(QStringLiteral("\u25CF"));
+    b->setText(QStringLiteral("\u25CB"));
+    connect(b, &QToolButton::toggled, b, [b](bool On) {
+      b->setText(On ? QStringLiteral("\u25CF") : QStringLiteral("\u25CB"));
+    });
     grid->addWidget(b, i / 3, i % 3);
     group->addButton(b, i);
     FAnchors[size_t(i)] = b;
@@ -201,6 +204,8 @@ QWidget* TConvertBitmapToContoursForm::CreateGlyphPage() {
   auto* xy = new QGridLayout;
   FX = IntegerEdit(position, -32768, 32767, 0);
   FY = IntegerEdit(position, -32768, 32767, 0);
+  FX->setMaximumWidth(90);
+  FY->setMaximumWidth(90);
   auto* xLabel = new QLabel(QStringLiteral("&X position"), position);
   auto* yLabel = new QLabel(QStringLiteral("&Y position"), position);
   xLabel->setBuddy(FX);
@@ -210,11 +215,13 @@ QWidget* TConvertBitmapToContoursForm::CreateGlyphPage() {
   xy->addWidget(yLabel, 1, 0);
   xy->addWidget(FY, 1, 1);
   pl->addLayout(xy);
+  pl->addStretch();
   layout->addWidget(position);
 
   auto* size = new QGroupBox(QStringLiteral(" Size "), page);
   auto* sl = new QHBoxLayout(size);
   FMultiplier = IntegerEdit(size, 1, 100, 4);
+  FMultiplier->setMaximumWidth(90);
   auto* mLabel = new QLabel(QStringLiteral("&Multiplier"), size);
   mLabel->setBuddy(FMultiplier);
   sl->addWidget(mLabel);
