@@ -28,6 +28,9 @@ expect 2 "edit with --insert COUNT 0" -- "$tool" edit a.ttf b.ttf --insert 3:0
 expect 2 "names without --generate" -- "$tool" names a.ttf b.ttf
 expect 2 "names without OUT" -- "$tool" names a.ttf --generate
 expect 2 "autoname without --family" -- "$tool" autoname a.ttf b.ttf
+expect 2 "trace without OUT" -- "$tool" trace a.ttf 3 image.png
+expect 2 "trace with a bad --smooth" -- "$tool" trace a.ttf 3 image.png b.ttf --smooth blur
+expect 2 "trace with --anchor 9" -- "$tool" trace a.ttf 3 image.png b.ttf --anchor 9
 expect 2 "autoname with an empty family" -- "$tool" autoname a.ttf b.ttf --family "  "
 expect 2 "autoname with an unknown style" -- "$tool" autoname a.ttf b.ttf --family F --style Heavy
 expect 2 "sort without OUT" -- "$tool" sort only-in

@@ -267,6 +267,12 @@ public:
   // "Drag Sample" (glyphcommands_dragsample.cpp): a sample glyph's contours
   // appended to simple or empty G and selected; composites refuse them.
   void AddSampleContours(int G, const std::vector<TContour>& Contours);
+  // "Import Image" (glyphcommands_importimage.cpp): traced contours join
+  // simple or empty G as a dropped sample's do; ERangeError names the cause
+  // when G could not hold them, and nothing is recorded.
+  void ImportImageContours(int G, const std::vector<TContour>& Contours);
+  // Why Contours cannot join G; empty when they can.
+  std::string ContoursRefusal(int G, const std::vector<TContour>& Contours) const;
 
 private:
   template <class Step>
@@ -322,6 +328,9 @@ private:
   void GlyphLevel(int G, const std::string& Suffix, bool RemoveHinting, F&& Body);
   // Left side bearing follows a change of the outline's XMin.
   void FollowXMin(int G, double OldXMin);
+  // Appends Contours to G, keeps its origin (the bearing follows XMin) and
+  // makes them the contour selection; inside an open glyph level.
+  void AppendContoursSelected(int G, const std::vector<TContour>& Contours);
   void DeleteContourIndices(int G, std::vector<int32_t> Contours);
 
   int InsertAdvanceWidth() const;

@@ -225,6 +225,8 @@ private:
   void RunKeyAction(const TEditKeyResult& Action);
   void AfterCommand();
   bool AcceptsSampleDrop(const class QMimeData* Data) const;
+  // A picture on the clipboard; null when there is none.
+  static QImage ClipboardPicture();
 
   TTrueTypeFontManager& FManager;
   int FGlyph;

@@ -1,8 +1,9 @@
 // The glyph edit window's commands other than the mouse: the keyboard, the
 // context menus, selection and clipboard commands, glyph navigation and
-// dropped sample glyphs. Every change goes through a manager command on the
+// dropped sample glyphs and image files. Every change goes through a manager command on the
 // selection the edit-window list keeps for the glyph.
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
 
 #include "clipboard/systemclipboard.h"
 #include "document/clipboardcommands.h"
@@ -19,7 +22,9 @@
 #include "glyphedit/glypheditform.h"
 #include "glyphview/contextmenus.h"
 #include "outline/outline.h"
+#include "settings/registrysettings.h"
 #include "shell/tsyapplication.h"
+#include "tools/importimage.h"
 
 namespace tsy {
 
@@ -197,11 +202,13 @@ void TGlyphEditForm::CopySelection() {
 
 void TGlyphEditForm::PasteIntoGlyph() {
   if (!IsReadyState()) return;
-  // Contours first; a picture would be traced, which the program does not
-  // offer yet; then glyphs copied from this font become members.
+  // Contours first, then a picture (traced with the stored settings), then
+  // glyphs copied from this font become members.
   const TSystemClipboard clipboard;
   if (CanPasteContours(FManager, FGlyph, clipboard))
     PasteContoursFromClipboard(FManager, FGlyph, clipboard);
+  else if (const QImage picture = ClipboardPicture(); !picture.isNull() && TImageImport::CanImport(FManager, FGlyph))
+    TImageImport::FromPicture(FManager, FGlyph, picture, this, TRegistrySettings::Instance());
   else if (CanPasteGlyphsAsMembers(FManager, FGlyph, clipboard))
     PasteGlyphsAsMembersFromClipboard(FManager, FGlyph, clipboard);
   else
@@ -223,9 +230,10 @@ void TGlyphEditForm::JumpToGlyphMember() {
 QMenu* TGlyphEditForm::CreateContextMenu() {
   const TSystemClipboard clipboard;
   TEditMenuState state = EditMenuStateOf(FManager, this, FGlyph, clipboard);
-  // Pictures on the clipboard would be traced and image files imported; the
-  // program has no tracing yet, nor the member and properties dialogs, so
-  // those stay unavailable (ImageImport, MemberDialog, PropertiesDialog).
+  // Pictures on the clipboard are traced; the member and properties dialogs
+  // are not here yet, so those stay unavailable.
+  state.ClipboardPicture = !ClipboardPicture().isNull();
+  state.ImageImport = TImageImport::CanImport(FManager, FGlyph);
   const TEditMenu which = ChooseEditMenu(state.GlyphKind, state.EditMode);
   auto* menu = new QMenu(this);
   menu->setObjectName(QString::fromLatin1(EditMenuName(which)));
@@ -283,6 +291,9 @@ void TGlyphEditForm::RunEditCommand(TEditMenuCommand Command) {
     case C::SendBackward: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coSendBackward); break;
     case C::JumpToMember: JumpToGlyphMember(); return;
     case C::ImportImage:
+      if (!IsReadyState()) return;
+      TImageImport::WithDialog(FManager, FGlyph, this, TRegistrySettings::Instance());
+      break;
     case C::AddMember:
     case C::Properties:
     case C::None: return;  // the program has no dialog for these here
@@ -301,10 +312,25 @@ void TGlyphEditForm::contextMenuEvent(QContextMenuEvent* Event) {
 
 // ---- Dropped sample glyphs -----------------------------------------------------------------
 
+QImage TGlyphEditForm::ClipboardPicture() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+}
+
+// A dropped file is offered to the image import; one that is not a picture
+// is refused there with a message that says where fonts go.
+static QString DroppedLocalFile(const QMimeData* Data) {
+  if (!Data || !Data->hasUrls()) return {};
+  for (const QUrl& url : Data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
+}
+
 bool TGlyphEditForm::AcceptsSampleDrop(const QMimeData* Data) const {
   const TOutlineBase* o = Outline();
   return Data && o && o->GetKind() != okComposite &&
-         Data->hasFormat(QString::fromStdString(ClipboardMimeType(clipfmt::SampleGlyph)));
+         (Data->hasFormat(QString::fromStdString(ClipboardMimeType(clipfmt::SampleGlyph))) ||
+          !DroppedLocalFile(Data).isEmpty());
 }
 
 void TGlyphEditForm::dragEnterEvent(QDragEnterEvent* Event) {
@@ -324,6 +350,17 @@ void TGlyphEditForm::dragMoveEvent(QDragMoveEvent* Event) {
 void TGlyphEditForm::dropEvent(QDropEvent* Event) {
   if (!AcceptsSampleDrop(Event->mimeData())) {
     Event->ignore();
+    return;
+  }
+  if (!Event->mimeData()->hasFormat(QString::fromStdString(ClipboardMimeType(clipfmt::SampleGlyph)))) {
+    Event->acceptProposedAction();
+    const QString file = DroppedLocalFile(Event->mimeData());
+    // After the drop has finished: the import shows modal windows.
+    QTimer::singleShot(0, this, [this, file] {
+      if (!IsReadyState()) return;
+      Guarded([&] { TImageImport::FromFile(FManager, FGlyph, file, this, TRegistrySettings::Instance()); })();
+      AfterCommand();
+    });
     return;
   }
   const QByteArray raw = Event->mimeData()->data(QString::fromStdString(ClipboardMimeType(clipfmt::SampleGlyph)));

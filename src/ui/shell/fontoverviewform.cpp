@@ -25,6 +25,8 @@
 #include "shell/glyphgrid.h"
 #include "shell/loadrepairsbar.h"
 #include "shell/tsyapplication.h"
+#include "preview/previewlayout.h"
+#include "tools/importimage.h"
 
 namespace tsy {
 
@@ -306,8 +308,10 @@ QMenu* TFontOverviewForm::CreateContextMenu() {
                     FManager->SelectedGlyphs().Clear();
                     FManager->Changed();
                   }));
-  // GLYPH COMMANDS: "&Import Image..." and "&Properties..." go here with the
-  // image tracing and the glyph properties dialog.
+  // GLYPH COMMANDS: "&Properties..." goes here with the glyph properties dialog.
+  menu->addAction(QStringLiteral("&Import Image..."), this, Guarded([this] {
+                    TImageImport::IntoSelectedGlyph(*FManager, this, TRegistrySettings::Instance());
+                  }))->setEnabled(TImageImport::SelectedImportGlyph(*FManager) >= 0);
   return menu;
 }
 
@@ -340,6 +344,11 @@ bool TFontOverviewForm::HandleKey(QKeyEvent* Event) {
     if (keypad && key == Qt::Key_Plus) return ScaleCells(1.25), true;
     if (keypad && key == Qt::Key_Minus) return ScaleCells(0.8), true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return OpenGlyphEditors(), true;
+    if (key == Qt::Key_P) {
+      emit previewTextRequested(QString::fromStdU16String(
+          PreviewTextOfGlyphs(FManager->Font(), FManager->SelectedGlyphs().Glyphs())));
+      return true;
+    }
   }
   if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && digit >= 0) return ToggleBookmark(digit), true;
   if (mods == Qt::ControlModifier && digit >= 0) return GotoBookmark(digit), true;

@@ -90,6 +90,8 @@ signals:
   void closing(const QString& Name);
   // A glyph editor is wanted for Glyph (double click, Enter, "Edit").
   void openGlyphRequested(int Glyph);
+  // Key P: the characters of the selected glyphs for the Preview window.
+  void previewTextRequested(const QString& Text);
 
 protected:
   void closeEvent(QCloseEvent* Event) override;

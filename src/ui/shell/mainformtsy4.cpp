@@ -282,6 +282,8 @@ void TMainFormTSY4::CreateMenus() {
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
   CreateExternalCommands(FToolsMenu);
   CreateNamingCommands();
+  CreateTracingCommands();
+  CreatePreviewCommands();
 
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),
@@ -480,6 +482,7 @@ TFontOverviewForm* TMainFormTSY4::CreateOverviewWindow(std::unique_ptr<TTrueType
     form->installEventFilter(this);
   }
   connect(form, &TFontOverviewForm::stateChanged, this, [this] { UpdateInterface(); });
+  connect(form, &TFontOverviewForm::previewTextRequested, this, &TMainFormTSY4::SetPreviewText);
   connect(form, &TFontOverviewForm::openGlyphRequested, this,
           [this, form](int Glyph) { Guarded([this, form, Glyph] { OpenGlyphEditor(form, Glyph); })(); });
   connect(form, &TFontOverviewForm::closing, this, [this, form](const QString& Name) {
@@ -829,6 +832,8 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateFontCommands();
     UpdateGridCommands();
     UpdateNamingCommands();
+    UpdateTracingCommands();
+    UpdatePreviewCommands();
     UpdateSortCommands();
     UpdateTransformCommands();
     UpdateValidationCommands();

@@ -30,6 +30,7 @@ class TFindForm;
 class TFontOverviewForm;
 class TGlyphEditForm;
 class TMeasureWindow;
+class TPreviewWindow;
 class TTransformWindow;
 class TRegistrySettings;
 class TTrueTypeFontManager;
@@ -116,6 +117,9 @@ public:
   // View > Toolbars; a right click on the toolbars shows the same items.
   QMenu* ToolbarsMenu() const { return FToolbarsMenu; }
   QMenu* createPopupMenu() override;
+  // The Preview tool window and the overviews' key P (mainform_preview.cpp).
+  TPreviewWindow* PreviewWindow() const { return FPreview; }
+  void SetPreviewText(const QString& Text);
   QAction* ActionTest() const { return FTest; }
   QAction* ActionRepeat() const { return FRepeat; }
   QAction* ActionInsertGlyph() const { return FInsertGlyph; }
@@ -231,6 +235,15 @@ private:
   void CreateSortCommands(QMenu* Font);
   void UpdateSortCommands();
   QAction* FSortGlyphs = nullptr;
+  // The Preview tool window and View > Toolbars > Preview (mainform_preview.cpp).
+  void CreatePreviewCommands();
+  void UpdatePreviewCommands();
+  TPreviewWindow* FPreview = nullptr;
+  QAction* FShowPreview = nullptr;
+  // Import Image in the Tools menu and on the Glyph toolbar (mainform_tracing.cpp).
+  void CreateTracingCommands();
+  void UpdateTracingCommands();
+  QAction* FImportImage = nullptr;
   // Glyph Transformer in the Tools menu (mainform_transform.cpp).
   void CreateTransformCommands(QMenu* Tools);
   void UpdateTransformCommands();

@@ -197,7 +197,7 @@ TEST(GlyphEditCommands, ContextMenusOfASimpleGlyphInBothModes) {
   TCommandWindow w;
   std::unique_ptr<QMenu> menu(w.Form->CreateContextMenu());
   EXPECT_EQ(menu->objectName(), "pmContours");
-  EXPECT_EQ(EnabledItems(menu.get()), QStringList{"Ne&w Contour..."});
+  EXPECT_EQ(EnabledItems(menu.get()), (QStringList{"Ne&w Contour...", "&Import Image..."}));
   EXPECT_EQ(FindItem(menu.get(), "&Undo")->toolTip(), "Can't Undo");
 
   w.Form->SelectAll();
@@ -205,9 +205,10 @@ TEST(GlyphEditCommands, ContextMenusOfASimpleGlyphInBothModes) {
   menu.reset(w.Form->CreateContextMenu());
   EXPECT_EQ(EnabledItems(menu.get()),
             (QStringList{"&Undo Glyph $0000 - Move Contours", "&Repeat Glyph $0000 - Move Contours", "C&ut", "Cop&y",
-                         "&Delete", "&Change Direction", "Add Bounding &Guidelines", "Ne&w Contour..."}));
+                         "&Delete", "&Change Direction", "Add Bounding &Guidelines", "Ne&w Contour...",
+                         "&Import Image..."}));
   EXPECT_EQ(FindItem(menu.get(), "&Undo Glyph $0000 - Move Contours")->toolTip(), "Undo Glyph $0000 - Move Contours");
-  EXPECT_FALSE(FindItem(menu.get(), "&Import Image...")->isEnabled());
+  EXPECT_TRUE(FindItem(menu.get(), "&Import Image...")->isEnabled());
 
   // Copy from the menu, then paste from the next one: the contours double.
   FindItem(menu.get(), "Cop&y")->trigger();
@@ -224,9 +225,9 @@ TEST(GlyphEditCommands, ContextMenusOfASimpleGlyphInBothModes) {
   menu.reset(w.Form->CreateContextMenu());
   EXPECT_EQ(menu->objectName(), "pmPoints");
   for (const char* item : {"&Add Points", "&Delete", "&On Curve", "O&ff Curve", "&Join Contours", "Add &Guideline(s)",
-                           "Paste", "Ne&w Contour..."})
+                           "Paste", "Ne&w Contour...", "&Import Image..."})
     EXPECT_TRUE(FindItem(menu.get(), item)->isEnabled()) << item;
-  for (const char* item : {"&Split Contour", "First Poi&nt", "C&ut", "Cop&y", "&Import Image..."})
+  for (const char* item : {"&Split Contour", "First Poi&nt", "C&ut", "Cop&y"})
     EXPECT_FALSE(FindItem(menu.get(), item)->isEnabled()) << item;
   menu->popup(w.Form->mapToGlobal(QPoint(40, 40)));
   QCoreApplication::processEvents();

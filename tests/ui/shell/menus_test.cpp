@@ -85,6 +85,7 @@ const TRow kRows[] = {
     {"&View/&Toolbars/&Standard", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/&Drawing", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/G&rid", "", {1, 1, 1, 1, 1}},
+    {"&View/&Toolbars/&Preview", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/&Glyph", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/&Validation", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/Stat&usbar", "", {1, 1, 1, 1, 1}},
@@ -101,6 +102,7 @@ const TRow kRows[] = {
     {"Fon&t/&Validate...", "", {0, 1, 1, 1, 1}},
     {"&Tools/Glyph T&ransformer...", "", {0, 1, 1, 1, 1}},
     {"&Tools/Auto&Naming...", "", {0, 1, 1, 1, 1}},
+    {"&Tools/&Import Image...", "", {0, 0, 1, 1, 0}},  // the overview has no glyph selected
     {"&Tools/&Extract from TTC...", "", {1, 1, 1, 1, 1}},
     {"&Tools/&Launch Externals/&Fonts Folder", "F6", {1, 1, 1, 1, 1}},
     {"&Tools/&Grid Options...", "", {1, 1, 1, 1, 1}},
