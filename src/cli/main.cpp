@@ -38,7 +38,10 @@ void Usage(std::FILE* out) {
       "                       Bold Italic; the font's own by default), and save as the editor saves\n"
       "  sort IN OUT          put the glyphs in the conventional order (.notdef stays first) and save\n"
       "  transform IN PROGRAM.xml OUT [--glyphs LIST]\n"
-      "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n",
+      "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n"
+      "  print FONT OUT.pdf [--what glyphs|properties|kerning] [--selected LIST]\n"
+      "        [--glyph GID [--bearings] [--grid] [--points] [--fill]] [--dpi N]\n"
+      "                       print the glyph grid, a listing or one glyph's page to a PDF\n",
       out);
 }
 
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     if (command == "autoname") return tsytool::RunAutoname(args);
     if (command == "sort") return tsytool::RunSort(args);
     if (command == "transform") return tsytool::RunTransform(args);
+    if (command == "print") return tsytool::RunPrint(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

@@ -28,6 +28,11 @@ expect 2 "edit with --insert COUNT 0" -- "$tool" edit a.ttf b.ttf --insert 3:0
 expect 2 "names without --generate" -- "$tool" names a.ttf b.ttf
 expect 2 "names without OUT" -- "$tool" names a.ttf --generate
 expect 2 "autoname without --family" -- "$tool" autoname a.ttf b.ttf
+expect 2 "print without OUT" -- "$tool" print a.ttf
+expect 2 "print with an unknown --what" -- "$tool" print a.ttf b.pdf --what pictures
+expect 2 "print --fill without --glyph" -- "$tool" print a.ttf b.pdf --fill
+expect 2 "print with --dpi 10" -- "$tool" print a.ttf b.pdf --dpi 10
+expect 1 "print a missing font" -- "$tool" print "$tmp/missing.ttf" "$tmp/out.pdf"
 expect 2 "autoname with an empty family" -- "$tool" autoname a.ttf b.ttf --family "  "
 expect 2 "autoname with an unknown style" -- "$tool" autoname a.ttf b.ttf --family F --style Heavy
 expect 2 "sort without OUT" -- "$tool" sort only-in
