@@ -140,7 +140,8 @@ void PaintGlyphPage(QPagedPaintDevice& Device, QPainter& P, const TGlyphPrintJob
       if (const TTableOS_2* Os2 = Font.OS2()) {
         P.setPen(QPen(Qt::black, kDottedPen, Qt::DotLine));
         P.drawLine(QLineF(0, G.MapY(Os2->usWinAscent), W, G.MapY(Os2->usWinAscent)));
-        P.drawLine(QLineF(0, G.MapY(-double(Os2->usWinDescent)), W, G.MapY(-double(Os2->usWinDescent))));
+        // The model holds the descent negated, as a descender reads.
+        P.drawLine(QLineF(0, G.MapY(Os2->usWinDescent), W, G.MapY(Os2->usWinDescent)));
       }
     }
     // The outline: all of it, or the chosen contours or members.
