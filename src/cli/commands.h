@@ -29,6 +29,7 @@ int RunAutoname(const std::vector<std::string>& Args);
 int RunSort(const std::vector<std::string>& Args);
 int RunTransform(const std::vector<std::string>& Args);
 int RunTrace(const std::vector<std::string>& Args);
+int RunPrint(const std::vector<std::string>& Args);
 
 // Prints "tsytool: FILE: message" and returns exit status 1.
 int Fail(const std::string& File, const std::string& Message);

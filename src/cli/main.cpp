@@ -42,6 +42,9 @@ void Usage(std::FILE* out) {
       "  trace FONT GID IMAGE OUT [--threshold N] [--pixels] [--smooth none|smooth|super] [--grow N]\n"
       "        [--multiplier M] [--anchor A --x X --y Y] [--bound image|contours]\n"
       "                       trace IMAGE into contours added to glyph GID (anchor 0-8: left-top .. right-bottom)\n",
+      "  print FONT OUT.pdf [--what glyphs|properties|kerning] [--selected LIST]\n"
+      "        [--glyph GID [--bearings] [--grid] [--points] [--fill]] [--dpi N]\n"
+      "                       print the glyph grid, a listing or one glyph's page to a PDF\n",
       out);
 }
 
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
     if (command == "sort") return tsytool::RunSort(args);
     if (command == "transform") return tsytool::RunTransform(args);
     if (command == "trace") return tsytool::RunTrace(args);
+    if (command == "print") return tsytool::RunPrint(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

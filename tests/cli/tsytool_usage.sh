@@ -31,6 +31,11 @@ expect 2 "autoname without --family" -- "$tool" autoname a.ttf b.ttf
 expect 2 "trace without OUT" -- "$tool" trace a.ttf 3 image.png
 expect 2 "trace with a bad --smooth" -- "$tool" trace a.ttf 3 image.png b.ttf --smooth blur
 expect 2 "trace with --anchor 9" -- "$tool" trace a.ttf 3 image.png b.ttf --anchor 9
+expect 2 "print without OUT" -- "$tool" print a.ttf
+expect 2 "print with an unknown --what" -- "$tool" print a.ttf b.pdf --what pictures
+expect 2 "print --fill without --glyph" -- "$tool" print a.ttf b.pdf --fill
+expect 2 "print with --dpi 10" -- "$tool" print a.ttf b.pdf --dpi 10
+expect 1 "print a missing font" -- "$tool" print "$tmp/missing.ttf" "$tmp/out.pdf"
 expect 2 "autoname with an empty family" -- "$tool" autoname a.ttf b.ttf --family "  "
 expect 2 "autoname with an unknown style" -- "$tool" autoname a.ttf b.ttf --family F --style Heavy
 expect 2 "sort without OUT" -- "$tool" sort only-in

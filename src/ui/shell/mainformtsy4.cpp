@@ -271,6 +271,7 @@ void TMainFormTSY4::CreateMenus() {
 
   FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
   CreateFontCommands(FFontMenu);
+  CreatePrintCommands(file, exitSeparator);
   CompleteStandardToolbar();
   CreateSortCommands(FFontMenu);
   CreateValidationCommands();
@@ -830,6 +831,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateGlyphActions();
     UpdateTableCommands();
     UpdateFontCommands();
+    UpdatePrintCommands();
     UpdateGridCommands();
     UpdateNamingCommands();
     UpdateTracingCommands();

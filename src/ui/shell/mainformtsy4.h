@@ -231,6 +231,10 @@ private:
   void CreateNamingCommands();
   void UpdateNamingCommands();
   QAction* FAutoNaming = nullptr;
+  // File > Print (mainform_print.cpp).
+  void CreatePrintCommands(QMenu* File, QAction* Before);
+  void UpdatePrintCommands();
+  QAction* FPrint = nullptr;
   // Sort Glyphs in the Font menu (mainform_sort.cpp).
   void CreateSortCommands(QMenu* Font);
   void UpdateSortCommands();

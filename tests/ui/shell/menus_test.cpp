@@ -59,6 +59,7 @@ const TRow kRows[] = {
     {"&File/&Close", "", {0, 1, 1, 1, 1}},
     {"&File/C&lose All", "", {0, 1, 1, 1, 1}},
     {"&File/P&roperties...", "", {0, 1, 1, 1, 1}},
+    {"&File/&Print...", "Ctrl+P", {0, 1, 1, 1, 1}},
     {"&File/E&xit", "", {1, 1, 1, 1, 1}},
     {"&Edit/&Undo", "Ctrl+Z", {0, 0, 0, 0, 0}},
     {"&Edit/&Redo", "Ctrl+Y", {0, 0, 0, 0, 0}},

@@ -1,0 +1,33 @@
+#pragma once
+// The frame's "&Print...": the font of the active overview (glyph grid or a
+// listing) or the glyph of the active glyph editor, to the printer, a PDF or
+// a preview.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace tsy {
+
+class TFontOverviewForm;
+class TGlyphEditForm;
+
+namespace printing {
+
+// Every window this command opens goes through these, so tests answer them.
+struct THooks {
+  std::function<int(QDialog&)> RunDialog;                        // print forms, page setup, preview, progress
+  std::function<bool(QPrinter&, QWidget*)> ChoosePrinter;        // the print dialog
+  std::function<QString(QWidget*, const QString&)> ChoosePdf;    // file name, or empty to cancel
+  std::function<void(QWidget*, const QString&)> ShowError;
+};
+// Replaces the hooks; returns the old ones. Empty members keep the default.
+THooks SetHooks(THooks Hooks);
+
+void PrintFont(TFontOverviewForm& Form, QWidget* Parent);
+void PrintGlyph(TGlyphEditForm& Editor, QWidget* Parent);
+
+}  // namespace printing
+}  // namespace tsy

@@ -1,0 +1,51 @@
+// Pictures of the printing windows in a light and a dark palette, for a
+// developer to look at (set TSY_SCREENSHOT_DIR); the check a picture shows
+// at a glance: no button or label is cut off.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include "printing/printforms.h"
+#include "ui/support/screenshot.h"
+
+namespace tsy {
+namespace {
+
+void ExpectNothingClipped(QWidget* W, const std::string& Where) {
+  for (QAbstractButton* B : W->findChildren<QAbstractButton*>()) {
+    if (!B->isVisible() || B->text().isEmpty()) continue;
+    EXPECT_GE(B->width(), B->sizeHint().width()) << Where << ": " << B->text().toStdString();
+  }
+  for (QLabel* L : W->findChildren<QLabel*>()) {
+    if (!L->isVisible() || L->text().isEmpty()) continue;
+    EXPECT_GE(L->width(), L->sizeHint().width()) << Where << ": " << L->text().toStdString();
+  }
+}
+
+TEST(PrintScreenshots, Dialogs) {
+  for (bool Dark : {false, true}) {
+    std::unique_ptr<test::TPaletteScope> Palette;
+    if (Dark) Palette = std::make_unique<test::TPaletteScope>(test::DarkPalette());
+    const QString Suffix = Dark ? QStringLiteral("-dark") : QString();
+    TPrintFontForm Font(true);
+    TPrintGlyphForm Glyph(false);
+    TGridPrintJob Job;
+    TPrintAbortForm Abort(Job, [](const TPagePainter&) { return true; });
+    Abort.GlyphLabel()->setText(QStringLiteral("glyph 1200 out of 6253 glyphs"));
+    Abort.PageLabel()->setText(QStringLiteral("page 8 out of 38 pages"));
+    const std::pair<QWidget*, QString> Windows[] = {
+        {&Font, "printfont"}, {&Glyph, "printglyph"}, {&Abort, "printing"}};
+    for (auto [W, Name] : Windows) {
+      W->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+      EXPECT_FALSE(test::GrabWidget(W, Name + Suffix).isNull());
+      ExpectNothingClipped(W, Name.toStdString());
+      W->hide();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tsy
