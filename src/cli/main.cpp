@@ -41,7 +41,7 @@ void Usage(std::FILE* out) {
       "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n"
       "  trace FONT GID IMAGE OUT [--threshold N] [--pixels] [--smooth none|smooth|super] [--grow N]\n"
       "        [--multiplier M] [--anchor A --x X --y Y] [--bound image|contours]\n"
-      "                       trace IMAGE into contours added to glyph GID (anchor 0-8: left-top .. right-bottom)\n",
+      "                       trace IMAGE into contours added to glyph GID (anchor 0-8: left-top .. right-bottom)\n"
       "  print FONT OUT.pdf [--what glyphs|properties|kerning] [--selected LIST]\n"
       "        [--glyph GID [--bearings] [--grid] [--points] [--fill]] [--dpi N]\n"
       "                       print the glyph grid, a listing or one glyph's page to a PDF\n",
