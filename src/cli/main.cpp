@@ -38,7 +38,15 @@ void Usage(std::FILE* out) {
       "                       Bold Italic; the font's own by default), and save as the editor saves\n"
       "  sort IN OUT          put the glyphs in the conventional order (.notdef stays first) and save\n"
       "  transform IN PROGRAM.xml OUT [--glyphs LIST]\n"
-      "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n",
+      "                       run a transform script over every glyph (or LIST like 0,2,5-7) and save\n"
+      "  kern IN --export FILE [--values]\n"
+      "                       the kerning pairs as a text file, as the kerning dialog saves them\n"
+      "  autometrics IN OUT (--calculated BEFORE,AFTER | --fixed-lsb N | --fixed-width N) [--glyphs LIST]\n"
+      "                       side bearings and advance widths of every glyph (or LIST), then save\n"
+      "  autokern IN OUT (--glyphs TEXT-OR-LIST | --pairs FILE) [--white N] [--min N] [--positive]\n"
+      "          [--add [--replace always|never|PERCENT]]\n"
+      "                       kerning pairs from the glyphs' shapes, for every pair of the glyphs or the\n"
+      "                       pairs of a kerning-pair file, then save\n",
       out);
 }
 
@@ -66,6 +74,9 @@ int main(int argc, char** argv) {
     if (command == "autoname") return tsytool::RunAutoname(args);
     if (command == "sort") return tsytool::RunSort(args);
     if (command == "transform") return tsytool::RunTransform(args);
+    if (command == "kern") return tsytool::RunKern(args);
+    if (command == "autometrics") return tsytool::RunAutometrics(args);
+    if (command == "autokern") return tsytool::RunAutokern(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);
