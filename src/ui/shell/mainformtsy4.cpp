@@ -278,6 +278,7 @@ void TMainFormTSY4::CreateMenus() {
   FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   FToolsMenu->addAction(FExtract);
   CreateTransformCommands(FToolsMenu);
+  CreateKerningCommands(FToolsMenu);
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
   CreateExternalCommands(FToolsMenu);
@@ -820,6 +821,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateGlyphActions();
     UpdateTableCommands();
     UpdateFontCommands();
+    UpdateKerningCommands();
     UpdateGridCommands();
     UpdateNamingCommands();
     UpdateSortCommands();

@@ -228,6 +228,11 @@ private:
   void CreateSortCommands(QMenu* Font);
   void UpdateSortCommands();
   QAction* FSortGlyphs = nullptr;
+  // AutoMetrics and AutoKern in the Tools menu (mainform_kerning.cpp).
+  void CreateKerningCommands(QMenu* Tools);
+  void UpdateKerningCommands();
+  QAction* FAutoMetrics = nullptr;
+  QAction* FAutoKern = nullptr;
   // Glyph Transformer in the Tools menu (mainform_transform.cpp).
   void CreateTransformCommands(QMenu* Tools);
   void UpdateTransformCommands();

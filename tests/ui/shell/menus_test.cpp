@@ -90,6 +90,7 @@ const TRow kRows[] = {
     {"&Format/&Platform Manager...", "", {0, 1, 1, 1, 1}},
     {"&Format/&Naming...", "", {0, 1, 1, 1, 1}},
     {"&Format/&Mappings...", "", {0, 1, 1, 1, 1}},
+    {"&Format/&Kerning...", "", {0, 1, 1, 1, 1}},
     {"&Format/P&ost...", "", {0, 1, 1, 1, 1}},
     {"&Format/&Settings...", "", {0, 1, 1, 1, 1}},
     {"Fon&t/&Test...", "F5", {0, 1, 1, 1, 1}},
@@ -97,6 +98,8 @@ const TRow kRows[] = {
     {"Fon&t/&Sort Glyphs...", "", {0, 1, 1, 1, 1}},
     {"Fon&t/&Validate...", "", {0, 0, 0, 0, 0}},  // disabled until the wizard's run is mended
     {"&Tools/Glyph T&ransformer...", "", {0, 1, 1, 1, 1}},
+    {"&Tools/Auto&Metrics...", "", {0, 1, 1, 1, 1}},
+    {"&Tools/&Auto&Kern...", "", {0, 1, 1, 1, 1}},
     {"&Tools/Auto&Naming...", "", {0, 1, 1, 1, 1}},
     {"&Tools/&Extract from TTC...", "", {1, 1, 1, 1, 1}},
     {"&Tools/&Launch Externals/&Fonts Folder", "F6", {1, 1, 1, 1, 1}},
