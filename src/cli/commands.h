@@ -30,6 +30,9 @@ int RunSort(const std::vector<std::string>& Args);
 int RunTransform(const std::vector<std::string>& Args);
 int RunTrace(const std::vector<std::string>& Args);
 int RunPrint(const std::vector<std::string>& Args);
+int RunKern(const std::vector<std::string>& Args);
+int RunAutometrics(const std::vector<std::string>& Args);
+int RunAutokern(const std::vector<std::string>& Args);
 
 // Prints "tsytool: FILE: message" and returns exit status 1.
 int Fail(const std::string& File, const std::string& Message);

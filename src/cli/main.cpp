@@ -44,7 +44,15 @@ void Usage(std::FILE* out) {
       "                       trace IMAGE into contours added to glyph GID (anchor 0-8: left-top .. right-bottom)\n"
       "  print FONT OUT.pdf [--what glyphs|properties|kerning] [--selected LIST]\n"
       "        [--glyph GID [--bearings] [--grid] [--points] [--fill]] [--dpi N]\n"
-      "                       print the glyph grid, a listing or one glyph's page to a PDF\n",
+      "                       print the glyph grid, a listing or one glyph's page to a PDF\n"
+      "  kern IN --export FILE [--values]\n"
+      "                       the kerning pairs as a text file, as the kerning dialog saves them\n"
+      "  autometrics IN OUT (--calculated BEFORE,AFTER | --fixed-lsb N | --fixed-width N) [--glyphs LIST]\n"
+      "                       side bearings and advance widths of every glyph (or LIST), then save\n"
+      "  autokern IN OUT (--glyphs TEXT-OR-LIST | --pairs FILE) [--white N] [--min N] [--positive]\n"
+      "          [--add [--replace always|never|PERCENT]]\n"
+      "                       kerning pairs from the glyphs' shapes, for every pair of the glyphs or the\n"
+      "                       pairs of a kerning-pair file, then save\n",
       out);
 }
 
@@ -74,6 +82,9 @@ int main(int argc, char** argv) {
     if (command == "transform") return tsytool::RunTransform(args);
     if (command == "trace") return tsytool::RunTrace(args);
     if (command == "print") return tsytool::RunPrint(args);
+    if (command == "kern") return tsytool::RunKern(args);
+    if (command == "autometrics") return tsytool::RunAutometrics(args);
+    if (command == "autokern") return tsytool::RunAutokern(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

@@ -29,6 +29,12 @@ void TGlyphListModel::SetPairs(std::vector<TGlyphPairItem> Pairs) {
   endResetModel();
 }
 
+void TGlyphListModel::SetPairValue(int Row, int Value) {
+  if (!FPairList || Row < 0 || size_t(Row) >= FPairs.size()) return;
+  FPairs[size_t(Row)].Value = Value;
+  emit dataChanged(index(Row), index(Row));
+}
+
 int TGlyphListModel::rowCount(const QModelIndex& Parent) const {
   if (Parent.isValid()) return 0;
   return int(FPairList ? FPairs.size() : FGlyphs.size());

@@ -30,6 +30,8 @@ class TGlyphListModel : public QAbstractListModel {
   // Replaces the rows (glyph indexes, or pairs for the pair variant).
   void SetGlyphs(std::vector<int> Glyphs);
   void SetPairs(std::vector<TGlyphPairItem> Pairs);
+  // Changes one pair's value and repaints its row only.
+  void SetPairValue(int Row, int Value);
   bool IsPairList() const { return FPairList; }
   const std::vector<int>& Glyphs() const { return FGlyphs; }
   const std::vector<TGlyphPairItem>& Pairs() const { return FPairs; }

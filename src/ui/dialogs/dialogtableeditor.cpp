@@ -7,11 +7,13 @@
 #include "dialogs/fontsettingsform.h"
 #include "dialogs/fonttablesform.h"
 #include "dialogs/gaspform.h"
+#include "dialogs/kerningform.h"
 #include "dialogs/namingeditors.h"
 #include "dialogs/pcltform.h"
 #include "dialogs/platformmanagerform.h"
 #include "dialogs/postscriptnamesform.h"
 #include "document/fontmanager.h"
+#include "settings/registrysettings.h"
 
 namespace tsy {
 
@@ -41,6 +43,7 @@ bool TDialogTableEditor::HasDialog(TCommand Command) {
     case TCommand::Settings:
     case TCommand::Mappings:
     case TCommand::PostscriptNames:
+    case TCommand::Kerning:
       return true;
     default:
       return false;
@@ -90,6 +93,11 @@ bool TDialogTableEditor::EditPostscriptNames(const TTrueTypeFontManager& Manager
   if (Run(dialog) != QDialog::Accepted) return false;
   dialog.ApplyIncludeChoice();
   return true;
+}
+
+bool TDialogTableEditor::EditKerning(const TTrueTypeFontManager& Manager, TTableKern& Kern) {
+  TKerningForm dialog(Kern, Manager.Font(), Manager.FileName(), FSettings.ValueHexadecimal(), FParent);
+  return Run(dialog) == QDialog::Accepted;
 }
 
 bool TDialogTableEditor::EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) {

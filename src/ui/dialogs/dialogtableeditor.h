@@ -40,6 +40,7 @@ class TDialogTableEditor : public TFontTableEditor {
   bool EditPCL5(const TTrueTypeFontManager& Manager, TTablePCLT& Table, bool& Include) override;
   bool EditCharacterMappings(const TTrueTypeFontManager& Manager, TTableCmap& Cmap) override;
   bool EditPostscriptNames(const TTrueTypeFontManager& Manager, TTablePost& Post) override;
+  bool EditKerning(const TTrueTypeFontManager& Manager, TTableKern& Kern) override;
   bool EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
   bool AutomaticNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
   bool EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,

@@ -279,6 +279,7 @@ void TMainFormTSY4::CreateMenus() {
   FToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
   FToolsMenu->addAction(FExtract);
   CreateTransformCommands(FToolsMenu);
+  CreateKerningCommands(FToolsMenu);
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
   CreateExternalCommands(FToolsMenu);
@@ -832,6 +833,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateTableCommands();
     UpdateFontCommands();
     UpdatePrintCommands();
+    UpdateKerningCommands();
     UpdateGridCommands();
     UpdateNamingCommands();
     UpdateTracingCommands();

@@ -248,6 +248,11 @@ private:
   void CreateTracingCommands();
   void UpdateTracingCommands();
   QAction* FImportImage = nullptr;
+  // AutoMetrics and AutoKern in the Tools menu (mainform_kerning.cpp).
+  void CreateKerningCommands(QMenu* Tools);
+  void UpdateKerningCommands();
+  QAction* FAutoMetrics = nullptr;
+  QAction* FAutoKern = nullptr;
   // Glyph Transformer in the Tools menu (mainform_transform.cpp).
   void CreateTransformCommands(QMenu* Tools);
   void UpdateTransformCommands();

@@ -111,6 +111,7 @@ TEST(TableDialogs, OkWithoutAChangeRecordsNothingOnEveryInstalledFont) {
       {"Naming", &TTrueTypeFontManager::EditNaming},
       {"PCL 5", &TTrueTypeFontManager::EditPCL5},
       {"Font Tables", &TTrueTypeFontManager::EditFontTables},
+      {"Kerning", &TTrueTypeFontManager::EditKerning},
   };
   int checked = 0;
   refill();
@@ -697,7 +698,7 @@ TEST(FormatMenu, NineItemsEnabledAsTheirDialogsExist) {
   EXPECT_TRUE(frame.ActionFind()->isEnabled());
   EXPECT_EQ(frame.ActionFind()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
   ASSERT_TRUE(frame.OpenFontFile(QString::fromLatin1(kDejaVu)));
-  const QStringList withDialogs = {"&Platform Manager...", "&Naming...", "&Mappings...", "P&ost...",
+  const QStringList withDialogs = {"&Platform Manager...", "&Naming...", "&Mappings...", "&Kerning...", "P&ost...",
                                    "&Grayscale...", "P&CL 5...", "&Tables...", "&Settings..."};
   for (QAction* a : frame.FormatMenu()->actions())
     EXPECT_EQ(a->isEnabled(), withDialogs.contains(a->text())) << a->text().toStdString();

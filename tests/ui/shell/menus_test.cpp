@@ -95,6 +95,7 @@ const TRow kRows[] = {
     {"&Format/&Platform Manager...", "", {0, 1, 1, 1, 1}},
     {"&Format/&Naming...", "", {0, 1, 1, 1, 1}},
     {"&Format/&Mappings...", "", {0, 1, 1, 1, 1}},
+    {"&Format/&Kerning...", "", {0, 1, 1, 1, 1}},
     {"&Format/P&ost...", "", {0, 1, 1, 1, 1}},
     {"&Format/&Settings...", "", {0, 1, 1, 1, 1}},
     {"Fon&t/&Test...", "F5", {0, 1, 1, 1, 1}},
@@ -102,6 +103,8 @@ const TRow kRows[] = {
     {"Fon&t/&Sort Glyphs...", "", {0, 1, 1, 1, 1}},
     {"Fon&t/&Validate...", "", {0, 1, 1, 1, 1}},
     {"&Tools/Glyph T&ransformer...", "", {0, 1, 1, 1, 1}},
+    {"&Tools/Auto&Metrics...", "", {0, 1, 1, 1, 1}},
+    {"&Tools/&Auto&Kern...", "", {0, 1, 1, 1, 1}},
     {"&Tools/Auto&Naming...", "", {0, 1, 1, 1, 1}},
     {"&Tools/&Import Image...", "", {0, 0, 1, 1, 0}},  // the overview has no glyph selected
     {"&Tools/&Extract from TTC...", "", {1, 1, 1, 1, 1}},

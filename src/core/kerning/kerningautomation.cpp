@@ -1,0 +1,212 @@
+#include "kerning/kerningautomation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "common/numeric.h"
+#include "document/fontmanager.h"
+#include "document/tablesnapshot.h"
+#include "fontfile/fontexception.h"
+#include "fontfile/stream.h"
+#include "fontfile/tables/head.h"
+#include "fontfile/tables/hmtx.h"
+#include "fontfile/truetypefont.h"
+#include "outline/hittest.h"
+#include "outline/outline.h"
+#include "outline/polypolygon.h"
+#include "outline/region.h"
+
+namespace tsy {
+
+namespace {
+
+// Pairs a kern subtable holds; the result stays within one subtable so
+// every reader sees all of it.
+constexpr size_t kPairCapacity = TTableKern::kMaxPairsPerSubtable;
+
+int32_t RoundPixel(double X) { return RoundHalfUp(X); }
+
+// Swaps the stored kern snapshot (empty: no table) with the font's own.
+void SwapKern(TTrueTypeFontManager& M, TStream& Data) {
+  const std::vector<uint8_t> stored = ReadRest(Data);
+  TMemoryStream& now = M.History().AddUndoItem([&M](TUndoRedoRepeatItem&, TStream& S) { SwapKern(M, S); });
+  if (const TTableKern* kern = M.Font().Kern()) {
+    const std::vector<uint8_t> bytes = TableBytes(*kern);
+    now.Write(bytes.data(), bytes.size());
+  }
+  if (stored.empty()) {
+    M.Font().RemoveTable("kern");
+  } else {
+    if (!M.Font().Kern()) M.Font().AddTable(std::make_unique<TTableKern>());
+    LoadTableBytes(*M.Font().Kern(), stored);
+  }
+}
+
+}  // namespace
+
+double TKerningAutomation::ScaleOf(const TTrueTypeFont& Font) {
+  const TTableHead* head = Font.Head();
+  if (!head || head->unitsPerEm == 0)
+    throw FontException("The font has no usable em size (head unitsPerEm); its glyphs cannot be measured.");
+  return kBitmapHeight * 0.65 / head->unitsPerEm;
+}
+
+void TKerningAutomation::BuildProfiles(const TTrueTypeFont& Font, const std::vector<uint16_t>& Glyphs) {
+  FItems.clear();
+  FScale = ScaleOf(Font);
+  const TTableHmtx* hmtx = Font.Hmtx();
+  for (uint16_t g : Glyphs) {
+    if (g >= Font.GlyphCount()) throw FontException(Format("Glyph %d does not exist", int(g)));
+    const TOutlineBase& outline = *Font.Outlines.Items(g);
+    TKerningCoordinates c;
+    c.GlyphIndex = g;
+    int32_t advance = 0;
+    if (hmtx && g < hmtx->Metrics.size()) {
+      c.LeftSideBearing = hmtx->Metrics[g].LeftSideBearing;
+      advance = hmtx->Metrics[g].AdvanceWidth;
+    }
+    c.RightExtent = advance - c.LeftSideBearing;
+    const double xMin = outline.Bounds.XMin, xMax = outline.Bounds.XMax;
+    if (outline.GetKind() != okEmpty && std::isfinite(xMin) && std::isfinite(xMax) &&
+        std::fabs(xMin) < 1e7 && std::fabs(xMax) < 1e7) {
+      const int32_t x0 = 5 - RoundPixel(xMin * FScale);
+      const int32_t width = std::clamp(RoundPixel((xMax - xMin) * FScale) + 10, 20, 2000);
+      TDeviceMapping mapping;
+      mapping.Zoom = FScale;
+      mapping.OriginX = x0;
+      mapping.OriginY = kBaselineRow;
+      TPolyPolyGon polygons;
+      BuildOutlinePolygons(outline, mapping, polygons);
+      std::vector<TIntPoint> points;
+      points.reserve(polygons.Points.size());
+      for (const auto& p : polygons.Points) points.push_back({int32_t(p.X), int32_t(p.Y)});
+      const TRegion ink = TRegion::FromPolygons(points, polygons.PolygonCounts, TFillRule::Winding);
+      for (int32_t row = 0; row < kBitmapHeight; ++row) {
+        int32_t left = -1, right = -1;
+        for (int32_t x = 0; x < width; ++x)
+          if (ink.Contains(x, row)) {
+            left = x;
+            break;
+          }
+        if (left < 0) continue;
+        for (int32_t x = width - 1; x >= left; --x)
+          if (ink.Contains(x, row)) {
+            right = x;
+            break;
+          }
+        c.LeftProfile.push_back({left + c.XOffset, row});
+        c.RightProfile.push_back({right + c.XOffset, row});
+      }
+    }
+    FItems.push_back(std::move(c));
+  }
+}
+
+int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right) const {
+  const TKerningCoordinates& l = FItems.at(Left);
+  const TKerningCoordinates& r = FItems.at(Right);
+  // Both profiles ascend by row: one merge pass finds the shared rows.
+  bool shared = false;
+  int32_t m = std::numeric_limits<int32_t>::max();
+  size_t a = 0, b = 0;
+  while (a < l.RightProfile.size() && b < r.LeftProfile.size()) {
+    const TValues& rv = l.RightProfile[a];
+    const TValues& tv = r.LeftProfile[b];
+    if (rv.Row < tv.Row) {
+      ++a;
+    } else if (tv.Row < rv.Row) {
+      ++b;
+    } else {
+      m = std::min(m, RoundHalfUp((tv.X - rv.X) / FScale));
+      shared = true;
+      ++a, ++b;
+    }
+  }
+  if (!shared) return 0;
+  const int64_t result = -int64_t(m) - l.RightExtent - r.LeftSideBearing;
+  if (result < INT16_MIN || result > INT16_MAX)
+    throw ERangeError(Format("The kerning distance %lld of glyphs %d and %d does not fit 16 bits",
+                             static_cast<long long>(result), int(l.GlyphIndex), int(r.GlyphIndex)));
+  return int32_t(result);
+}
+
+int32_t TKerningAutomation::DistanceOf(uint16_t Left, uint16_t Right) const {
+  int l = -1, r = -1;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    if (FItems[i].GlyphIndex == Left) l = int(i);
+    if (FItems[i].GlyphIndex == Right) r = int(i);
+  }
+  return l < 0 || r < 0 ? 0 : PairDistance(size_t(l), size_t(r));
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> AllPairsOf(const std::vector<uint16_t>& Glyphs) {
+  std::vector<std::pair<uint16_t, uint16_t>> pairs;
+  pairs.reserve(Glyphs.size() * Glyphs.size());
+  for (uint16_t l : Glyphs)
+    for (uint16_t r : Glyphs) pairs.push_back({l, r});
+  return pairs;
+}
+
+void ComputeKerningPairs(const TKerningAutomation& Automation,
+                         const std::vector<std::pair<uint16_t, uint16_t>>& Candidates, const TTableKern* Existing,
+                         const TAutoKerningParameters& P, TAutoKerningResult& Out) {
+  TAutoKerningResult& r = Out;
+  r.Result.Clear();
+  r.Result.KeptSubtables().clear();
+  r.NewPairs.Clear();
+  r.NewCount = 0;
+  if (P.AddToExisting && Existing) r.Result.Assign(*Existing);
+  // Where each glyph's profile is: the distances are worked out only for
+  // the candidates, never as a whole matrix.
+  std::unordered_map<uint16_t, size_t> item;
+  for (size_t i = 0; i < Automation.Items().size(); ++i) item[Automation.Items()[i].GlyphIndex] = i;
+  for (const auto& [left, right] : Candidates) {
+    if (r.Result.PairCount() >= kPairCapacity) break;
+    const auto li = item.find(left), ri = item.find(right);
+    const int64_t base = li == item.end() || ri == item.end() ? 0 : Automation.PairDistance(li->second, ri->second);
+    int64_t value = base + P.WhiteSpace;
+    const bool qualifies = P.AllowPositive ? std::llabs(value) >= P.MinimumValue : -value >= P.MinimumValue;
+    if (!qualifies) continue;
+    const int existing = r.Result.FindPair(left, right);
+    if (existing >= 0) {
+      const int e = r.Result.Pair(size_t(existing)).Value;
+      if (P.Replace == TReplaceKerning::Never) continue;
+      if (P.Replace == TReplaceKerning::WhenDiffers && e != 0 &&
+          P.ReplacePercent >= std::fabs(double(e - value) / e * 100))
+        value = e;
+      r.Result.DeletePair(size_t(existing));
+    }
+    if (value < INT16_MIN || value > INT16_MAX)
+      throw ERangeError(Format("The kerning value %lld of glyphs %d and %d does not fit 16 bits",
+                               static_cast<long long>(value), int(left), int(right)));
+    TKerningPair pair;
+    pair.Left = left;
+    pair.Right = right;
+    pair.Value = int16_t(value);
+    r.Result.AddPair(pair);
+    r.NewPairs.AddPair(pair);
+    ++r.NewCount;
+  }
+}
+
+void AutomaticKerning(TTrueTypeFontManager& Manager, const TTableKern& Result) {
+  TTrueTypeFont& font = Manager.Font();
+  Manager.RecordLevel("Automatic Kerning", [&] {
+    TMemoryStream& s =
+        Manager.History().AddUndoItem([&Manager](TUndoRedoRepeatItem&, TStream& S) { SwapKern(Manager, S); });
+    if (const TTableKern* kern = font.Kern()) {
+      const std::vector<uint8_t> bytes = TableBytes(*kern);
+      s.Write(bytes.data(), bytes.size());
+    }
+    if (Result.PairCount() == 0) {
+      font.RemoveTable("kern");
+    } else {
+      if (!font.Kern()) font.AddTable(std::make_unique<TTableKern>());
+      font.Kern()->Assign(Result);
+    }
+  });
+}
+
+}  // namespace tsy

@@ -1,0 +1,98 @@
+#pragma once
+// Automatic kerning: each glyph rendered at 65 pixels per em into a work
+// bitmap 100 pixels high (our own scanline region, no display), its ink
+// profile taken row by row, and for a pair of glyphs the kerning value that
+// makes the narrowest gap between the left glyph's right edge and the right
+// glyph's left edge equal to the white space asked for.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fontfile/tables/kern.h"
+
+namespace tsy {
+
+class TTrueTypeFont;
+class TTrueTypeFontManager;
+
+// One profile sample: the ink column of one bitmap row.
+struct TValues {
+  int32_t X = 0;
+  int32_t Row = 0;
+};
+
+class TKerningCoordinates {
+ public:
+  std::vector<TValues> LeftProfile;   // leftmost ink column per inked row, ascending rows
+  std::vector<TValues> RightProfile;  // rightmost ink column per inked row
+  uint16_t GlyphIndex = 0;
+  int32_t XOffset = 0;
+  int16_t LeftSideBearing = 0;
+  // Advance less left side bearing, in font units.
+  int32_t RightExtent = 0;
+};
+
+class TKerningAutomation {
+ public:
+  static constexpr int kBitmapHeight = 100;
+  static constexpr int kBaselineRow = 75;
+
+  // Pixels per font unit: 65 pixels per em. Throws FontException for a font
+  // without head or with an em of 0 units, which cannot be measured.
+  static double ScaleOf(const TTrueTypeFont& Font);
+
+  // Renders the profiles of Glyphs (in that order); a glyph's outline x
+  // goes to column x0 + x * Scale with x0 = 5 - Round(XMin * Scale), so
+  // every glyph has its left edge at column 5 whatever its bearing.
+  void BuildProfiles(const TTrueTypeFont& Font, const std::vector<uint16_t>& Glyphs);
+
+  // The kerning that makes the gap between item Left (first) and item
+  // Right 0: -m - RightExtent(Left) - LeftSideBearing(Right), with m the
+  // narrowest gap in font units on the rows both have ink; 0 when they
+  // share no row. Range error when it leaves 16 bits.
+  int32_t PairDistance(size_t Left, size_t Right) const;
+  // The same by glyph (the last profile of each); 0 without a profile.
+  int32_t DistanceOf(uint16_t Left, uint16_t Right) const;
+
+  const std::vector<TKerningCoordinates>& Items() const { return FItems; }
+  double Scale() const { return FScale; }
+
+ private:
+  std::vector<TKerningCoordinates> FItems;
+  double FScale = 0;
+};
+
+enum class TReplaceKerning { Always, Never, WhenDiffers };
+
+struct TAutoKerningParameters {
+  int WhiteSpace = 100;
+  int MinimumValue = 50;
+  bool AllowPositive = false;
+  // Add new pairs to the existing ones (else the result holds only this
+  // run's pairs).
+  bool AddToExisting = false;
+  TReplaceKerning Replace = TReplaceKerning::WhenDiffers;
+  double ReplacePercent = 25;
+};
+
+struct TAutoKerningResult {
+  TTableKern Result;   // what the font's kern table is to hold
+  TTableKern NewPairs; // only the pairs this run added
+  size_t NewCount = 0;
+};
+
+// Candidates (Left, Right) in order with their base distance computed only
+// for them; Existing is the font's table (may be null). Fills Out afresh.
+void ComputeKerningPairs(const TKerningAutomation& Automation,
+                         const std::vector<std::pair<uint16_t, uint16_t>>& Candidates, const TTableKern* Existing,
+                         const TAutoKerningParameters& P, TAutoKerningResult& Out);
+
+// Every ordered pair of Glyphs (a glyph with itself too), left major.
+std::vector<std::pair<uint16_t, uint16_t>> AllPairsOf(const std::vector<uint16_t>& Glyphs);
+
+// The command "Automatic Kerning": records one level with the font's kern
+// table (or nothing when it has none), then the table holds Result's pairs,
+// is created for them, or is removed when Result has none.
+void AutomaticKerning(TTrueTypeFontManager& Manager, const TTableKern& Result);
+
+}  // namespace tsy
