@@ -263,6 +263,8 @@ QMenu* TFontOverviewForm::CreateContextMenu() {
   paste->setEnabled(overview::CanPaste(*this));
   menu->addAction(QStringLiteral("&Add"), this, command(&overview::AddGlyph));
   menu->addAction(QStringLiteral("&Delete"), this, command(&overview::Delete))->setEnabled(selected > 0);
+  menu->addAction(QStringLiteral("&Used By..."), this, command(&overview::ShowUsedBy))
+      ->setEnabled(overview::CanShowUsedBy(*this));
   menu->addSeparator();
 
   TRegistrySettings& s = TRegistrySettings::Instance();
@@ -306,8 +308,9 @@ QMenu* TFontOverviewForm::CreateContextMenu() {
                     FManager->SelectedGlyphs().Clear();
                     FManager->Changed();
                   }));
-  // GLYPH COMMANDS: "&Import Image..." and "&Properties..." go here with the
-  // image tracing and the glyph properties dialog.
+  // GLYPH COMMANDS: "&Import Image..." goes here with the image tracing.
+  menu->addAction(QStringLiteral("&Properties..."), this, command(&overview::ShowGlyphProperties))
+      ->setEnabled(overview::CanShowGlyphProperties(*this));
   return menu;
 }
 
@@ -350,7 +353,11 @@ bool TFontOverviewForm::HandleKey(QKeyEvent* Event) {
     FGrid->SelectionChanged();
     return true;
   }
-  // GLYPH COMMANDS: Alt+Enter (glyph properties) goes here.
+  if (mods == Qt::AltModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    overview::ShowGlyphProperties(*this);
+    emit stateChanged();
+    return true;
+  }
   return false;
 }
 

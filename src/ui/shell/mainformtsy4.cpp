@@ -272,6 +272,7 @@ void TMainFormTSY4::CreateMenus() {
   FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
   CreateFontCommands(FFontMenu);
   CompleteStandardToolbar();
+  CreateGlyphPropsCommands();
   CreateSortCommands(FFontMenu);
   CreateValidationCommands();
 
@@ -820,6 +821,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateGlyphActions();
     UpdateTableCommands();
     UpdateFontCommands();
+    UpdateGlyphPropsCommands();
     UpdateGridCommands();
     UpdateNamingCommands();
     UpdateSortCommands();

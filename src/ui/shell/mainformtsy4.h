@@ -224,6 +224,10 @@ private:
   void CreateNamingCommands();
   void UpdateNamingCommands();
   QAction* FAutoNaming = nullptr;
+  // Insert > Glyph... and its toolbar button (mainform_glyphprops.cpp).
+  void CreateGlyphPropsCommands();
+  void UpdateGlyphPropsCommands();
+  QAction* FAddMember = nullptr;
   // Sort Glyphs in the Font menu (mainform_sort.cpp).
   void CreateSortCommands(QMenu* Font);
   void UpdateSortCommands();
