@@ -61,7 +61,11 @@ TFloatRect Union(const TFloatRect& A, const TFloatRect& B) {
 }  // namespace
 
 TTrueTypeFontManager::TTrueTypeFontManager()
-    : Clock(LocalSecondsSince1904), FEditWindows([this](int32_t G) { return GlyphUsers(G); }) {
+    : Clock(LocalSecondsSince1904), FEditWindows([this](int32_t G) {
+        // Asked right after G changed: G's own members are read again first.
+        if (!FMemberIndexStale) FMemberIndex.UpdateGlyph(FFont.Outlines, G);
+        return GlyphUsers(G);
+      }) {
   FHistory.SetDebugging(DebuggerAttached());
 }
 
@@ -76,11 +80,13 @@ void TTrueTypeFontManager::SetFileName(const std::string& Name) {
 }
 
 void TTrueTypeFontManager::Changed() {
+  FMemberIndexStale = true;
   if (OnChange) OnChange(*this);
 }
 
 template <class Step>
 void TTrueTypeFontManager::RunSteps(int Count, Step&& S) {
+  FMemberIndexStale = true;
   if (OnBeforeUndo) OnBeforeUndo(*this);
   try {
     for (int i = 0; i < Count; ++i) S();
@@ -161,19 +167,15 @@ void TTrueTypeFontManager::FillPlatformInformation() {
 // ---------------------------------------------------------------------------
 // Glyph helpers
 
-std::vector<int32_t> TTrueTypeFontManager::GlyphUsers(int32_t G) const {
-  std::set<int32_t> users;
-  std::vector<int32_t> frontier{G};
-  const int n = int(FFont.GlyphCount());
-  while (!frontier.empty()) {
-    const int32_t used = frontier.back();
-    frontier.pop_back();
-    for (int i = 0; i < n; ++i)
-      if (i != G && FFont.Outlines.Items(size_t(i))->ReferencesGlyph(used) && users.insert(i).second)
-        frontier.push_back(i);
+const TReverseMemberIndex& TTrueTypeFontManager::MemberIndex() const {
+  if (FMemberIndexStale || FMemberIndex.GlyphCount() != FFont.Outlines.Count()) {
+    FMemberIndex.Build(FFont.Outlines);
+    FMemberIndexStale = false;
   }
-  return {users.begin(), users.end()};
+  return FMemberIndex;
 }
+
+std::vector<int32_t> TTrueTypeFontManager::GlyphUsers(int32_t G) const { return MemberIndex().AllUsers(G); }
 
 bool TTrueTypeFontManager::HasGlyphInstructions() const { return FFont.HasGlyphInstructions(); }
 

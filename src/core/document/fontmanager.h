@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/editwindowlist.h"
+#include "document/reversememberindex.h"
 #include "document/tableeditor.h"
 #include "document/undoredo.h"
 #include "fontfile/truetypefont.h"
@@ -152,10 +153,19 @@ public:
   // While a worker thread changes the font its windows do not read it: they
   // skip their paints and make them up when told after the run.
   bool FontOwnedByWorker() const { return FOwnedByWorker; }
-  void SetFontOwnedByWorker(bool On) { FOwnedByWorker = On; }
+  void SetFontOwnedByWorker(bool On) {
+    FOwnedByWorker = On;
+    FMemberIndexStale = true;
+  }
 
   // The glyphs whose outline uses G, directly or through members.
   std::vector<int32_t> GlyphUsers(int32_t G) const;
+  // Glyph -> the composites naming it, built on first use after a change of
+  // the font (a command, undo, redo, a renumbering, a worker run) and kept
+  // up to date glyph by glyph as glyph changes are announced.
+  const TReverseMemberIndex& MemberIndex() const;
+  // For changes made outside the manager's commands (a font loaded into it).
+  void MemberIndexChanged() { FMemberIndexStale = true; }
   bool HasGlyphInstructions() const;
 
   // ---- Glyph commands (glyphcommands_*.cpp)
@@ -250,6 +260,14 @@ public:
   bool CommitGlyphProperties(int G, const TTableCmap* Cmap, int LeftSideBearing, int AdvanceWidth,
                              const std::string& Name);
   bool CommitCompositeGlyphProperties(int G, int MemberIndex, const TOutlineComposite& Copy);
+  // The composite properties dialog's Apply: composite G shows Members
+  // (refused, before anything changes, with a member that would close a
+  // cycle or an offset beyond 16 bits) with member Current alone selected
+  // for Caller; RestoreCompositeMembers puts Backup's members back. Neither
+  // records a level; both announce G to its windows and the overview.
+  void PreviewCompositeMembers(int G, const TCompositeGlyph& Members, int Current,
+                               TSelectedGlyphEditWindowList::TWindow Caller);
+  void RestoreCompositeMembers(int G, const TOutlineComposite& Backup);
 
   // Contours through the clipboard (glyphcommands_clipboard.cpp); the byte
   // forms are the caller's. "Paste Glyph Contours" appends Contours to a
@@ -369,6 +387,8 @@ private:
   TvnxUndoRedoRepeatStreamer FHistory;
   TPlatformInformation FPlatformInformation;
   TSelectedGlyphList FSelectedGlyphs;
+  mutable TReverseMemberIndex FMemberIndex;
+  mutable bool FMemberIndexStale = true;
   TSelectedGlyphEditWindowList FEditWindows;
   std::string FFileName;
 };

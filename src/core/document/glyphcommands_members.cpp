@@ -1,6 +1,7 @@
 // Composite members: adding members from a list of glyphs, and the commit of
 // the composite properties dialog.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "document/glyphcommands_internal.h"
@@ -41,6 +42,42 @@ void TTrueTypeFontManager::AddCompositeGlyphMembers(int G, const std::vector<int
     FEditWindows.SetMembers(nullptr, G, added);
     UpdateSelectionFrame(G);
   });
+}
+
+void TTrueTypeFontManager::PreviewCompositeMembers(int G, const TCompositeGlyph& Members, int Current,
+                                                   TSelectedGlyphEditWindowList::TWindow Caller) {
+  CheckGlyph(G);
+  auto* composite = dynamic_cast<TOutlineComposite*>(FFont.Outlines.Items(size_t(G)));
+  if (!composite) return;
+  const std::vector<int32_t> users = GlyphUsers(G);
+  for (const TCompositeMember& m : Members) {
+    if (m.GlyphIndex == G || std::binary_search(users.begin(), users.end(), int32_t(m.GlyphIndex)) ||
+        m.GlyphIndex >= FFont.GlyphCount())
+      throw FontException(Format("Glyph %d cannot be a member of glyph %d", int(m.GlyphIndex), G));
+    // What the glyph record can hold: the windows never show a member the
+    // next save could not write.
+    auto fits = [](double V) { return V >= -32768.5 && V < 32767.5; };  // rounded half up; NaN fails
+    if (!fits(m.OffsetX) || !fits(m.OffsetY))
+      throw ERangeError(Format("The offsets %g and %g of a member do not fit its glyph record", m.OffsetX, m.OffsetY));
+  }
+  FEditWindows.ClearMembers(Caller, G);
+  if (Current >= 0 && size_t(Current) < Members.size()) FEditWindows.SelectMember(Caller, G, Current);
+  composite->Members = Members;
+  composite->UpdateBounds();
+  UpdateSelectionFrame(G);
+  FEditWindows.GlyphChanged(G);
+  Changed();
+}
+
+void TTrueTypeFontManager::RestoreCompositeMembers(int G, const TOutlineComposite& Backup) {
+  CheckGlyph(G);
+  auto* composite = dynamic_cast<TOutlineComposite*>(FFont.Outlines.Items(size_t(G)));
+  if (!composite) return;
+  composite->Members = Backup.Members;
+  composite->Bounds = Backup.Bounds;
+  UpdateSelectionFrame(G);
+  FEditWindows.GlyphChanged(G);
+  Changed();
 }
 
 bool TTrueTypeFontManager::CommitCompositeGlyphProperties(int G, int MemberIndex, const TOutlineComposite& Copy) {

@@ -103,6 +103,7 @@ void TTrueTypeFontManager::RecordTablesOf(const TGlyphRenumbering& Plan) {
 void TTrueTypeFontManager::ApplyGlyphRenumbering(const TGlyphRenumbering& Plan, uint16_t InsertedAdvance) {
   FEditWindows.GlyphsRenumbered(Plan.Map);
   FFont.ApplyRenumbering(Plan, InsertedAdvance);
+  FMemberIndexStale = true;
 }
 
 void TTrueTypeFontManager::ReportRemovedTables(const TGlyphRenumbering& Plan) {

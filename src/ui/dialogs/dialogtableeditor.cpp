@@ -50,7 +50,9 @@ bool TDialogTableEditor::HasDialog(TCommand Command) {
   }
 }
 
-int TDialogTableEditor::Run(QDialog& Dialog) { return Runner() ? Runner()(Dialog) : Dialog.exec(); }
+int TDialogTableEditor::RunModal(QDialog& Dialog) { return Runner() ? Runner()(Dialog) : Dialog.exec(); }
+
+int TDialogTableEditor::Run(QDialog& Dialog) { return RunModal(Dialog); }
 
 bool TDialogTableEditor::EditGrayscale(const TTrueTypeFontManager&, TTableGasp& Table) {
   TGaspForm dialog(Table, FParent);

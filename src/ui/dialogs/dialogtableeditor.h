@@ -52,6 +52,8 @@ class TDialogTableEditor : public TFontTableEditor {
   // The result is the dialog's (QDialog::Accepted or Rejected).
   using TRunner = std::function<int(QDialog&)>;
   static TRunner SetRunner(TRunner Runner);
+  // Runs Dialog as the table dialogs are run: through the runner when set.
+  static int RunModal(QDialog& Dialog);
 
  private:
   int Run(QDialog& Dialog);

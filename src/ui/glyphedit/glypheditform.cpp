@@ -28,6 +28,7 @@
 #include "glyphview/texts.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
+#include "shell/tsyapplication.h"
 
 namespace tsy {
 
@@ -142,6 +143,13 @@ TGlyphEditForm::TGlyphEditForm(TTrueTypeFontManager& Manager, int Glyph, QWidget
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(1, 1);
 
+  connect(this, &TGlyphEditForm::compositePropertiesRequested, this, [this](int Member) {
+    try {
+      EditMemberProperties(Member);
+    } catch (...) {
+      TTsyApplication::ShowException(std::current_exception());
+    }
+  });
   connect(FHorzBar, &QScrollBar::valueChanged, this, [this](int V) {
     FView.HorzBar.Position = V;
     Repaint();

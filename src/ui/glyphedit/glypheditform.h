@@ -72,6 +72,10 @@ public:
   void GotoGlyph(int Glyph);
   // Goes to the glyph of the one selected composite member.
   void JumpToGlyphMember();
+  // The composite properties dialog at Member (a double click on a member,
+  // "&Properties..."), and the member chooser ("Add...").
+  void EditMemberProperties(int Member);
+  void AddMemberFromChooser();
   // Carries out one of the edit commands the context menus and the frame's
   // Edit and Insert items share, on this window's glyph and selection.
   void RunEditCommand(TEditMenuCommand Command);

@@ -19,6 +19,9 @@
 #include "document/clipboardcommands.h"
 #include "document/fontmanager.h"
 #include "document/sampleglyphdrag.h"
+#include "dialogs/compositeglyphpropertiesform.h"
+#include "dialogs/glyphpropertiesform.h"
+#include "dialogs/selectcompositeglyphmemberform.h"
 #include "glyphedit/glypheditform.h"
 #include "glyphview/contextmenus.h"
 #include "outline/outline.h"
@@ -79,9 +82,7 @@ void TGlyphEditForm::keyPressEvent(QKeyEvent* Event) {
   const TOutlineBase* o = Outline();
   const TEditKeyContext context{o ? o->GetKind() : okEmpty, EditMode(), EditState()};
   const TEditKeyResult action = EditKeyPress(key, ModifiersOf(Event->modifiers()), context, FHeldKeys);
-  // Alt+Enter would open the glyph properties dialog, which the program does
-  // not have yet: the key passes on like any other.
-  if (action.Action == TEditKeyAction::None || action.Action == TEditKeyAction::GlyphProperties) {
+  if (action.Action == TEditKeyAction::None) {
     // A once-per-press key that is held does nothing, but is still ours.
     if (!TEditKeyHeld::OncePerPress(key) || !FHeldKeys.IsHeld(key)) QWidget::keyPressEvent(Event);
     return;
@@ -141,8 +142,20 @@ void TGlyphEditForm::RunKeyAction(const TEditKeyResult& A) {
     case TEditKeyAction::PreviousGlyph: GotoGlyph(FGlyph - 1); return;
     case TEditKeyAction::NextGlyph: GotoGlyph(FGlyph + 1); return;
     case TEditKeyAction::GlyphProperties:
+      if (!EditGlyphProperties(FManager, FGlyph, TRegistrySettings::Instance(), this)) return;
+      break;
     case TEditKeyAction::None: return;
   }
+  AfterCommand();
+}
+
+void TGlyphEditForm::EditMemberProperties(int Member) {
+  EditCompositeGlyphProperties(FManager, FGlyph, Member, this);
+  AfterCommand();
+}
+
+void TGlyphEditForm::AddMemberFromChooser() {
+  AddCompositeGlyphMember(FManager, FGlyph, this);
   AfterCommand();
 }
 
@@ -230,10 +243,11 @@ void TGlyphEditForm::JumpToGlyphMember() {
 QMenu* TGlyphEditForm::CreateContextMenu() {
   const TSystemClipboard clipboard;
   TEditMenuState state = EditMenuStateOf(FManager, this, FGlyph, clipboard);
-  // Pictures on the clipboard are traced; the member and properties dialogs
-  // are not here yet, so those stay unavailable.
+  // Pictures on the clipboard are traced.
   state.ClipboardPicture = !ClipboardPicture().isNull();
   state.ImageImport = TImageImport::CanImport(FManager, FGlyph);
+  state.MemberDialog = true;
+  state.PropertiesDialog = true;
   const TEditMenu which = ChooseEditMenu(state.GlyphKind, state.EditMode);
   auto* menu = new QMenu(this);
   menu->setObjectName(QString::fromLatin1(EditMenuName(which)));
@@ -290,13 +304,18 @@ void TGlyphEditForm::RunEditCommand(TEditMenuCommand Command) {
     case C::BringForward: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coBringForward); break;
     case C::SendBackward: FManager.ChangeContourOrder(FGlyph, TTrueTypeFontManager::coSendBackward); break;
     case C::JumpToMember: JumpToGlyphMember(); return;
+    case C::AddMember: AddMemberFromChooser(); return;
+    case C::Properties: {
+      TGlyphSelection members;
+      FManager.EditWindows().GetMembers(this, FGlyph, members);
+      EditMemberProperties(members.Count() > 0 ? members.Items(0) : 0);
+      return;
+    }
     case C::ImportImage:
       if (!IsReadyState()) return;
       TImageImport::WithDialog(FManager, FGlyph, this, TRegistrySettings::Instance());
       break;
-    case C::AddMember:
-    case C::Properties:
-    case C::None: return;  // the program has no dialog for these here
+    case C::None: return;
   }
   AfterCommand();
 }

@@ -265,6 +265,8 @@ QMenu* TFontOverviewForm::CreateContextMenu() {
   paste->setEnabled(overview::CanPaste(*this));
   menu->addAction(QStringLiteral("&Add"), this, command(&overview::AddGlyph));
   menu->addAction(QStringLiteral("&Delete"), this, command(&overview::Delete))->setEnabled(selected > 0);
+  menu->addAction(QStringLiteral("&Used By..."), this, command(&overview::ShowUsedBy))
+      ->setEnabled(overview::CanShowUsedBy(*this));
   menu->addSeparator();
 
   TRegistrySettings& s = TRegistrySettings::Instance();
@@ -308,7 +310,8 @@ QMenu* TFontOverviewForm::CreateContextMenu() {
                     FManager->SelectedGlyphs().Clear();
                     FManager->Changed();
                   }));
-  // GLYPH COMMANDS: "&Properties..." goes here with the glyph properties dialog.
+  menu->addAction(QStringLiteral("&Properties..."), this, command(&overview::ShowGlyphProperties))
+      ->setEnabled(overview::CanShowGlyphProperties(*this));
   menu->addAction(QStringLiteral("&Import Image..."), this, Guarded([this] {
                     TImageImport::IntoSelectedGlyph(*FManager, this, TRegistrySettings::Instance());
                   }))->setEnabled(TImageImport::SelectedImportGlyph(*FManager) >= 0);
@@ -359,7 +362,11 @@ bool TFontOverviewForm::HandleKey(QKeyEvent* Event) {
     FGrid->SelectionChanged();
     return true;
   }
-  // GLYPH COMMANDS: Alt+Enter (glyph properties) goes here.
+  if (mods == Qt::AltModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    overview::ShowGlyphProperties(*this);
+    emit stateChanged();
+    return true;
+  }
   return false;
 }
 

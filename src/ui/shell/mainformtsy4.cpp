@@ -273,6 +273,7 @@ void TMainFormTSY4::CreateMenus() {
   CreateFontCommands(FFontMenu);
   CreatePrintCommands(file, exitSeparator);
   CompleteStandardToolbar();
+  CreateGlyphPropsCommands();
   CreateSortCommands(FFontMenu);
   CreateValidationCommands();
 
@@ -834,6 +835,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateFontCommands();
     UpdatePrintCommands();
     UpdateKerningCommands();
+    UpdateGlyphPropsCommands();
     UpdateGridCommands();
     UpdateNamingCommands();
     UpdateTracingCommands();

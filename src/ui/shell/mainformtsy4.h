@@ -235,6 +235,10 @@ private:
   void CreatePrintCommands(QMenu* File, QAction* Before);
   void UpdatePrintCommands();
   QAction* FPrint = nullptr;
+  // Insert > Glyph... and its toolbar button (mainform_glyphprops.cpp).
+  void CreateGlyphPropsCommands();
+  void UpdateGlyphPropsCommands();
+  QAction* FAddMember = nullptr;
   // Sort Glyphs in the Font menu (mainform_sort.cpp).
   void CreateSortCommands(QMenu* Font);
   void UpdateSortCommands();

@@ -5,14 +5,17 @@
 
 #include "clipboard/systemclipboard.h"
 #include "dialogs/fontinstallwizardform.h"
+#include "dialogs/glyphpropertiesform.h"
 #include "dialogs/insertglyphform.h"
 #include "dialogs/pastepartsform.h"
+#include "dialogs/usedbyform.h"
 #include "document/clipboardcommands.h"
 #include "document/fontmanager.h"
 #include "document/testfont.h"
 #include "locale/systemlanguage.h"
 #include "shell/fontoverviewform.h"
 #include "shell/fonttest.h"
+#include "settings/registrysettings.h"
 
 namespace tsy::overview {
 
@@ -32,6 +35,25 @@ struct TBusy {
 }  // namespace
 
 bool CanCopy(TFontOverviewForm& Form) { return HasSelection(Form); }
+
+bool CanShowGlyphProperties(TFontOverviewForm& Form) { return Form.Manager().SelectedGlyphs().Count() == 1; }
+
+void ShowGlyphProperties(TFontOverviewForm& Form) {
+  if (!CanShowGlyphProperties(Form)) return;
+  EditGlyphProperties(Form.Manager(), Form.Manager().SelectedGlyphs().Glyphs().front(), TRegistrySettings::Instance(),
+                      &Form);
+}
+
+bool CanShowUsedBy(TFontOverviewForm& Form) {
+  const TTrueTypeFontManager& m = Form.Manager();
+  return m.SelectedGlyphs().Count() == 1 && !m.MemberIndex().DirectUsers(m.SelectedGlyphs().Glyphs().front()).empty();
+}
+
+void ShowUsedBy(TFontOverviewForm& Form) {
+  if (!CanShowUsedBy(Form)) return;
+  const int target = tsy::ShowUsedBy(Form.Manager(), Form.Manager().SelectedGlyphs().Glyphs().front(), &Form);
+  if (target >= 0) Form.FocusGlyph(target);
+}
 
 bool CanPaste(TFontOverviewForm& Form) { return CanPasteGlyphData(Form.Manager(), TSystemClipboard()); }
 

@@ -28,6 +28,15 @@ void Delete(TFontOverviewForm& Form);
 void MakeEmpty(TFontOverviewForm& Form);
 void MakeSimple(TFontOverviewForm& Form);
 
+// The glyph properties dialog for the one selected glyph.
+bool CanShowGlyphProperties(TFontOverviewForm& Form);
+void ShowGlyphProperties(TFontOverviewForm& Form);
+
+// The Used By dialog for the one selected glyph when composites use it; the
+// overview goes to the glyph picked there.
+bool CanShowUsedBy(TFontOverviewForm& Form);
+void ShowUsedBy(TFontOverviewForm& Form);
+
 // Test Font with the program's test window.
 void TestFont(TFontOverviewForm& Form, TRegistrySettings& Settings);
 // The installation wizard for the font's saved file; the caller saves first.

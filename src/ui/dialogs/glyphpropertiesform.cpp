@@ -1,0 +1,467 @@
+#include "dialogs/glyphpropertiesform.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "common/checkednumber.h"
+#include "common/numeric.h"
+#include "controls/extendedspinedit.h"
+#include "controls/manualpage.h"
+#include "controls/platformlist.h"
+#include "controls/spinbutton.h"
+#include "dialogs/addcharacterform.h"
+#include "dialogs/charactermappingform.h"
+#include "dialogs/dialogtableeditor.h"
+#include "dialogs/glyphalreadymappedform.h"
+#include "document/fontmanager.h"
+#include "document/glyphoverview.h"
+#include "document/postscriptnames.h"
+#include "fontfile/tables/cmap.h"
+#include "fontfile/tables/hmtx.h"
+#include "fontfile/tables/macglyphs.h"
+#include "fontfile/tables/post.h"
+#include "fontfile/truetypefont.h"
+#include "outline/contour.h"
+#include "settings/registrysettings.h"
+#include "unicode/unicodedata.h"
+
+namespace tsy {
+
+namespace {
+
+// Only characters a PostScript name may have, at most 63 of them.
+class TGlyphNameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& Input, int&) const override {
+    return IsValidPostScriptName(Input.toStdString()) ? Acceptable : Invalid;
+  }
+};
+
+// The mapping dialog's messages and questions, through its replaceable hooks.
+void Inform(QWidget* Parent, const QString& Text) {
+  if (MappingPrompts().Inform)
+    MappingPrompts().Inform(Parent, Text);
+  else
+    QMessageBox::information(Parent, QStringLiteral("Information"), Text);
+}
+
+bool Ask(QWidget* Parent, const QString& Text) {
+  if (MappingPrompts().Ask) return MappingPrompts().Ask(Parent, Text);
+  return QMessageBox::information(Parent, QStringLiteral("Information"), Text, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes;
+}
+
+int RunSubDialog(QDialog& Dialog) { return MappingPrompts().Run ? MappingPrompts().Run(Dialog) : Dialog.exec(); }
+
+QString TypeText(int Type) {
+  QString name = QString::fromLatin1(GlyphTypeName(Type));
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  return name;
+}
+
+// trunc of a field's value: the dialog's metrics are whole numbers toward 0.
+int Trunc(long double Value) { return int(std::trunc(double(Value))); }
+
+}  // namespace
+
+TGlyphPropertyValues GlyphPropertyValuesOf(const TTrueTypeFont& Font, int G) {
+  TGlyphPropertyValues v;
+  if (const TTableHmtx* hmtx = Font.Hmtx(); hmtx && size_t(G) < hmtx->Metrics.size()) {
+    v.LeftSideBearing = hmtx->LeftSideBearing(G);
+    v.AdvanceWidth = hmtx->AdvanceWidth(G);
+  }
+  if (const TTablePost* post = Font.Post(); post && post->HasGlyphNames()) {
+    v.HasNames = size_t(G) < post->NameCount();
+    v.Name = post->GetName(size_t(G));
+  }
+  // The bounds as the outline stands now, worked out on the side: the
+  // dialog only reads the font.
+  const TOutlineBase* outline = Font.Outlines.Items(size_t(G));
+  if (outline->GetKind() != okEmpty) {
+    TOutlineContours flat;
+    outline->AddTransformedContours(flat, TOutlineTransform{});
+    if (!flat.empty()) {
+      const TFloatRect b = GetPointBounds(flat);
+      v.XMin = RoundHalfUp(b.XMin);
+      v.YMin = RoundHalfUp(b.YMin);
+      v.XMax = RoundHalfUp(b.XMax);
+      v.YMax = RoundHalfUp(b.YMax);
+    }
+  }
+  return v;
+}
+
+TGlyphPropertiesForm::TGlyphPropertiesForm(const TTrueTypeFont& Font, int Glyph, TTableCmap& Cmap,
+                                           const TGlyphPropertyValues& Values, TPlatformInformation& Info,
+                                           TRegistrySettings& Settings, QWidget* Parent)
+    : QDialog(Parent),
+      FFont(Font),
+      FGlyph(Glyph),
+      FCmap(Cmap),
+      FValues(Values),
+      FInfo(Info),
+      FSettings(Settings),
+      FEditor(Cmap) {
+  setWindowTitle(QStringLiteral("Properties"));
+  FEditor.SetHexadecimal(Settings.ValueHexadecimal());
+  auto* layout = new QVBoxLayout(this);
+  FPages = new QTabWidget(this);
+  FPages->addTab(BuildGeneralPage(), QStringLiteral("General"));
+  FPages->addTab(BuildMappingsPage(), QStringLiteral("Mappings"));
+  layout->addWidget(FPages, 1);
+  layout->addWidget(OkCancel(this, QStringLiteral("glyphproperties")));
+
+  // The platform chosen last anywhere in the program.
+  FUpdating = true;
+  FPlatforms->Fill(FInfo, Font.Name(), Font.Cmap());
+  FPlatforms->SelectDefault(FSettings);
+  FUpdating = false;
+  connect(FPlatforms, &QListWidget::currentRowChanged, this, [this] {
+    if (!FUpdating) ShowSubtable();
+  });
+  ShowSubtable();
+  UpdateWhiteSpace();
+}
+
+QWidget* TGlyphPropertiesForm::BuildGeneralPage() {
+  auto* page = new QWidget(this);
+  auto* grid = new QGridLayout(page);
+
+  auto* postscript = new QGroupBox(QStringLiteral(" Postscript "), page);
+  auto* postscriptLayout = new QFormLayout(postscript);
+  FName = new QComboBox(postscript);
+  FName->setEditable(true);
+  FName->setInsertPolicy(QComboBox::NoInsert);
+  for (int i = 0; i < kStandardMacGlyphCount; ++i) FName->addItem(QString::fromLatin1(StandardMacGlyph(i).Name));
+  FName->lineEdit()->setValidator(new TGlyphNameValidator(FName));
+  FName->lineEdit()->setMaxLength(int(kMaxPostScriptNameLength));
+  FName->setEditText(QString::fromStdString(FValues.Name));
+  FName->setEnabled(FValues.HasNames);
+  postscriptLayout->addRow(QStringLiteral("&Name"), FName);
+  grid->addWidget(postscript, 0, 0, 1, 2);
+
+  // The box as a diamond: YMax above, XMin left, XMax right, YMin below.
+  auto* bounds = new QGroupBox(QStringLiteral(" Glyph Boundings "), page);
+  auto* diamond = new QGridLayout(bounds);
+  const int values[4] = {FValues.XMin, FValues.YMin, FValues.XMax, FValues.YMax};
+  const char* const tips[4] = {"XMin", "YMin", "XMax", "YMax"};
+  const int cells[4][2] = {{1, 0}, {2, 1}, {1, 2}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    FBounds[i] = new QLabel(QString::number(values[i]), bounds);
+    FBounds[i]->setToolTip(QString::fromLatin1(tips[i]));
+    FBounds[i]->setAlignment(Qt::AlignCenter);
+    FBounds[i]->setFrameShape(QFrame::StyledPanel);
+    FBounds[i]->setMinimumWidth(60);
+    diamond->addWidget(FBounds[i], cells[i][0], cells[i][1]);
+  }
+  grid->addWidget(bounds, 1, 0);
+
+  auto* metrics = new QGroupBox(QStringLiteral(" Glyph Metrics "), page);
+  auto* metricsLayout = new QFormLayout(metrics);
+  auto makeField = [&](const QString& Caption, long double Min, long double Max, int Value) {
+    auto* field = new TvnxExtendedSpinEdit(metrics);
+    field->SetDigits(0);
+    field->SetMinValue(Min);
+    field->SetMaxValue(Max);
+    field->SetValue(Value);
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-327680")) +
+                           TvnxExtendedSpinEdit::ButtonWidth + 12);
+    metricsLayout->addRow(Caption, field);
+    connect(field, &QLineEdit::textChanged, this, &TGlyphPropertiesForm::UpdateWhiteSpace);
+    return field;
+  };
+  FLsb = makeField(QStringLiteral("&Left Side Bearing"), -32768, 32767, FValues.LeftSideBearing);
+  FAdvance = makeField(QStringLiteral("&Advance Width"), 0, 65535, FValues.AdvanceWidth);
+  grid->addWidget(metrics, 1, 1);
+
+  auto* information = new QGroupBox(QStringLiteral(" Glyph Information "), page);
+  auto* info = new QGridLayout(information);
+  info->addWidget(new QLabel(QStringLiteral("Type"), information), 0, 0);
+  const int type = FFont.Outlines.Items(size_t(FGlyph))->GetKind() * 2 + (FValues.UsedByComposites ? 1 : 0);
+  FType = new QLabel(TypeText(type), information);
+  info->addWidget(FType, 0, 1, 1, 2);
+  info->addWidget(new QLabel(QStringLiteral("White space before character:"), information), 1, 0);
+  FBefore = new QLabel(information);
+  FBeforeX = new QLabel(information);
+  info->addWidget(FBefore, 1, 1);
+  info->addWidget(FBeforeX, 1, 2);
+  info->addWidget(new QLabel(QStringLiteral("White space after character:"), information), 2, 0);
+  FAfter = new QLabel(information);
+  FAfterX = new QLabel(information);
+  info->addWidget(FAfter, 2, 1);
+  info->addWidget(FAfterX, 2, 2);
+  info->setColumnStretch(2, 1);
+  grid->addWidget(information, 2, 0, 1, 2);
+  grid->setRowStretch(3, 1);
+  return page;
+}
+
+QWidget* TGlyphPropertiesForm::BuildMappingsPage() {
+  auto* page = new QWidget(this);
+  auto* columns = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  auto* platforms = new QGroupBox(QStringLiteral(" &Platforms "), page);
+  auto* platformsLayout = new QVBoxLayout(platforms);
+  FPlatforms = new TPlatformList(platforms);
+  platformsLayout->addWidget(FPlatforms);
+  left->addWidget(platforms, 1);
+  FEncodingGroup = new QGroupBox(QStringLiteral(" Encoding "), page);
+  auto* encodingLayout = new QFormLayout(FEncodingGroup);
+  FFormat = new QComboBox(FEncodingGroup);
+  for (const TCmapFormatName& f : kCmapFormatNames) FFormat->addItem(QString::fromLatin1(f.Name), int(f.Format));
+  encodingLayout->addRow(QStringLiteral("&Format"), FFormat);
+  left->addWidget(FEncodingGroup);
+  columns->addLayout(left, 3);
+
+  FMappingsGroup = new QGroupBox(QStringLiteral(" &Mappings "), page);
+  auto* mappingsLayout = new QVBoxLayout(FMappingsGroup);
+  FMappings = new QTreeWidget(FMappingsGroup);
+  FMappings->setHeaderLabels({QStringLiteral("Value"), QStringLiteral("Character Name")});
+  FMappings->setRootIsDecorated(false);
+  FMappings->setUniformRowHeights(true);
+  FMappings->setSelectionMode(QAbstractItemView::SingleSelection);
+  FMappings->setColumnWidth(0, 70);
+  mappingsLayout->addWidget(FMappings, 1);
+  auto* valueRow = new QHBoxLayout;
+  auto* valueLabel = new QLabel(QStringLiteral("&Value"), FMappingsGroup);
+  FValue = new QLineEdit(QStringLiteral("0"), FMappingsGroup);
+  valueLabel->setBuddy(FValue);
+  auto* spin = new QVBoxLayout;
+  spin->setSpacing(0);
+  FUp = new TvnxTimerSpeedButton(TvnxTimerSpeedButton::arUp, FMappingsGroup);
+  FDown = new TvnxTimerSpeedButton(TvnxTimerSpeedButton::arDown, FMappingsGroup);
+  FUp->setFixedSize(16, 11);
+  FDown->setFixedSize(16, 11);
+  spin->addWidget(FUp);
+  spin->addWidget(FDown);
+  valueRow->addWidget(valueLabel);
+  valueRow->addWidget(FValue, 1);
+  valueRow->addLayout(spin);
+  mappingsLayout->addLayout(valueRow);
+  auto* buttonsRow = new QHBoxLayout;
+  FAdd = new QPushButton(QStringLiteral("&Add"), FMappingsGroup);
+  FSelect = new QPushButton(QStringLiteral("&Select..."), FMappingsGroup);
+  FDelete = new QPushButton(QStringLiteral("&Delete"), FMappingsGroup);
+  buttonsRow->addWidget(FAdd);
+  buttonsRow->addWidget(FSelect);
+  buttonsRow->addWidget(FDelete);
+  mappingsLayout->addLayout(buttonsRow);
+  columns->addWidget(FMappingsGroup, 4);
+
+  connect(FFormat, &QComboBox::activated, this, &TGlyphPropertiesForm::cbEncodingFormatChange);
+  connect(FAdd, &QPushButton::clicked, this, &TGlyphPropertiesForm::btnAddSimpleClick);
+  connect(FSelect, &QPushButton::clicked, this, &TGlyphPropertiesForm::btnAddAdvancedClick);
+  connect(FDelete, &QPushButton::clicked, this, &TGlyphPropertiesForm::btnDeleteClick);
+  connect(FUp, &TvnxTimerSpeedButton::clicked, this, &TGlyphPropertiesForm::SpinUp);
+  connect(FDown, &TvnxTimerSpeedButton::clicked, this, &TGlyphPropertiesForm::SpinDown);
+  connect(FMappings, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!FUpdating) MappingSelected();
+  });
+  return page;
+}
+
+void TGlyphPropertiesForm::UpdateWhiteSpace() {
+  const long double l = FLsb->Value(), a = FAdvance->Value();
+  const bool empty = FFont.Outlines.Items(size_t(FGlyph))->GetKind() == okEmpty;
+  if (empty) {
+    FBefore->setText(QStringLiteral("-"));
+    FAfter->setText(QStringLiteral("-"));
+  } else {
+    FBefore->setText(QString::asprintf("%d", Trunc(l)));
+    FAfter->setText(QString::asprintf("%d", Trunc(a - l - FValues.XMax + FValues.XMin)));
+  }
+  FBeforeX->setText(QString::asprintf("( x = %d )", Trunc(FValues.XMin - l)));
+  FAfterX->setText(QString::asprintf("( x = %d) ", Trunc(a - l + FValues.XMin)));
+}
+
+TGlyphPropertyValues TGlyphPropertiesForm::Result() const {
+  TGlyphPropertyValues r = FValues;
+  r.LeftSideBearing = Trunc(FLsb->Value());
+  r.AdvanceWidth = Trunc(FAdvance->Value());
+  if (r.HasNames) r.Name = FName->currentText().toStdString();
+  return r;
+}
+
+void TGlyphPropertiesForm::SavePlatformChoice() { FPlatforms->SaveChoice(FSettings); }
+
+QString TGlyphPropertiesForm::FormatNumber(int64_t Value) const {
+  return QString::fromStdString(FEditor.FormatNumber(Value));
+}
+
+QString TGlyphPropertiesForm::CharacterName(uint32_t Code) const {
+  uint32_t unicode = Code;
+  bool known = true;
+  if (FEditor.UsesMacCharacterSet()) {
+    const int u = MacRomanToUnicode(int(Code));
+    known = u > 0;
+    unicode = uint32_t(u);
+  }
+  const std::string name = known ? UnicodeNameOf(unicode) : std::string();
+  if (name.empty()) return QStringLiteral("<%1>").arg(FormatNumber(Code));
+  return QString::fromStdString(name);
+}
+
+void TGlyphPropertiesForm::ShowSubtable() {
+  // Showing a pair without a subtable only shows the subtable it would get:
+  // the working copy changes with the first mapping added.
+  if (const std::optional<TEncodingEntry> entry = FPlatforms->SelectedEntry())
+    FEditor.SelectSubtable(entry->PlatformID, entry->EncodingID);
+  RefillMappings(0);
+}
+
+void TGlyphPropertiesForm::RefillMappings(int SelectRow) {
+  FUpdating = true;
+  FMappings->clear();
+  if (FEditor.HasSelection() && FEditor.Subtable())
+    for (uint32_t code : FEditor.CodesOfGlyph(uint16_t(FGlyph))) {
+      auto* item = new QTreeWidgetItem(FMappings, {FormatNumber(code), CharacterName(code)});
+      item->setData(0, Qt::UserRole, code);
+    }
+  const int rows = FMappings->topLevelItemCount();
+  if (rows > 0) FMappings->setCurrentItem(FMappings->topLevelItem(std::clamp(SelectRow, 0, rows - 1)));
+  FUpdating = false;
+  MappingSelected();
+}
+
+void TGlyphPropertiesForm::MappingSelected() {
+  QTreeWidgetItem* item = FMappings->currentItem();
+  const bool selected = item && item->isSelected();
+  FValue->setText(selected ? item->text(0) : QStringLiteral("0"));
+  UpdateEnabling();
+}
+
+void TGlyphPropertiesForm::UpdateEnabling() {
+  const bool hasPair = FPlatforms->count() > 0 && FEditor.HasSelection();
+  const bool editable = hasPair && !FEditor.IsReadOnly();
+  FEncodingGroup->setEnabled(hasPair);
+  FFormat->setEnabled(editable);
+  FMappingsGroup->setEnabled(hasPair);
+  for (QWidget* w : std::initializer_list<QWidget*>{FValue, FUp, FDown, FAdd, FSelect}) w->setEnabled(editable);
+  QTreeWidgetItem* item = FMappings->currentItem();
+  FDelete->setEnabled(editable && item && item->isSelected());
+  const TCmapEncodingSubTable* t = FEditor.Subtable();
+  const int index = t ? FFormat->findData(int(t->Format)) : -1;
+  if (index >= 0) {
+    FFormat->setCurrentIndex(index);
+  } else if (t) {
+    FFormat->setCurrentIndex(-1);
+    FFormat->setPlaceholderText(QStringLiteral("Format %1 (kept as it is)").arg(t->Format));
+  }
+}
+
+void TGlyphPropertiesForm::AddCharacter(int64_t Code) {
+  if (Code < 0) return;
+  using TStatus = TCharacterMappingEditor::TAddStatus;
+  const uint16_t glyph = uint16_t(FGlyph);
+  const TCharacterMappingEditor::TAddCheck check = FEditor.CheckAdd(glyph, Code);
+  switch (check.Status) {
+    case TStatus::Ignored:
+      return;
+    case TStatus::Refused:
+    case TStatus::AlreadyThisGlyph:
+      Inform(this, QString::fromStdString(check.Message));
+      return;
+    case TStatus::MappedElsewhere: {
+      TGlyphAlreadyMappedForm ask(QString::fromStdString(check.Message), FFont, check.OtherGlyph, this);
+      if (RunSubDialog(ask) != QDialog::Accepted) return;
+      break;
+    }
+    case TStatus::Ok:
+      break;
+  }
+  const TCharacterMappingEditor::TAddCheck added = FEditor.Add(glyph, uint32_t(Code));
+  if (added.Status != TStatus::Ok) {
+    Inform(this, QString::fromStdString(added.Message));
+    return;
+  }
+  const std::vector<uint32_t>& codes = FEditor.CodesOfGlyph(glyph);
+  RefillMappings(int(std::lower_bound(codes.begin(), codes.end(), uint32_t(Code)) - codes.begin()));
+}
+
+void TGlyphPropertiesForm::btnAddSimpleClick() {
+  const std::optional<uint32_t> code = ParseCheckedNumber(FValue->text().toStdString());
+  if (!code) {
+    Inform(this, QStringLiteral("\"%1\" is not a character value. Type a decimal number, or a hexadecimal one "
+                                "after \"$\", \"0x\" or \"U+\".")
+                     .arg(FValue->text()));
+    return;
+  }
+  AddCharacter(int64_t(*code));
+}
+
+void TGlyphPropertiesForm::btnAddAdvancedClick() {
+  const TCmapEncodingSubTable* t = FEditor.Subtable();
+  if (!t) return;
+  TAddCharacterToGlyphIndexMappingForm pick(*t, FEditor.UsesMacCharacterSet(), FEditor.Hexadecimal(), this);
+  if (RunSubDialog(pick) != QDialog::Accepted) return;
+  AddCharacter(pick.ChosenCode());
+}
+
+void TGlyphPropertiesForm::btnDeleteClick() {
+  QTreeWidgetItem* item = FMappings->currentItem();
+  if (!item || !item->isSelected()) return;
+  const int row = FMappings->indexOfTopLevelItem(item);
+  FEditor.Delete(uint16_t(FGlyph), item->data(0, Qt::UserRole).toUInt());
+  RefillMappings(row);
+  if (FMappings->topLevelItemCount() > 0) FDelete->setFocus();
+}
+
+void TGlyphPropertiesForm::cbEncodingFormatChange(int Index) {
+  const TCmapEncodingSubTable* t = FEditor.Subtable();
+  if (!t || Index < 0) return;
+  const uint16_t format = uint16_t(FFormat->itemData(Index).toInt());
+  if (format == t->Format) return;
+  const TCharacterMappingEditor::TFormatPlan plan = FEditor.PlanFormatChange(format);
+  if (!plan.Possible) {
+    Inform(this, QString::fromStdString(plan.Message));
+  } else if (plan.Removed == 0 || Ask(this, QString::fromStdString(plan.Message))) {
+    FEditor.ChangeFormat(format);
+  }
+  RefillMappings(0);
+}
+
+void TGlyphPropertiesForm::SpinUp() {
+  uint32_t value = ParseCheckedNumber(FValue->text().toStdString()).value_or(0);
+  if (value < 0x10FFFF) ++value;
+  FValue->setText(FormatNumber(value));
+}
+
+void TGlyphPropertiesForm::SpinDown() {
+  uint32_t value = ParseCheckedNumber(FValue->text().toStdString()).value_or(0);
+  if (value > 0) value = std::min<uint32_t>(value - 1, 0x10FFFF);
+  FValue->setText(FormatNumber(value));
+}
+
+bool EditGlyphProperties(TTrueTypeFontManager& Manager, int G, TRegistrySettings& Settings, QWidget* Parent) {
+  const TTrueTypeFont& font = Manager.Font();
+  if (G < 0 || size_t(G) >= font.GlyphCount()) return false;
+  // The working copy: a font without a cmap table edits a new one, which
+  // the commit leaves out (it changes a cmap only where there is one).
+  TTableCmap cmap;
+  if (const TTableCmap* live = font.Cmap()) cmap.Assign(*live);
+  TGlyphPropertyValues values = GlyphPropertyValuesOf(font, G);
+  values.UsedByComposites = !Manager.MemberIndex().DirectUsers(G).empty();
+  TPlatformInformation info = Manager.PlatformInformation();
+  TGlyphPropertiesForm dialog(font, G, cmap, values, info, Settings, Parent);
+  if (TDialogTableEditor::RunModal(dialog) != QDialog::Accepted) return false;
+  dialog.SavePlatformChoice();
+  const TGlyphPropertyValues result = dialog.Result();
+  return Manager.CommitGlyphProperties(G, &cmap, result.LeftSideBearing, result.AdvanceWidth, result.Name);
+}
+
+}  // namespace tsy

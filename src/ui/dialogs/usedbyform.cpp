@@ -1,0 +1,86 @@
+#include "dialogs/usedbyform.h"
+
+#include <QDialogButtonBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/glyphlist.h"
+#include "controls/manualpage.h"
+#include "dialogs/dialogtableeditor.h"
+#include "document/fontmanager.h"
+#include "document/glyphoverview.h"
+#include "fontfile/tables/post.h"
+#include "settings/registrysettings.h"
+
+namespace tsy {
+
+namespace {
+
+// A line: the glyph, its index at x = 64 and, when the font stores glyph
+// names, its name at x = 144, with rules at x = 60 and 140.
+class TUsedByDelegate : public TGlyphItemDelegate {
+ public:
+  TUsedByDelegate(const TUsedByForm& Form, const TTrueTypeFont& Font, QObject* Parent)
+      : TGlyphItemDelegate(Parent), FForm(Form), FFont(Font) {}
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    TGlyphItemDelegate::paint(Painter, Option, Index);
+    const int glyph = Index.data(TGlyphListModel::GlyphRole).toInt();
+    const bool selected = Option.state & QStyle::State_Selected;
+    Painter->save();
+    Painter->setPen(selected ? Option.palette.color(QPalette::HighlightedText) : Option.palette.color(QPalette::Text));
+    const QRect r = Option.rect;
+    Painter->drawLine(r.left() + 60, r.top(), r.left() + 60, r.bottom());
+    Painter->drawLine(r.left() + 140, r.top(), r.left() + 140, r.bottom());
+    const QFontMetrics metrics(Painter->font());
+    const int baseline = r.top() + 16 + metrics.ascent() / 2;
+    Painter->drawText(r.left() + 64, baseline, FForm.FormatNumber(glyph));
+    if (const TTablePost* post = FFont.Post(); post && post->HasGlyphNames())
+      Painter->drawText(r.left() + 144, baseline, QString::fromStdString(post->GetName(size_t(glyph))));
+    Painter->restore();
+  }
+
+ private:
+  const TUsedByForm& FForm;
+  const TTrueTypeFont& FFont;
+};
+
+}  // namespace
+
+TUsedByForm::TUsedByForm(const TTrueTypeFontManager& Manager, int Glyph, QWidget* Parent)
+    : QDialog(Parent), FManager(Manager), FGlyph(Glyph), FResult(Glyph) {
+  setWindowTitle(QStringLiteral("Used By"));
+  FHex = TRegistrySettings::Instance().ValueHexadecimal();
+  auto* layout = new QVBoxLayout(this);
+  FModel = new TGlyphListModel(&Manager.Font(), this);
+  const std::vector<int32_t> users = Manager.GlyphUsers(Glyph);
+  FModel->SetGlyphs(std::vector<int>(users.begin(), users.end()));
+  FGlyphs = new TGlyphListView(FModel, this);
+  FGlyphs->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGlyphs->setItemDelegate(new TUsedByDelegate(*this, Manager.Font(), FGlyphs));
+  layout->addWidget(FGlyphs, 1);
+  QDialogButtonBox* buttons = OkCancel(this, QStringLiteral("usedby"));
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  layout->addWidget(buttons);
+  connect(FGlyphs, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
+    if (Index.isValid()) FResult = Index.data(TGlyphListModel::GlyphRole).toInt();
+  });
+  connect(FGlyphs, &QAbstractItemView::doubleClicked, this, [this] {
+    const QModelIndex current = FGlyphs->currentIndex();
+    if (!current.isValid() || !FGlyphs->selectionModel()->isSelected(current)) return;
+    FResult = current.data(TGlyphListModel::GlyphRole).toInt();
+    accept();
+  });
+  resize(360, 420);
+}
+
+const std::vector<int>& TUsedByForm::Users() const { return FModel->Glyphs(); }
+
+QString TUsedByForm::FormatNumber(int Value) const { return QString::fromStdString(FormatOverviewNumber(Value, FHex)); }
+
+int ShowUsedBy(const TTrueTypeFontManager& Manager, int Glyph, QWidget* Parent) {
+  TUsedByForm dialog(Manager, Glyph, Parent);
+  return TDialogTableEditor::RunModal(dialog) == QDialog::Accepted ? dialog.Result() : -1;
+}
+
+}  // namespace tsy
