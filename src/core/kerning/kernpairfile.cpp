@@ -54,7 +54,7 @@ std::string EscapedCharacter(int64_t Code) {
 
 bool IsHexDigit(char32_t C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
 
-// One character specification from Line at At; false when there is none.
+// One character entry from Line at At; false when there is none.
 bool ReadCharacter(const std::u32string& Line, size_t& At, uint32_t& Code) {
   if (At >= Line.size()) return false;
   if (Line[At] != U'\\') {
