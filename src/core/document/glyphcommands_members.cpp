@@ -8,6 +8,28 @@
 
 namespace tsy {
 
+namespace {
+
+// Refuses Members for Composite (glyph G) when the box of the glyph they make
+// cannot stand in the glyph record's 16-bit header: the save would fail
+// later. The composite is left as it was.
+void CheckMembersBox(int G, TOutlineComposite& Composite, const TCompositeGlyph& Members) {
+  const TCompositeGlyph kept = Composite.Members;
+  const TFloatRect keptBounds = Composite.Bounds;
+  Composite.Members = Members;
+  Composite.UpdateBounds();
+  const TFloatRect box = Composite.Bounds;
+  Composite.Members = kept;
+  Composite.Bounds = keptBounds;
+  auto fits = [](double V) { return V >= -32768.5 && V < 32767.5; };  // rounded half up; NaN fails
+  if (!fits(box.XMin) || !fits(box.YMin) || !fits(box.XMax) || !fits(box.YMax))
+    throw ERangeError(Format("Glyph %d would reach from (%g, %g) to (%g, %g), beyond what its record can hold "
+                             "(-32768 to 32767)",
+                             G, box.XMin, box.YMin, box.XMax, box.YMax));
+}
+
+}  // namespace
+
 void TTrueTypeFontManager::AddCompositeGlyphMembers(int G, const std::vector<int32_t>& Glyphs,
                                                     const std::string& Suffix) {
   CheckGlyph(G);
@@ -60,6 +82,7 @@ void TTrueTypeFontManager::PreviewCompositeMembers(int G, const TCompositeGlyph&
     if (!fits(m.OffsetX) || !fits(m.OffsetY))
       throw ERangeError(Format("The offsets %g and %g of a member do not fit its glyph record", m.OffsetX, m.OffsetY));
   }
+  CheckMembersBox(G, *composite, Members);
   FEditWindows.ClearMembers(Caller, G);
   if (Current >= 0 && size_t(Current) < Members.size()) FEditWindows.SelectMember(Caller, G, Current);
   composite->Members = Members;
@@ -100,6 +123,7 @@ bool TTrueTypeFontManager::CommitCompositeGlyphProperties(int G, int MemberIndex
     if (m.GlyphIndex == G || std::binary_search(users.begin(), users.end(), int32_t(m.GlyphIndex)) ||
         m.GlyphIndex >= FFont.GlyphCount())
       throw FontException(Format("Glyph %d cannot be a member of glyph %d", int(m.GlyphIndex), G));
+  if (!Copy.Members.empty()) CheckMembersBox(G, *composite, Copy.Members);
   (void)MemberIndex;  // the dialog's own position; the glyph's state item restores every selection
   GlyphLevel(G, "Edit Composite Glyph Properties", true, [&] {
     if (Copy.Members.empty()) {

@@ -25,6 +25,7 @@
 #include "document/glyphoverview.h"
 #include "fontfile/tables/hmtx.h"
 #include "settings/registrysettings.h"
+#include "shell/tsyapplication.h"
 
 namespace tsy {
 
@@ -320,7 +321,13 @@ void TCompositeGlyphPropertiesForm::btnNextClick() {
 
 void TCompositeGlyphPropertiesForm::btnApplyClick() {
   if (FieldsReadAsNumbers()) StoreMember();
-  FManager.PreviewCompositeMembers(FGlyph, FCopy.Members, FCurrent, this);
+  try {
+    // Members the glyph cannot hold are refused before anything changes.
+    FManager.PreviewCompositeMembers(FGlyph, FCopy.Members, FCurrent, this);
+  } catch (...) {
+    TTsyApplication::ShowException(std::current_exception());
+    return;
+  }
   FApplied = true;
 }
 

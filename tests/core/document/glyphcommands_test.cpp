@@ -404,6 +404,26 @@ TEST(GlyphCommands, CompositePropertiesCommit) {
   EXPECT_THROW(f.M.CommitCompositeGlyphProperties(3, 0, copy), FontException);
 }
 
+// An offset the member record can hold may still carry the glyph's box past
+// its 16-bit header: both the dialog's Apply and its OK refuse it, the glyph
+// and the history stay as they were, and the font still saves.
+TEST(GlyphCommands, CompositeMembersWhoseBoxDoesNotFitAreRefused) {
+  TFixture f;
+  f.Open(3);
+  const TCommandState before = CommandStateOf(f.M.Font());
+  const size_t levels = f.M.History().UndoList().size();
+  TOutlineComposite copy;
+  copy.Members = f.Composite(3).Members;
+  ASSERT_FALSE(copy.Members.empty());
+  copy.Members[0].OffsetX = 32767;  // fits the record; the member's own width does not
+  EXPECT_THROW(f.M.PreviewCompositeMembers(3, copy.Members, 0, &kWindow), ERangeError);
+  EXPECT_THROW(f.M.CommitCompositeGlyphProperties(3, 0, copy), ERangeError);
+  EXPECT_EQ(CommandStateOf(f.M.Font()), before);
+  EXPECT_EQ(f.M.History().UndoList().size(), levels);
+  TMemoryStream saved;
+  EXPECT_NO_THROW(f.M.Font().SaveToStream(saved));
+}
+
 TEST(GlyphCommands, GlyphPropertiesCommitInOneLevel) {
   TFixture f;
   TTableCmap cmap;

@@ -31,6 +31,7 @@
 #include "dialogs/usedbyform.h"
 #include "document/fontmanager.h"
 #include "document/openfont.h"
+#include "fontfile/fontexception.h"
 #include "fontfile/tables/post.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
@@ -338,16 +339,15 @@ TEST(CompositeDialogs, OffsetsStayWithinSixteenBitsAndOtherMatricesAreReadOnly) 
     form.btnNextClick();  // back to the other matrix, which stays as it was
     EXPECT_TRUE(form.RotationButton(F::roOther)->isChecked());
   }, QDialogButtonBox::Ok);
-  ASSERT_TRUE(EditCompositeGlyphProperties(*m, kAacute, kAcuteMember, nullptr));
-  const auto* c = dynamic_cast<const TOutlineComposite*>(m->Font().Outlines.Items(kAacute));
-  EXPECT_EQ(c->Members[0].OffsetX, 32767);
-  EXPECT_EQ(c->Members[0].OffsetY, -32768);
-  const TCompositeMember& acute = c->Members[kAcuteMember];
-  EXPECT_EQ(acute.ScaleX, 0.5);
-  EXPECT_EQ(acute.ScaleY, 0.75);
-  EXPECT_EQ(acute.Scale01, 0.25);
-  EXPECT_TRUE(acute.HasTwoByTwo);
-  m->Undo();
+  // Held at 32767, the first member (A, 1,384 units wide) would carry the
+  // glyph's box past its 16-bit header: OK is refused and nothing changes.
+  try {
+    EditCompositeGlyphProperties(*m, kAacute, kAcuteMember, nullptr);
+    ADD_FAILURE() << "members whose box does not fit were committed";
+  } catch (const ERangeError& e) {
+    EXPECT_NE(std::string(e.what()).find("to (34151, "), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(m->History().UndoList().empty());
   EXPECT_TRUE(SavedBytes(m->Font()) == before);
 }
 
