@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/dialogtableeditor.h"
 #include "document/backupfile.h"
 #include "document/fontmanager.h"
 #include "document/glyphoverview.h"
@@ -225,6 +226,35 @@ TEST_F(TFontOverviewTest, EnterOpensEditorsUpToTenPerFontAndDoubleClickAlwaysOne
   form->Manager().SelectedGlyphs().Clear();
   menu.reset(form->CreateContextMenu());
   EXPECT_FALSE(Find(menu.get(), "&Edit")->isEnabled());
+}
+
+// Properties and Used By in the context menu open their dialogs for the
+// focused glyph; A is used by its accented composites. Properties wants
+// exactly one glyph.
+TEST_F(TFontOverviewTest, PropertiesAndUsedByOpenTheirDialogs) {
+  REQUIRE_DEJAVU();
+  auto form = Open(kDejaVu);
+  QStringList shown;
+  const TDialogTableEditor::TRunner previous = TDialogTableEditor::SetRunner([&](QDialog& D) {
+    shown << QString::fromLatin1(D.metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  Click(form->Grid(), kA);
+  std::unique_ptr<QMenu> menu(form->CreateContextMenu());
+  QAction* properties = Find(menu.get(), "&Properties...");
+  QAction* usedBy = Find(menu.get(), "&Used By...");
+  ASSERT_NE(properties, nullptr);
+  ASSERT_NE(usedBy, nullptr);
+  EXPECT_TRUE(properties->isEnabled());
+  EXPECT_TRUE(usedBy->isEnabled());
+  properties->trigger();
+  usedBy->trigger();
+  TDialogTableEditor::SetRunner(previous);
+  EXPECT_EQ(shown, (QStringList{"tsy::TGlyphPropertiesForm", "tsy::TUsedByForm"}));
+  EXPECT_TRUE(form->Manager().History().UndoList().empty());
+  Click(form->Grid(), kA + 1, Qt::ShiftModifier);
+  menu.reset(form->CreateContextMenu());
+  EXPECT_FALSE(Find(menu.get(), "&Properties...")->isEnabled());
 }
 
 // The grid is a scroll area: its viewport's events reach the area, so the
