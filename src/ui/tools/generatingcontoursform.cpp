@@ -1,10 +1,5 @@
 #include "tools/generatingcontoursform.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "thread/mythread.h"
 
 namespace tsy {
@@ -34,75 +29,31 @@ private:
 
 TGenerateContoursCancelForm::TGenerateContoursCancelForm(TTracePixels Source, const TTraceOptions& Options,
                                                          QWidget* Parent)
-    : QDialog(Parent), FSource(std::move(Source)), FOptions(Options) {
-  setWindowTitle(QStringLiteral("Generating Contours"));
+    // Whatever went wrong inside, the user learns the one thing that helps:
+    // this picture cannot be traced with these settings.
+    : TWorkerProgressForm({.Title = QStringLiteral("Generating Contours"),
+                           .MinimumWidth = 320,
+                           .FailureText = QString::fromLatin1(ETraceTooComplex::kMessage),
+                           .CancellingText = QString(),
+                           .BusyCursor = false},
+                          Parent),
+      FSource(std::move(Source)),
+      FOptions(Options) {
   setObjectName(QStringLiteral("GenerateContoursCancelForm"));
-  auto* layout = new QVBoxLayout(this);
-  FText = new QLabel(this);
-  FText->setMinimumWidth(320);
-  FBar = new QProgressBar(this);
-  FBar->setRange(0, 100);
-  FCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  layout->addWidget(FText);
-  layout->addWidget(FBar);
-  layout->addWidget(FCancel, 0, Qt::AlignRight);
-  connect(FCancel, &QPushButton::clicked, this, [this] {
-    if (FEnded) {
-      QDialog::reject();
-      return;
-    }
-    if (FWorker) FWorker->Terminate();
-    FCancel->setEnabled(false);
-  });
 }
 
 // Destroying the worker stops it and waits: nothing arrives afterwards.
 TGenerateContoursCancelForm::~TGenerateContoursCancelForm() = default;
 
-void TGenerateContoursCancelForm::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
-  if (FStarted) return;
-  FStarted = true;
+int TGenerateContoursCancelForm::exec() {
+  FContours.clear();
   FWorker = std::make_unique<TBitmapToContours>(FSource, FOptions);
-  FWorker->OnProgress = [this](const std::string& Text, int Percent) {
-    FText->setText(QString::fromStdString(Text));
-    FBar->setValue(Percent);
-  };
-  FWorker->OnDone = [this](TMyThread&) { WorkerEnded(true); };
-  FWorker->OnTerminated = [this](TMyThread&) { WorkerEnded(false); };
-  FWorker->OnFailed = [this](TMyThread&, const std::string&) {
-    // Whatever went wrong inside, the user learns the one thing that helps:
-    // this picture cannot be traced with these settings.
-    FFailed = true;
-    FText->setText(QString::fromLatin1(ETraceTooComplex::kMessage));
-    FBar->setValue(100);
-    FEnded = true;
-    FWorker->Wait();
-    FCancel->setText(QStringLiteral("Close"));
-    FCancel->setEnabled(true);
-  };
-  FWorker->Start();
+  return RunWorker(*FWorker);
 }
 
-void TGenerateContoursCancelForm::WorkerEnded(bool Delivered) {
-  FEnded = true;
-  FWorker->Wait();
-  if (Delivered) {
-    FContours = std::move(FWorker->Contours);
-    accept();
-  } else {
-    QDialog::reject();
-  }
-}
-
-void TGenerateContoursCancelForm::reject() {
-  // Escape and the close box cancel like the button; the window stays until
-  // the worker has stopped.
-  if (FEnded) {
-    QDialog::reject();
-    return;
-  }
-  FCancel->click();
+bool TGenerateContoursCancelForm::WorkerEnded(bool Completed) {
+  if (Completed) FContours = std::move(FWorker->Contours);
+  return Completed;
 }
 
 }  // namespace tsy
