@@ -47,6 +47,14 @@ void WhileServing(F Work) {
   QCoreApplication::processEvents();
 }
 
+// The listener answers a name before its hand-over to this thread arrives:
+// serve events until Count names are in (or five seconds have passed).
+void WaitForFiles(const QStringList& Received, qsizetype Count) {
+  QElapsedTimer timer;
+  timer.start();
+  while (Received.size() < Count && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 TEST(SingleInstance, HandsOverWholeAbsolutePathsInOrder) {
   App();
   const QString server = ServerName("order");
@@ -63,6 +71,7 @@ TEST(SingleInstance, HandsOverWholeAbsolutePathsInOrder) {
   bool handed = false;
   WhileServing([&] { handed = TSingleInstance::HandOver(server, {"relative/a.ttf", longName}); });
   EXPECT_TRUE(handed);
+  WaitForFiles(received, 2);
   EXPECT_EQ(received, QStringList({QDir::current().absoluteFilePath("relative/a.ttf"), longName}));
 }
 
@@ -99,6 +108,7 @@ TEST(SingleInstance, ARelativeOrEmptyNameIsRefused) {
     }
   });
   EXPECT_EQ(answers, std::vector<quint32>({0, 0, TSingleInstance::kAccepted}));
+  WaitForFiles(received, 1);
   EXPECT_EQ(received, QStringList{"/b.ttf"});
 }
 
@@ -220,6 +230,7 @@ TEST(SingleInstance, HeldNamesComeWhenTheHoldEnds) {
   ASSERT_TRUE(handed);
   EXPECT_TRUE(received.isEmpty());
   running.HoldFiles(false);
+  WaitForFiles(received, 2);  // names still on their way come straight through now
   EXPECT_EQ(received, QStringList({"/a.ttf", "/b.ttf"}));
 }
 
