@@ -22,7 +22,8 @@ void DrawGlyphOutline(QPainter& Painter, const TOutlineBase& Outline, double Sca
                       const QColor& Ink);
 
 // The glyph's origin relative to its outline: XMin (rounded) less the left
-// side bearing of the glyph whose metrics apply; 0 without metrics.
+// side bearing; for a composite that takes a member's metrics, the member's
+// own origin offset. 0 without metrics.
 double GlyphOriginOffset(const TTrueTypeFont& Font, int Glyph);
 // The advance width of the glyph whose metrics apply; 0 without metrics.
 int GlyphAdvance(const TTrueTypeFont& Font, int Glyph);

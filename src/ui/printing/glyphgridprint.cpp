@@ -83,27 +83,6 @@ int GlyphGridPageCount(const QPagedPaintDevice& Device, const TGridPrintJob& Job
 
 namespace {
 
-// A composite that lends a member's metrics has that member's origin, moved
-// by the member's offset; FreeType places such glyphs the same way.
-double OriginOffsetAt(const TTrueTypeFont& Font, int Glyph, int Depth) {
-  if (Glyph < 0 || std::size_t(Glyph) >= Font.GlyphCount()) return 0;
-  const auto* Composite = dynamic_cast<const TOutlineComposite*>(Font.Outlines.Items(std::size_t(Glyph)));
-  if (Composite && Depth < 16) {
-    // The last member marked so wins, as the glyph's metrics source does.
-    const TCompositeMember* Lender = nullptr;
-    for (const TCompositeMember& M : Composite->Members)
-      if (M.UseMyMetrics) Lender = &M;
-    if (Lender && Lender->ArgsAreXYValues) return Lender->OffsetX + OriginOffsetAt(Font, Lender->GlyphIndex, Depth + 1);
-  }
-  return GlyphOriginOffset(Font, Glyph);
-}
-
-}  // namespace
-
-double PrintOriginOffset(const TTrueTypeFont& Font, int Glyph) { return OriginOffsetAt(Font, Glyph, 0); }
-
-namespace {
-
 constexpr int kCellLine = 3;  // layout units, 1/200 inch
 
 void PaintHeader(QPainter& P, const TGridPrintJob& Job, int Page, int Pages) {
@@ -142,7 +121,7 @@ void PaintCell(QPainter& P, const TGridPrintJob& Job, int Glyph, const TGridCell
   const double Scale = GlyphScale(Font, 0.65 * AreaHeight);
   if (!(Scale > 0)) return;  // no em size: no outline
   const TOutlineBase& Outline = *Font.Outlines.Items(std::size_t(Glyph));
-  const double OriginX = At.X + 8 - std::nearbyint(PrintOriginOffset(Font, Glyph) * Scale);
+  const double OriginX = At.X + 8 - std::nearbyint(GlyphOriginOffset(Font, Glyph) * Scale);
   const double Baseline = AreaTop + AreaHeight - AreaHeight / 4.0;
   P.save();
   P.setClipRect(Cell);

@@ -43,9 +43,6 @@ int GlyphGridPageCount(const QPagedPaintDevice& Device, const TGridPrintJob& Job
 // to the device with the origin at (OriginX, Baseline), y downward.
 QPainterPath GlyphOutlinePath(const TOutlineBase& Outline, double Scale, double OriginX, double Baseline);
 
-// Where the glyph's origin lies relative to its outline's coordinates.
-double PrintOriginOffset(const TTrueTypeFont& Font, int Glyph);
-
 // The painter's transform from the 600-dpi layout space to the device.
 void ScaleToLayoutSpace(QPainter& Painter, const QPagedPaintDevice& Device);
 // The device page in layout units.

@@ -83,7 +83,7 @@ void PaintGlyphPage(QPagedPaintDevice& Device, QPainter& P, const TGlyphPrintJob
   const TTableHead* Head = Font.Head();
   const double Upem = Head ? double(Head->unitsPerEm) : 0;
   const double XMin = Outline ? Outline->Bounds.XMin : 0;
-  const double Offset = Valid ? PrintOriginOffset(Font, Job.Glyph) : 0;
+  const double Offset = Valid ? GlyphOriginOffset(Font, Job.Glyph) : 0;
   const int Advance = Valid ? GlyphAdvance(Font, Job.Glyph) : 0;
   const TGlyphPageGeometry G = GlyphPageGeometry(W, H, T, Upem, Advance, XMin, RoundHalfUp(XMin) - Offset);
 
