@@ -9,17 +9,15 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/editandsave.h"
 #include "document/fontmanager.h"
-#include "document/openfont.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/truetypefont.h"
-#include "kerning/kernpairfile.h"
 #include "kerning/kerningautomation.h"
-#include "settings/registrysettings.h"
-#include "settings/settingsbackend.h"
+#include "kerning/kernpairfile.h"
 
 namespace tsytool {
 
@@ -82,17 +80,9 @@ int RunAutokern(const std::vector<std::string>& Args) {
   }
   if (positional.size() != 2) throw UsageError("autokern needs IN and OUT");
   if (haveGlyphs == !pairsFile.empty()) throw UsageError("autokern: give --glyphs or --pairs");
-  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
-  tsy::TTrueTypeFontManager manager;
-  AttachProgress(manager.Font());
   const std::string& in = positional[0];
-  try {
-    tsy::LoadFontWithSettings(manager.Font(), in, settings);
-  } catch (const std::exception& e) {
-    return Fail(in, e.what());
-  }
-  tsy::TTrueTypeFont& font = manager.Font();
-  try {
+  return LoadEditSave(in, positional[1], [&](tsy::TTrueTypeFontManager& manager, tsy::TRegistrySettings&) {
+    tsy::TTrueTypeFont& font = manager.Font();
     std::vector<uint16_t> profileGlyphs;
     std::vector<std::pair<uint16_t, uint16_t>> candidates;
     if (haveGlyphs) {
@@ -100,17 +90,18 @@ int RunAutokern(const std::vector<std::string>& Args) {
         const std::vector<bool> flags = ParseIndexList(glyphs, "--glyphs", "glyph");
         for (size_t g = 0; g < flags.size(); ++g)
           if (flags[g]) {
-            if (g >= font.GlyphCount()) return Fail(in, "glyph " + std::to_string(g) + " does not exist");
+            if (g >= font.GlyphCount()) throw std::out_of_range("glyph " + std::to_string(g) + " does not exist");
             profileGlyphs.push_back(uint16_t(g));
           }
       } else {
-        const std::vector<std::u32string> text = tsy::KerningPairFileLines(std::vector<uint8_t>(glyphs.begin(), glyphs.end()));
+        const std::vector<std::u32string> text =
+            tsy::KerningPairFileLines(std::vector<uint8_t>(glyphs.begin(), glyphs.end()));
         const tsy::TCmapEncodingSubTable* unicode = font.Cmap() ? font.Cmap()->FindSubTable(3, 1) : nullptr;
-        if (!unicode) return Fail(in, tsy::kNoUnicodeMappingForImport);
+        if (!unicode) throw std::invalid_argument(tsy::kNoUnicodeMappingForImport);
         for (const std::u32string& line : text)
           for (char32_t c : line) {
             const int32_t g = unicode->GlyphOf(uint32_t(c));
-            if (g < 0) return Fail(in, "a character of --glyphs has no glyph");
+            if (g < 0) throw std::invalid_argument("a character of --glyphs has no glyph");
             profileGlyphs.push_back(uint16_t(g));
           }
       }
@@ -120,7 +111,7 @@ int RunAutokern(const std::vector<std::string>& Args) {
       candidates = tsy::AllPairsOf(profileGlyphs);
     } else {
       std::ifstream file(pairsFile, std::ios::binary);
-      if (!file) return Fail(pairsFile, "cannot be read");
+      if (!file) throw FileError(pairsFile, "cannot be read");
       const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
       const std::vector<tsy::TImportedPair> imported = tsy::ImportKerningPairs(font, bytes);
       // Imported pairs are looked at in table order, as a kern table sorts them.
@@ -140,17 +131,7 @@ int RunAutokern(const std::vector<std::string>& Args) {
     tsy::AutomaticKerning(manager, r.Result);
     std::fprintf(stderr, "tsytool: %s: %zu new kerning pairs, %zu in all\n", in.c_str(), r.NewCount,
                  r.Result.PairCount());
-  } catch (const UsageError&) {
-    throw;
-  } catch (const std::exception& e) {
-    return Fail(in, e.what());
-  }
-  try {
-    manager.SaveFontFile(positional[1], settings);
-  } catch (const std::exception& e) {
-    return Fail(positional[1], e.what());
-  }
-  return 0;
+  });
 }
 
 }  // namespace tsytool

@@ -3,16 +3,13 @@
 // glyph (or LIST), then the editor's save. A value that does not fit leaves
 // the font unsaved and names the glyph.
 #include <cstdlib>
-#include <exception>
-#include <memory>
+#include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/editandsave.h"
 #include "document/fontmanager.h"
-#include "document/openfont.h"
 #include "fontfile/truetypefont.h"
 #include "kerning/automaticmetrics.h"
-#include "settings/registrysettings.h"
-#include "settings/settingsbackend.h"
 
 namespace tsytool {
 
@@ -67,36 +64,21 @@ int RunAutometrics(const std::vector<std::string>& Args) {
   if (positional.size() != 2) throw UsageError("autometrics needs IN and OUT");
   if (calculated == fixed) throw UsageError("autometrics: give --calculated or --fixed-lsb/--fixed-width");
   p.Calculated = calculated;
-  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
-  tsy::TTrueTypeFontManager manager;
-  AttachProgress(manager.Font());
-  try {
-    tsy::LoadFontWithSettings(manager.Font(), positional[0], settings);
-  } catch (const std::exception& e) {
-    return Fail(positional[0], e.what());
-  }
-  std::vector<int> glyphs;
-  if (glyphList.empty()) {
-    for (size_t g = 0; g < manager.Font().GlyphCount(); ++g) glyphs.push_back(int(g));
-  } else {
-    const std::vector<bool> flags = ParseIndexList(glyphList, "--glyphs", "glyph");
-    for (size_t g = 0; g < flags.size(); ++g)
-      if (flags[g]) {
-        if (g >= manager.Font().GlyphCount()) return Fail(positional[0], "glyph " + std::to_string(g) + " does not exist");
-        glyphs.push_back(int(g));
-      }
-  }
-  try {
-    tsy::AutomaticMetrics(manager, glyphs, p);
-  } catch (const std::exception& e) {
-    return Fail(positional[0], e.what());
-  }
-  try {
-    manager.SaveFontFile(positional[1], settings);
-  } catch (const std::exception& e) {
-    return Fail(positional[1], e.what());
-  }
-  return 0;
+  return LoadEditSave(positional[0], positional[1], [&](tsy::TTrueTypeFontManager& Manager, tsy::TRegistrySettings&) {
+    std::vector<int> glyphs;
+    if (glyphList.empty()) {
+      for (size_t g = 0; g < Manager.Font().GlyphCount(); ++g) glyphs.push_back(int(g));
+    } else {
+      const std::vector<bool> flags = ParseIndexList(glyphList, "--glyphs", "glyph");
+      for (size_t g = 0; g < flags.size(); ++g)
+        if (flags[g]) {
+          if (g >= Manager.Font().GlyphCount())
+            throw std::out_of_range("glyph " + std::to_string(g) + " does not exist");
+          glyphs.push_back(int(g));
+        }
+    }
+    tsy::AutomaticMetrics(Manager, glyphs, p);
+  });
 }
 
 }  // namespace tsytool

@@ -1,25 +1,22 @@
 // tsytool autoname: the naming wizard's result for a family and a style,
 // recorded as the editor records it, then the editor's save.
 #include <ctime>
-#include <exception>
-#include <memory>
 
 #include "cli/commands.h"
+#include "cli/editandsave.h"
 #include "document/fontmanager.h"
-#include "document/openfont.h"
 #include "document/tableeditor.h"
 #include "fontfile/primitives.h"
 #include "naming/autonaming.h"
 #include "naming/nametext.h"
 #include "settings/registrysettings.h"
-#include "settings/settingsbackend.h"
 
 namespace tsytool {
 
 namespace {
 
 class TAutoNameEditor : public tsy::TFontTableEditor {
-public:
+ public:
   TAutoNameEditor(std::u16string Family, std::string Style, bool UseFontRevision)
       : FFamily(std::move(Family)), FStyle(std::move(Style)), FUseFontRevision(UseFontRevision) {}
   bool AutomaticNaming(const tsy::TTrueTypeFontManager& Manager, tsy::TTableName& Working) override {
@@ -32,7 +29,7 @@ public:
     return true;
   }
 
-private:
+ private:
   std::u16string FFamily;
   std::string FStyle;
   bool FUseFontRevision;
@@ -63,22 +60,10 @@ int RunAutoname(const std::vector<std::string>& Args) {
   if (familyText.find_first_not_of(u' ') == std::u16string::npos)
     throw UsageError("autoname: --family must not be empty");
 
-  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
-  tsy::TTrueTypeFontManager document;
-  AttachProgress(document.Font());
-  try {
-    tsy::LoadFontWithSettings(document.Font(), files[0], settings);
-    TAutoNameEditor editor(familyText, style, settings.AutoNamingUseFontRevision());
-    document.AutomaticNaming(editor);
-  } catch (const std::exception& e) {
-    return Fail(files[0], e.what());
-  }
-  try {
-    document.SaveFontFile(files[1], settings);
-  } catch (const std::exception& e) {
-    return Fail(files[1], e.what());
-  }
-  return 0;
+  return LoadEditSave(files[0], files[1], [&](tsy::TTrueTypeFontManager& Document, tsy::TRegistrySettings& Settings) {
+    TAutoNameEditor editor(familyText, style, Settings.AutoNamingUseFontRevision());
+    Document.AutomaticNaming(editor);
+  });
 }
 
 }  // namespace tsytool

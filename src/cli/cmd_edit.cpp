@@ -1,14 +1,10 @@
 // tsytool edit: the overview's glyph commands without a window, each
 // renumbering every table, then the editor's save.
-#include <cstdio>
-#include <exception>
-#include <memory>
+#include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/editandsave.h"
 #include "document/fontmanager.h"
-#include "document/openfont.h"
-#include "settings/registrysettings.h"
-#include "settings/settingsbackend.h"
 
 namespace tsytool {
 
@@ -16,7 +12,7 @@ namespace {
 
 struct TEditStep {
   enum { Insert, Delete, Swap } Kind;
-  int A = 0, B = 0;            // insert: AT and COUNT; swap: A and B
+  int A = 0, B = 0;             // insert: AT and COUNT; swap: A and B
   std::vector<int32_t> Glyphs;  // delete
 };
 
@@ -60,8 +56,9 @@ std::vector<TEditStep> ParseSteps(const std::vector<std::string>& Args, std::vec
 void RunStep(tsy::TTrueTypeFontManager& M, const TEditStep& Step) {
   const int count = int(M.Font().GlyphCount());
   auto check = [&](int G, int Limit) {
-    if (G > Limit) throw std::out_of_range("glyph " + std::to_string(G) + " is beyond the font's " +
-                                           std::to_string(count) + " glyphs");
+    if (G > Limit)
+      throw std::out_of_range("glyph " + std::to_string(G) + " is beyond the font's " + std::to_string(count) +
+                              " glyphs");
   };
   M.SelectedGlyphs().Clear();
   switch (Step.Kind) {
@@ -95,31 +92,9 @@ int RunEdit(const std::vector<std::string>& Args) {
   std::vector<std::string> positional;
   const std::vector<TEditStep> steps = ParseSteps(Args, positional);
   if (positional.size() != 2) throw UsageError("edit needs IN and OUT");
-  // The editor's defaults, without touching any stored settings.
-  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
-  tsy::TTrueTypeFontManager manager;
-  AttachProgress(manager.Font());
-  try {
-    tsy::LoadFontWithSettings(manager.Font(), positional[0], settings);
-  } catch (const std::exception& e) {
-    return Fail(positional[0], e.what());
-  }
-  // A batch has nobody to ask: tables that cannot follow are removed and
-  // named on stderr.
-  manager.OnTablesRemoved = [&](tsy::TTrueTypeFontManager&, const std::string& Message) {
-    std::fprintf(stderr, "tsytool: %s: %s\n", positional[0].c_str(), Message.c_str());
-  };
-  try {
-    for (const TEditStep& step : steps) RunStep(manager, step);
-  } catch (const std::exception& e) {
-    return Fail(positional[0], e.what());
-  }
-  try {
-    manager.SaveFontFile(positional[1], settings);
-  } catch (const std::exception& e) {
-    return Fail(positional[1], e.what());
-  }
-  return 0;
+  return LoadEditSave(positional[0], positional[1], [&](tsy::TTrueTypeFontManager& Manager, tsy::TRegistrySettings&) {
+    for (const TEditStep& step : steps) RunStep(Manager, step);
+  });
 }
 
 }  // namespace tsytool

@@ -2,19 +2,16 @@
 // window, through the same command (and undo level) as the dialog, then the
 // editor's save.
 #include <cstdio>
-#include <exception>
-#include <memory>
+#include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/editandsave.h"
 #include "document/fontmanager.h"
-#include "document/openfont.h"
 #include "document/postscriptnames.h"
 #include "document/tableeditor.h"
 #include "fontfile/tables/glyphnames.h"
 #include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
-#include "settings/registrysettings.h"
-#include "settings/settingsbackend.h"
 
 namespace tsytool {
 
@@ -50,30 +47,14 @@ int RunNames(const std::vector<std::string>& Args) {
   }
   if (positional.size() != 2) throw UsageError("names needs IN and OUT");
   if (!generate) throw UsageError("names: say what to do (--generate)");
-  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
-  tsy::TTrueTypeFontManager manager;
-  AttachProgress(manager.Font());
-  try {
-    tsy::LoadFontWithSettings(manager.Font(), positional[0], settings);
-  } catch (const std::exception& e) {
-    return Fail(positional[0], e.what());
-  }
-  if (manager.Font().GlyphCount() > 0xFFFF) return Fail(positional[0], "more glyphs than a post table can name");
-  TGenerateNames editor;
-  try {
-    manager.EditPostscriptNames(editor);
-  } catch (const std::exception& e) {
-    return Fail(positional[0], e.what());
-  }
-  if (editor.CustomNames > tsy::kMaxCustomGlyphNames)
-    std::fprintf(stderr, "tsytool: %s: %zu different glyph names; a font stores %zu, the rest are saved as .notdef\n",
-                 positional[0].c_str(), editor.CustomNames, tsy::kMaxCustomGlyphNames);
-  try {
-    manager.SaveFontFile(positional[1], settings);
-  } catch (const std::exception& e) {
-    return Fail(positional[1], e.what());
-  }
-  return 0;
+  return LoadEditSave(positional[0], positional[1], [&](tsy::TTrueTypeFontManager& Manager, tsy::TRegistrySettings&) {
+    if (Manager.Font().GlyphCount() > 0xFFFF) throw std::length_error("more glyphs than a post table can name");
+    TGenerateNames editor;
+    Manager.EditPostscriptNames(editor);
+    if (editor.CustomNames > tsy::kMaxCustomGlyphNames)
+      std::fprintf(stderr, "tsytool: %s: %zu different glyph names; a font stores %zu, the rest are saved as .notdef\n",
+                   positional[0].c_str(), editor.CustomNames, tsy::kMaxCustomGlyphNames);
+  });
 }
 
 }  // namespace tsytool

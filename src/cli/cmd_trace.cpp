@@ -2,15 +2,13 @@
 // editor's Import Image does, then the editor's save.
 #include <cstdio>
 #include <exception>
-#include <memory>
+#include <stdexcept>
 
 #include "cli/commands.h"
+#include "cli/editandsave.h"
 #include "document/fontmanager.h"
-#include "document/openfont.h"
 #include "fontfile/truetypefont.h"
 #include "image/traceimage.h"
-#include "settings/registrysettings.h"
-#include "settings/settingsbackend.h"
 #include "tracing/bitmaptracer.h"
 
 namespace tsytool {
@@ -45,66 +43,68 @@ int RunTrace(const std::vector<std::string>& Args) {
       if (i + 1 >= Args.size()) throw UsageError("trace: " + a + " needs a value");
       return Args[++i];
     };
-    if (a == "--threshold") o.Threshold = int(ParseLong(value(), a, 0, 255));
-    else if (a == "--pixels") o.PixelsMode = true;
+    if (a == "--threshold")
+      o.Threshold = int(ParseLong(value(), a, 0, 255));
+    else if (a == "--pixels")
+      o.PixelsMode = true;
     else if (a == "--smooth") {
       const std::string& s = value();
-      if (s == "none") o.SmoothFilter = tsy::sfNone;
-      else if (s == "smooth") o.SmoothFilter = tsy::sfSmooth;
-      else if (s == "super") o.SmoothFilter = tsy::sfSuper;
-      else throw UsageError("trace: --smooth is none, smooth or super");
-    } else if (a == "--grow") o.GrowShrink = int(ParseLong(value(), a, -80, 80));
-    else if (a == "--multiplier") o.Multiplier = double(ParseLong(value(), a, 1, 100));
-    else if (a == "--anchor") o.Anchor = int(ParseLong(value(), a, 0, 8));
-    else if (a == "--x") o.X = int(ParseLong(value(), a, -32768, 32767));
-    else if (a == "--y") o.Y = int(ParseLong(value(), a, -32768, 32767));
+      if (s == "none")
+        o.SmoothFilter = tsy::sfNone;
+      else if (s == "smooth")
+        o.SmoothFilter = tsy::sfSmooth;
+      else if (s == "super")
+        o.SmoothFilter = tsy::sfSuper;
+      else
+        throw UsageError("trace: --smooth is none, smooth or super");
+    } else if (a == "--grow")
+      o.GrowShrink = int(ParseLong(value(), a, -80, 80));
+    else if (a == "--multiplier")
+      o.Multiplier = double(ParseLong(value(), a, 1, 100));
+    else if (a == "--anchor")
+      o.Anchor = int(ParseLong(value(), a, 0, 8));
+    else if (a == "--x")
+      o.X = int(ParseLong(value(), a, -32768, 32767));
+    else if (a == "--y")
+      o.Y = int(ParseLong(value(), a, -32768, 32767));
     else if (a == "--bound") {
       const std::string& s = value();
       if (s != "image" && s != "contours") throw UsageError("trace: --bound is image or contours");
       o.BoundByContours = s == "contours";
-    } else if (a.rfind("--", 0) == 0) throw UsageError("trace: unknown option " + a);
-    else positional.push_back(a);
+    } else if (a.rfind("--", 0) == 0)
+      throw UsageError("trace: unknown option " + a);
+    else
+      positional.push_back(a);
   }
   if (positional.size() != 4) throw UsageError("trace needs FONT, GID, IMAGE and OUT");
   const std::string &fontFile = positional[0], &imageFile = positional[2], &out = positional[3];
   const int glyph = int(ParseLong(positional[1], "GID", 0, 65535));
 
-  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
-  tsy::TTrueTypeFontManager manager;
-  try {
-    tsy::LoadFontWithSettings(manager.Font(), fontFile, settings);
-  } catch (const std::exception& e) {
-    return Fail(fontFile, e.what());
-  }
-  if (size_t(glyph) >= manager.Font().GlyphCount()) return Fail(fontFile, "no glyph " + std::to_string(glyph));
-  if (manager.Font().Outlines.Items(size_t(glyph))->GetKind() == tsy::okComposite)
-    return Fail(fontFile, "glyph " + std::to_string(glyph) + " is a composite glyph and takes no contours");
+  return LoadEditSave(fontFile, out, [&](tsy::TTrueTypeFontManager& Manager, tsy::TRegistrySettings&) {
+    if (size_t(glyph) >= Manager.Font().GlyphCount()) throw std::out_of_range("no glyph " + std::to_string(glyph));
+    if (Manager.Font().Outlines.Items(size_t(glyph))->GetKind() == tsy::okComposite)
+      throw std::invalid_argument("glyph " + std::to_string(glyph) + " is a composite glyph and takes no contours");
 
-  const tsy::TImageProbe probe = tsy::ProbeImageFile(QString::fromStdString(imageFile));
-  if (!probe.Readable) return Fail(imageFile, "not a picture this program can read: " + probe.Error);
-  // No one to ask here: a huge scan is traced at the size the editor offers.
-  std::string error;
-  const QImage image = tsy::ReadImageFile(QString::fromStdString(imageFile), tsy::kLargeImagePixels, error);
-  if (image.isNull()) return Fail(imageFile, error);
+    const tsy::TImageProbe probe = tsy::ProbeImageFile(QString::fromStdString(imageFile));
+    if (!probe.Readable) throw FileError(imageFile, "not a picture this program can read: " + probe.Error);
+    // No one to ask here: a huge scan is traced at the size the editor offers.
+    std::string error;
+    const QImage image = tsy::ReadImageFile(QString::fromStdString(imageFile), tsy::kLargeImagePixels, error);
+    if (image.isNull()) throw FileError(imageFile, error);
 
-  tsy::TOutlineContours contours;
-  try {
-    contours = tsy::TBitmapTracer(o).Trace(tsy::TracePixelsFromImage(image));
-  } catch (const std::exception&) {
-    return Fail(imageFile, tsy::ETraceTooComplex::kMessage);
-  }
-  if (contours.empty()) return Fail(imageFile, "the picture gives no contours");
-  try {
-    manager.ImportImageContours(glyph, contours);
-  } catch (const std::exception& e) {
-    return Fail(imageFile, e.what());
-  }
-  try {
-    manager.SaveFontFile(out, settings);
-  } catch (const std::exception& e) {
-    return Fail(out, e.what());
-  }
-  return 0;
+    tsy::TOutlineContours contours;
+    try {
+      contours = tsy::TBitmapTracer(o).Trace(tsy::TracePixelsFromImage(image));
+    } catch (const std::exception&) {
+      throw FileError(imageFile, tsy::ETraceTooComplex::kMessage);
+    }
+    if (contours.empty()) throw FileError(imageFile, "the picture gives no contours");
+    try {
+      Manager.ImportImageContours(glyph, contours);
+    } catch (const std::exception& e) {
+      throw FileError(imageFile, e.what());
+    }
+  });
 }
 
 }  // namespace tsytool

@@ -61,6 +61,16 @@ if [ -f "$font" ]; then
   expect 1 "glyph out of range" -- "$tool" glyph "$font" 65535
   expect 1 "edit beyond the last glyph" -- "$tool" edit "$font" "$tmp/edited.ttf" --delete 99999
   [ ! -e "$tmp/edited.ttf" ] || { echo "FAIL edit wrote a file after an error"; fail=1; }
+  # Errors of the editing commands name the file they belong to, and OUT,
+  # which exists beforehand, keeps its bytes.
+  printf 'keep me' >"$tmp/kept.ttf"
+  expect 1 "autometrics beyond the last glyph" -- "$tool" autometrics "$font" "$tmp/kept.ttf" --calculated 40,60 --glyphs 99999
+  grep -q "^tsytool: $font: glyph 99999 does not exist$" "$tmp/err" || { echo "FAIL autometrics error: $(cat "$tmp/err")"; fail=1; }
+  expect 1 "autokern with a missing pair file" -- "$tool" autokern "$font" "$tmp/kept.ttf" --pairs "$tmp/missing.txt"
+  grep -q "^tsytool: $tmp/missing.txt: cannot be read$" "$tmp/err" || { echo "FAIL autokern error: $(cat "$tmp/err")"; fail=1; }
+  expect 1 "trace a picture that is none" -- "$tool" trace "$font" 36 "$tmp/bad.ttf" "$tmp/kept.ttf"
+  grep -q "^tsytool: $tmp/bad.ttf: " "$tmp/err" || { echo "FAIL trace error: $(cat "$tmp/err")"; fail=1; }
+  [ "$(cat "$tmp/kept.ttf")" = "keep me" ] || { echo "FAIL an editing command changed OUT after an error"; fail=1; }
   # Only the redundant-point test, decimal indexes: glyph lines, test lines
   # indented by two spaces, finding lines by four, all ended by CR LF.
   expect 0 "validate" -- "$tool" validate "$font" --only redundant-points --decimal --report "$tmp/report.txt"
