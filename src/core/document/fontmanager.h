@@ -346,8 +346,13 @@ private:
   void GlyphLevel(int G, const std::string& Suffix, bool RemoveHinting, F&& Body);
   // Left side bearing follows a change of the outline's XMin.
   void FollowXMin(int G, double OldXMin);
-  // Appends Contours to G, keeps its origin (the bearing follows XMin) and
-  // makes them the contour selection; inside an open glyph level.
+  // Appends Contours to G (an empty glyph becomes simple) and keeps its
+  // origin: an empty glyph takes its bearing from the new outline, any other
+  // glyph's bearing follows the change of XMin. Returns the first new
+  // contour's index; inside an open level.
+  size_t AppendContoursKeepingOrigin(int G, const std::vector<TContour>& Contours);
+  // AppendContoursKeepingOrigin, with the new contours as the contour
+  // selection in contour mode.
   void AppendContoursSelected(int G, const std::vector<TContour>& Contours);
   void DeleteContourIndices(int G, std::vector<int32_t> Contours);
 

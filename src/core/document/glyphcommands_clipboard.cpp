@@ -7,6 +7,25 @@
 
 namespace tsy {
 
+size_t TTrueTypeFontManager::AppendContoursKeepingOrigin(int G, const std::vector<TContour>& Contours) {
+  if (FFont.Outlines.Items(size_t(G))->GetKind() == okEmpty) FFont.Outlines.MakeSimple(G);
+  auto* simple = static_cast<TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
+  const double oldXMin = simple->Bounds.XMin;
+  const bool wasEmpty = simple->Contours.empty();
+  const size_t first = simple->Contours.size();
+  simple->Contours.insert(simple->Contours.end(), Contours.begin(), Contours.end());
+  if (wasEmpty) {
+    // A glyph that had no points takes its bearing from the new outline, so
+    // the origin stays where the contours were placed against it.
+    simple->UpdateBounds();
+    if (TTableHmtx* hmtx = FFont.Hmtx(); hmtx && size_t(G) < hmtx->Metrics.size())
+      hmtx->SetLeftSideBearing(G, RoundHalfUp(simple->Bounds.XMin));
+  } else {
+    FollowXMin(G, oldXMin);
+  }
+  return first;
+}
+
 void TTrueTypeFontManager::PasteContours(int G, const std::vector<TContour>& Contours) {
   CheckGlyph(G);
   const int kind = FFont.Outlines.Items(size_t(G))->GetKind();
@@ -15,20 +34,8 @@ void TTrueTypeFontManager::PasteContours(int G, const std::vector<TContour>& Con
   try {
     RecordLevel("Paste Glyph Contours", [&] {
       RecordGlyphState(G);
-      if (kind == okEmpty) FFont.Outlines.MakeSimple(G);
-      auto* simple = static_cast<TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
-      const double oldXMin = simple->Bounds.XMin;
-      const bool wasEmpty = simple->Contours.empty();
-      const size_t first = simple->Contours.size();
-      simple->Contours.insert(simple->Contours.end(), Contours.begin(), Contours.end());
-      if (wasEmpty) {
-        // A glyph that had no points gets its bearing from the new outline.
-        simple->UpdateBounds();
-        if (TTableHmtx* hmtx = FFont.Hmtx(); hmtx && size_t(G) < hmtx->Metrics.size())
-          hmtx->SetLeftSideBearing(G, RoundHalfUp(simple->Bounds.XMin));
-      } else {
-        FollowXMin(G, oldXMin);
-      }
+      const size_t first = AppendContoursKeepingOrigin(G, Contours);
+      const auto* simple = static_cast<const TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
       FEditWindows.ClearPoints(nullptr, G);
       FEditWindows.ClearContours(nullptr, G);
       TContourSelection selection;

@@ -5,7 +5,6 @@
 
 #include "common/numeric.h"
 #include "document/glyphcommands_internal.h"
-#include "fontfile/tables/hmtx.h"
 
 namespace tsy {
 
@@ -54,22 +53,8 @@ std::string TTrueTypeFontManager::ContoursRefusal(int G, const std::vector<TCont
 }
 
 void TTrueTypeFontManager::AppendContoursSelected(int G, const std::vector<TContour>& Contours) {
-  const int kind = FFont.Outlines.Items(size_t(G))->GetKind();
-  if (kind == okEmpty) FFont.Outlines.MakeSimple(G);
-  auto* simple = static_cast<TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
-  const double oldXMin = simple->Bounds.XMin;
-  const bool wasEmpty = simple->Contours.empty();
-  const size_t first = simple->Contours.size();
-  simple->Contours.insert(simple->Contours.end(), Contours.begin(), Contours.end());
-  if (wasEmpty) {
-    // A glyph that had no points takes its bearing from the new outline, so
-    // the origin stays where the contours were placed against it.
-    simple->UpdateBounds();
-    if (TTableHmtx* hmtx = FFont.Hmtx(); hmtx && size_t(G) < hmtx->Metrics.size())
-      hmtx->SetLeftSideBearing(G, RoundHalfUp(simple->Bounds.XMin));
-  } else {
-    FollowXMin(G, oldXMin);
-  }
+  const size_t first = AppendContoursKeepingOrigin(G, Contours);
+  const auto* simple = static_cast<const TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
   // The added contours become the selection, so the windows show contours.
   FEditWindows.SetEditMode(nullptr, G, emContour);
   FEditWindows.ClearPoints(nullptr, G);
