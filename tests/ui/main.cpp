@@ -4,6 +4,7 @@
 
 #include "common/resources.h"
 #include "shell/tsyapplication.h"
+#include "support/screenshot.h"
 
 namespace {
 QtMessageHandler gPreviousHandler = nullptr;
@@ -22,5 +23,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   tsy::SetResourceDirectory(TSY_TEST_RESOURCE_DIR);
   tsy::TTsyApplication app(argc, argv);
+  // Every picture the tests take, in a dark theme, for a developer to look
+  // at: TSY_SCREENSHOT_PALETTE=dark.
+  if (qgetenv("TSY_SCREENSHOT_PALETTE") == "dark") app.setPalette(tsy::test::DarkPalette());
   return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -141,6 +142,10 @@ TTransformForm::TTransformForm(bool HasSelection, QWidget* Parent) : QDialog(Par
     }
     item->setExpanded(true);
   }
+  // Wide enough for the longest feature name, which is otherwise cut short.
+  FTree->resizeColumnToContents(0);
+  FTree->setMinimumWidth(FTree->columnWidth(0) + 2 * FTree->frameWidth() +
+                         FTree->verticalScrollBar()->sizeHint().width());
   composeLayout->addWidget(FTree, 1, 0);
   auto* buttons = new QVBoxLayout;
   const char* hints[] = {"Add feature to script", "Remove feature from script", "Move feature up",

@@ -110,6 +110,10 @@ void TWorkerProgressForm::Ended(bool Completed, bool Failed) {
   if (FStyle.ShowErrorDetail) {
     FErrorLabel->setText(FError);
     FErrorLabel->show();
+    // The window was sized without the detail; it grows to show every line
+    // of the wrapped text instead of cutting it off.
+    layout()->activate();
+    adjustSize();
   }
   if (!FStyle.FailureWaitsForClose) {
     QDialog::reject();

@@ -184,6 +184,9 @@ TEST_F(TTransformWizardTest, ThePerformWindowRunsAndReportsAFailure) {
     if (run.CancelButton()->text() != "Close") return;
     poll.stop();
     test::GrabWidget(&run, "perform_transformation_failed");
+    // The whole failure text is readable, not cut to a line and a half.
+    QLabel* error = run.ErrorLabel();
+    EXPECT_GE(error->height(), error->heightForWidth(error->width()));
     run.CancelButton()->click();
   });
   poll.start();
