@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "common/numeric.h"
 #include "fontfile/primitives.h"
+#include "fontfile/tables/head.h"
 #include "fontfile/stream.h"
 #include "fontfile/truetypefont.h"
 
@@ -25,6 +27,7 @@ std::vector<uint8_t> EncodeSampleGlyph(const TTrueTypeFont& Font, int32_t Glyph)
   if (data.size() > UINT32_MAX) throw ERangeError("The glyph's contour data is too large to drag");
   WriteUInt32(s, uint32_t(data.size()));
   s.Write(data.data(), data.size());
+  WriteUInt16(s, Font.Head() ? Font.Head()->unitsPerEm : 0);
   return s.Bytes();
 }
 
@@ -59,6 +62,19 @@ TSampleGlyphDrag DecodeSampleGlyph(const std::vector<uint8_t>& Bytes) {
   const uint32_t length = ReadUInt32(s);
   const std::vector<uint8_t> contours = Block(s, length);
   if (kind == okSimple) out.Contours = DecodeContours(contours);
+  out.UnitsPerEm = U16(s);
+  return out;
+}
+
+std::vector<TContour> ScaledSampleContours(const TSampleGlyphDrag& Sample, uint16_t TargetUnitsPerEm) {
+  std::vector<TContour> out = Sample.Contours;
+  if (Sample.UnitsPerEm == 0 || TargetUnitsPerEm == 0 || Sample.UnitsPerEm == TargetUnitsPerEm) return out;
+  const double factor = double(TargetUnitsPerEm) / Sample.UnitsPerEm;
+  for (TContour& c : out)
+    for (TTrueTypePoint& p : c.Points) {
+      p.X = RoundHalfUp(p.X * factor);
+      p.Y = RoundHalfUp(p.Y * factor);
+    }
   return out;
 }
 

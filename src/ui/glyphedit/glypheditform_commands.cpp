@@ -19,6 +19,7 @@
 #include "document/clipboardcommands.h"
 #include "document/fontmanager.h"
 #include "document/sampleglyphdrag.h"
+#include "fontfile/tables/head.h"
 #include "dialogs/compositeglyphpropertiesform.h"
 #include "dialogs/glyphpropertiesform.h"
 #include "dialogs/selectcompositeglyphmemberform.h"
@@ -394,7 +395,10 @@ void TGlyphEditForm::dropEvent(QDropEvent* Event) {
   }
   Event->acceptProposedAction();
   if (sample.Kind == okComposite || sample.Contours.empty()) return;
-  Guarded([&] { FManager.AddSampleContours(FGlyph, sample.Contours); })();
+  // A sample from a font of another em size keeps its size against the em.
+  const TTableHead* head = FManager.Font().Head();
+  const std::vector<TContour> contours = ScaledSampleContours(sample, head ? head->unitsPerEm : 0);
+  Guarded([&] { FManager.AddSampleContours(FGlyph, contours); })();
   AfterCommand();
 }
 

@@ -151,6 +151,7 @@ void TMainFormTSY4::OptionsCommand() {
   // Every open window shows the settings as they are now.
   for (TFontOverviewForm* form : Overviews()) form->ApplySettings();
   RepaintAllGlyphEditors();
+  ReloadSamples();
   UpdateInterface();
 }
 

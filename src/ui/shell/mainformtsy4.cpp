@@ -287,6 +287,7 @@ void TMainFormTSY4::CreateMenus() {
   CreateNamingCommands();
   CreateTracingCommands();
   CreatePreviewCommands();
+  CreateSamplesCommands();
 
   QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
   FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),

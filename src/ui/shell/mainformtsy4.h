@@ -31,6 +31,7 @@ class TFontOverviewForm;
 class TGlyphEditForm;
 class TMeasureWindow;
 class TPreviewWindow;
+class TSamplesWindow;
 class TTransformWindow;
 class TRegistrySettings;
 class TTrueTypeFontManager;
@@ -248,6 +249,15 @@ private:
   void UpdatePreviewCommands();
   TPreviewWindow* FPreview = nullptr;
   QAction* FShowPreview = nullptr;
+  // The Samples tool window, View > Toolbars > Samples, and its reload after
+  // the options (mainform_samples.cpp).
+public:
+  TSamplesWindow* SamplesWindow() const { return FSamples; }
+  void ReloadSamples();
+
+private:
+  void CreateSamplesCommands();
+  TSamplesWindow* FSamples = nullptr;
   // Import Image in the Tools menu and on the Glyph toolbar (mainform_tracing.cpp).
   void CreateTracingCommands();
   void UpdateTracingCommands();

@@ -23,6 +23,8 @@ TEST(SampleGlyphDrag, RoundTripAndHostileData) {
   EXPECT_EQ(d.Glyph, 2);
   EXPECT_EQ(d.Kind, okSimple);
   EXPECT_EQ(d.Contours, static_cast<const TOutlineSimple*>(sample.Font().Outlines.Items(2))->Contours);
+  ASSERT_EQ(sample.Font().Head(), nullptr);
+  EXPECT_EQ(d.UnitsPerEm, 0) << "no head, no em size to scale by (a real em size: the Samples window's drop test)";
 
   const TSampleGlyphDrag composite = DecodeSampleGlyph(EncodeSampleGlyph(sample.Font(), 3));
   EXPECT_EQ(composite.Kind, okComposite);
@@ -39,6 +41,27 @@ TEST(SampleGlyphDrag, RoundTripAndHostileData) {
   std::vector<uint8_t> longBlock = bytes;
   longBlock[2 + 6 + 4] = 0x7F;  // a contour block far beyond the data
   EXPECT_THROW(DecodeSampleGlyph(longBlock), EClipboardData);
+}
+
+// Scaled by target over sample em, rounded half up; nothing to scale by
+// when either em is 0.
+TEST(SampleGlyphDrag, ContoursFollowTheTargetsEmSize) {
+  TSampleGlyphDrag d;
+  d.Contours = {TContour{{{50, 250, true}, {-3, 999, false}, {0, -1, true}}}};
+  struct TCase {
+    uint16_t From, To;
+    std::vector<TTrueTypePoint> Want;
+  } cases[] = {
+      {1000, 2048, {{102, 512, true}, {-6, 2046, false}, {0, -2, true}}},  // 102.4, -6.144, 2045.952, -2.048
+      {2048, 1000, {{24, 122, true}, {-1, 488, false}, {0, 0, true}}},     // 24.41, 122.07, -1.46, 487.79, -0.49
+      {1000, 1000, {{50, 250, true}, {-3, 999, false}, {0, -1, true}}},
+      {0, 2048, {{50, 250, true}, {-3, 999, false}, {0, -1, true}}},
+      {1000, 0, {{50, 250, true}, {-3, 999, false}, {0, -1, true}}},
+  };
+  for (const TCase& c : cases) {
+    d.UnitsPerEm = c.From;
+    EXPECT_EQ(ScaledSampleContours(d, c.To)[0].Points, c.Want) << c.From << " -> " << c.To;
+  }
 }
 
 struct TDropFixture {

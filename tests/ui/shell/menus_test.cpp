@@ -86,6 +86,7 @@ const TRow kRows[] = {
     {"&View/&Toolbars/&Standard", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/&Drawing", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/G&rid", "", {1, 1, 1, 1, 1}},
+    {"&View/&Toolbars/S&amples", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/&Preview", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/&Glyph", "", {1, 1, 1, 1, 1}},
     {"&View/&Toolbars/&Validation", "", {1, 1, 1, 1, 1}},
