@@ -31,12 +31,18 @@ struct TAutoMetricsResult {
   std::vector<THmtxMetrics> Metrics;
   // The first glyph (in the order given) whose values do not fit, or -1.
   int FailedGlyph = -1;
+  // Chosen composites that take a member's metrics: they get that member's
+  // new advance and keep their origin at the member's, as renderers place
+  // them, instead of white space of their own.
+  int FollowingMember = 0;
   std::string Error;
 };
 
 // The new metrics; Error names the first glyph whose advance leaves
 // 0..65535 or whose left side bearing leaves -32768..32767, and then no
-// value is meant to be applied. Glyphs beyond the font are ignored.
+// value is meant to be applied. Glyphs beyond the font are ignored; a
+// composite that takes a member's metrics follows that member (after the
+// member's own new values, when it is chosen too).
 TAutoMetricsResult ComputeAutomaticMetrics(const TTrueTypeFont& Font, const std::vector<int>& Glyphs,
                                            const TAutoMetricsParameters& P);
 

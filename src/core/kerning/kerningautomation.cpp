@@ -26,6 +26,10 @@ namespace {
 // every reader sees all of it.
 constexpr size_t kPairCapacity = TTableKern::kMaxPairsPerSubtable;
 
+// Steps of the finer grid the outlines are flattened on, per bitmap pixel.
+// Odd, so that the centre of a bitmap pixel is the centre of a fine one.
+constexpr int32_t kSubPixels = 65;
+
 int32_t RoundPixel(double X) { return RoundHalfUp(X); }
 
 // Swaps the stored kern snapshot (empty: no table) with the font's own.
@@ -73,26 +77,32 @@ void TKerningAutomation::BuildProfiles(const TTrueTypeFont& Font, const std::vec
         std::fabs(xMin) < 1e7 && std::fabs(xMax) < 1e7) {
       const int32_t x0 = 5 - RoundPixel(xMin * FScale);
       const int32_t width = std::clamp(RoundPixel((xMax - xMin) * FScale) + 10, 20, 2000);
+      c.EdgePhase = xMin * FScale - RoundPixel(xMin * FScale);
+      // The outline is flattened on a grid kSubPixels times finer than the
+      // bitmap and each bitmap pixel is ink when its centre is: polygon
+      // corners on whole bitmap pixels would move the flat bottoms and tops
+      // of round letters by up to half a row, and with them the rows where
+      // glyphs like "o" meet a period.
       TDeviceMapping mapping;
-      mapping.Zoom = FScale;
-      mapping.OriginX = x0;
-      mapping.OriginY = kBaselineRow;
+      mapping.Zoom = FScale * kSubPixels;
+      mapping.OriginX = x0 * kSubPixels;
+      mapping.OriginY = kBaselineRow * kSubPixels;
       TPolyPolyGon polygons;
       BuildOutlinePolygons(outline, mapping, polygons);
-      std::vector<TIntPoint> points;
-      points.reserve(polygons.Points.size());
-      for (const auto& p : polygons.Points) points.push_back({int32_t(p.X), int32_t(p.Y)});
-      const TRegion ink = TRegion::FromPolygons(points, polygons.PolygonCounts, TFillRule::Winding);
+      const TRegion ink = TRegion::FromPolygons(polygons.Points, polygons.PolygonCounts, TFillRule::Winding);
+      auto isInk = [&](int32_t X, int32_t Row) {
+        return ink.Contains(X * kSubPixels + (kSubPixels - 1) / 2, Row * kSubPixels + (kSubPixels - 1) / 2);
+      };
       for (int32_t row = 0; row < kBitmapHeight; ++row) {
         int32_t left = -1, right = -1;
         for (int32_t x = 0; x < width; ++x)
-          if (ink.Contains(x, row)) {
+          if (isInk(x, row)) {
             left = x;
             break;
           }
         if (left < 0) continue;
         for (int32_t x = width - 1; x >= left; --x)
-          if (ink.Contains(x, row)) {
+          if (isInk(x, row)) {
             right = x;
             break;
           }
@@ -119,7 +129,9 @@ int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right) const {
     } else if (tv.Row < rv.Row) {
       ++b;
     } else {
-      m = std::min(m, RoundHalfUp((tv.X - rv.X) / FScale));
+      // Columns apart on the shared row; the phases put both glyphs back
+      // where their outlines are instead of where column 5 put them.
+      m = std::min(m, RoundHalfUp((tv.X - rv.X + l.EdgePhase - r.EdgePhase) / FScale));
       shared = true;
       ++a, ++b;
     }

@@ -30,6 +30,10 @@ class TKerningCoordinates {
   int16_t LeftSideBearing = 0;
   // Advance less left side bearing, in font units.
   int32_t RightExtent = 0;
+  // Where XMin falls inside column 5, in pixels: XMin x Scale less its
+  // rounding. Distances take it back out, so two glyphs are compared by
+  // their true edges and not by edges moved to whole columns.
+  double EdgePhase = 0;
 };
 
 class TKerningAutomation {
@@ -48,8 +52,9 @@ class TKerningAutomation {
 
   // The kerning that makes the gap between item Left (first) and item
   // Right 0: -m - RightExtent(Left) - LeftSideBearing(Right), with m the
-  // narrowest gap in font units on the rows both have ink; 0 when they
-  // share no row. Range error when it leaves 16 bits.
+  // narrowest gap in font units on the rows both have ink (from the left
+  // glyph's last ink column to the right glyph's first); 0 when they share
+  // no row. Range error when it leaves 16 bits.
   int32_t PairDistance(size_t Left, size_t Right) const;
   // The same by glyph (the last profile of each); 0 without a profile.
   int32_t DistanceOf(uint16_t Left, uint16_t Right) const;

@@ -101,12 +101,12 @@ int GlyphAdvance(const TTrueTypeFont& Font, int Glyph) {
 }
 
 void DrawGlyphItem(QPainter& Painter, const TTrueTypeFont& Font, int Glyph, int Left, int Top, int Height,
-                   double OriginX, const QColor& Ink) {
+                   double OriginX, const QColor& Ink, double EmShare, double BaselineShare) {
   if (Glyph < 0 || size_t(Glyph) >= Font.GlyphCount()) return;
-  const double scale = GlyphScale(Font, 0.65 * Height);
+  const double scale = GlyphScale(Font, EmShare * Height);
   if (scale <= 0) return;
   const TOutlineBase& outline = *Font.Outlines.Items(size_t(Glyph));
-  const double baseline = Top + Height - std::round(Height * 0.25);
+  const double baseline = Top + Height - std::round(Height * BaselineShare);
   // The mapping's origin is font x = 0; the glyph's own origin lies at
   // XMin - lsb from there.
   const double origin = Left + OriginX - std::round(GlyphOriginOffset(Font, Glyph) * scale);

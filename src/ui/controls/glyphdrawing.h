@@ -28,10 +28,10 @@ double GlyphOriginOffset(const TTrueTypeFont& Font, int Glyph);
 // The advance width of the glyph whose metrics apply; 0 without metrics.
 int GlyphAdvance(const TTrueTypeFont& Font, int Glyph);
 
-// A list item's picture of Glyph: Scale from a 0.65 em of the item's height,
-// the baseline a quarter of the height above the bottom, the glyph's origin
-// at OriginX pixels from the item's left.
+// A list item's picture of Glyph: Scale from an em of EmShare of the item's
+// height, the baseline BaselineShare of the height above the bottom, the
+// glyph's origin at OriginX pixels from the item's left.
 void DrawGlyphItem(QPainter& Painter, const TTrueTypeFont& Font, int Glyph, int Left, int Top, int Height,
-                   double OriginX, const QColor& Ink);
+                   double OriginX, const QColor& Ink, double EmShare = 0.65, double BaselineShare = 0.25);
 
 }  // namespace tsy

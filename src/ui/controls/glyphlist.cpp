@@ -87,8 +87,9 @@ void TGlyphItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
       DrawGlyphItem(*Painter, font, pair.Right, r.left(), r.top(), r.height(), PairRightOrigin(font, pair, r.width()),
                     ink);
     } else {
+      const double origin = FOriginShare >= 0 ? std::round(r.width() * FOriginShare) : SingleOrigin();
       DrawGlyphItem(*Painter, font, Index.data(TGlyphListModel::GlyphRole).toInt(), r.left(), r.top(), r.height(),
-                    SingleOrigin(), ink);
+                    origin, ink, FEmShare, FBaselineShare);
     }
   }
   if (Option.state & QStyle::State_HasFocus) {
@@ -98,6 +99,12 @@ void TGlyphItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Op
     QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, Painter, Option.widget);
   }
   Painter->restore();
+}
+
+void TGlyphItemDelegate::SetSingleGlyphLayout(double EmShare, double BaselineShare, double OriginShare) {
+  FEmShare = EmShare;
+  FBaselineShare = BaselineShare;
+  FOriginShare = OriginShare;
 }
 
 QSize TGlyphItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

@@ -65,9 +65,14 @@ class TGlyphItemDelegate : public QStyledItemDelegate {
   static int PairRightOrigin(const TTrueTypeFont& Font, const TGlyphPairItem& Pair, int RowWidth);
   // Rows painted so far: only the rows a paint reaches are ever drawn.
   int PaintedRows() const { return FPaintedRows; }
+  // Larger single glyphs (New Kerning Pair): an em of EmShare of the row's
+  // height, the baseline BaselineShare above its bottom, the origin at
+  // OriginShare of the row's width.
+  void SetSingleGlyphLayout(double EmShare, double BaselineShare, double OriginShare);
 
 private:
   mutable int FPaintedRows = 0;
+  double FEmShare = 0.65, FBaselineShare = 0.25, FOriginShare = -1;  // -1: SingleOrigin()
 };
 
 // A list view set up for a glyph list: uniform rows, the delegate, the model.

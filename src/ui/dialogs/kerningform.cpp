@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -82,6 +83,21 @@ QComboBox* ColorSelector(QWidget* Parent, const char* Default) {
 
 // Round to nearest with halves to even, as the preview's positions are.
 int RoundEven(double X) { return int(std::nearbyint(X)); }
+
+// The pair's value field. Text that does not read as a value yet ("", "-",
+// "1-") stays as typed: the field's own habit of snapping back to the last
+// value it was given would put a stale value into the pair once the scroll
+// bar has moved it. The form takes only valid values and shows the pair's
+// value again when the field is left.
+class TPairValueField : public TvnxExtendedSpinEdit {
+ public:
+  using TvnxExtendedSpinEdit::TvnxExtendedSpinEdit;
+
+ protected:
+  void CheckText() override {
+    if (!isEnabled()) TvnxExtendedSpinEdit::CheckText();
+  }
+};
 
 class TKerningPreview : public QWidget {
  public:
@@ -162,12 +178,13 @@ TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const st
   FPreview = new TKerningPreview(*this, frame);
   frameLayout->addWidget(FPreview);
 
-  FValue = new TvnxExtendedSpinEdit(this);
+  FValue = new TPairValueField(this);
   FValue->SetDigits(0);
   FValue->SetMinValue(-32768);
   FValue->SetMaxValue(32767);
   FValue->SetIncrement(1);
   FValue->setMaximumWidth(90);
+  FValue->installEventFilter(this);
   connect(FValue, &QLineEdit::textChanged, this, &TKerningForm::ValueFieldEdited);
   FBar = new QScrollBar(Qt::Horizontal, this);
   FBar->setRange(-32768, 32767);
@@ -343,6 +360,9 @@ void TKerningForm::ValueFieldEdited() {
   const int64_t v = RoundHalfUp(double(*typed));
   if (v < INT16_MIN || v > INT16_MAX) return;
   SetSelectedValue(v);
+  // The field keeps what it read as its last value, so a step from it
+  // starts at the pair's value and not at one the bar has since replaced.
+  FValue->Value();
   const QSignalBlocker block(FBar);
   FBar->setValue(int(v));
 }
@@ -420,6 +440,15 @@ bool TKerningForm::SavePairsAsText(bool WithValues) {
 }
 
 bool TKerningForm::eventFilter(QObject* Watched, QEvent* Event) {
+  // Leaving the value field shows the pair's value, whatever was left half
+  // typed there; this runs before the field's own handling, which would
+  // otherwise format a stale value. A pop-up or another window taking the
+  // focus is not leaving.
+  if (Watched == FValue && Event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && SelectedPair() >= 0)
+      ShowValue(FKern.Pair(size_t(SelectedPair())).Value);
+  }
   if (Watched == FPairs && Event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete) {
     DeleteSelectedPair();

@@ -40,6 +40,11 @@ TKerningNewPairForm::TKerningNewPairForm(const TTrueTypeFont& Font, QWidget* Par
     List = new TGlyphListView(model, this);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
     List->setMinimumSize(200, 280);
+    // Glyphs to choose from are drawn larger than in the pair list: 0.8 em
+    // of the row, the baseline a fifth above its foot, the origin a tenth
+    // in from the left.
+    if (auto* delegate = qobject_cast<TGlyphItemDelegate*>(List->itemDelegate()))
+      delegate->SetSingleGlyphLayout(0.8, 0.2, 0.1);
     connect(List->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowNames(); });
   };
   makeList(FLeft);

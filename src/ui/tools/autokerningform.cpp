@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -24,6 +23,7 @@
 #include "controls/manualpage.h"
 #include "document/fontmanager.h"
 #include "fontfile/truetypefont.h"
+#include "shell/tsyapplication.h"
 #include "kerning/gposkern.h"
 #include "settings/registrysettings.h"
 #include "widgets/glyphpicker.h"
@@ -35,13 +35,6 @@ namespace {
 TAutoKerningPrompts& Prompts() {
   static TAutoKerningPrompts prompts;
   return prompts;
-}
-
-void ShowError(QWidget* Parent, const QString& Text) {
-  if (Prompts().Error)
-    Prompts().Error(Parent, Text);
-  else
-    QMessageBox::critical(Parent, QStringLiteral("Error"), Text);
 }
 
 TvnxExtendedSpinEdit* WholeField(QWidget* Parent, double Max, double Value) {
@@ -283,7 +276,7 @@ void TAutoKerningForm::NextClick() {
     }
   } catch (const std::exception& e) {
     // A value beyond 16 bits: the wizard stays where it is, the font is untouched.
-    ShowError(this, QString::fromStdString(e.what()));
+    TTsyApplication::ShowError(QString::fromStdString(e.what()));
   }
 }
 
@@ -318,14 +311,14 @@ void TAutoKerningForm::BrowseClick() {
 bool TAutoKerningForm::ImportFile(const QString& FileName) {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowError(this, file.errorString());
+    TTsyApplication::ShowError(file.errorString());
     return false;
   }
   const QByteArray data = file.readAll();
   try {
     FImported = ImportKerningPairs(FFont, std::vector<uint8_t>(data.begin(), data.end()));
   } catch (const std::exception& e) {
-    ShowError(this, QString::fromStdString(e.what()));
+    TTsyApplication::ShowError(QString::fromStdString(e.what()));
     return false;
   }
   FFileName->setText(QFileInfo(FileName).fileName());
@@ -341,7 +334,7 @@ bool RunAutoKerning(TTrueTypeFontManager& Manager, TRegistrySettings& Settings, 
   try {
     TKerningAutomation::ScaleOf(Manager.Font());
   } catch (const std::exception& e) {
-    ShowError(Parent, QString::fromStdString(e.what()));
+    TTsyApplication::ShowError(QString::fromStdString(e.what()));
     return false;
   }
   TAutoKerningForm form(Manager.Font(), Manager.Font().Kern(), Settings, Parent);

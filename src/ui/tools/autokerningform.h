@@ -105,10 +105,10 @@ class TAutoKerningForm : public QDialog {
   QPushButton* FNext;
 };
 
-// The wizard's questions and how it is run; replaceable for tests.
+// How the wizard is run and asks for a file; replaceable for tests. Its
+// errors go to TTsyApplication::ShowError.
 struct TAutoKerningPrompts {
   std::function<int(TAutoKerningForm&)> Run;
-  std::function<void(QWidget*, const QString&)> Error;
   std::function<QString(QWidget*, const QString& Folder)> OpenFileName;
 };
 TAutoKerningPrompts SetAutoKerningPrompts(TAutoKerningPrompts Prompts);

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -15,8 +14,10 @@
 #include "controls/extendedspinedit.h"
 #include "controls/manualpage.h"
 #include "document/fontmanager.h"
+#include "document/glyphoverview.h"
 #include "fontfile/tables/os2.h"
 #include "fontfile/truetypefont.h"
+#include "shell/tsyapplication.h"
 #include "widgets/glyphpicker.h"
 
 namespace tsy {
@@ -26,13 +27,6 @@ namespace {
 TAutoMetricsPrompts& Prompts() {
   static TAutoMetricsPrompts prompts;
   return prompts;
-}
-
-void ShowError(QWidget* Parent, const QString& Text) {
-  if (Prompts().Error)
-    Prompts().Error(Parent, Text);
-  else
-    QMessageBox::critical(Parent, QStringLiteral("Error"), Text);
 }
 
 TvnxExtendedSpinEdit* NumberField(QWidget* Parent, double Min, double Max, double Value) {
@@ -95,9 +89,12 @@ TAutoMetricsForm::TAutoMetricsForm(const TTrueTypeFont& Font, QWidget* Parent) :
   grid->addWidget(FLsb, 4, 2);
   grid->addWidget(FChangeAdvance, 5, 1);
   grid->addWidget(FAdvance, 5, 2);
+  FFollowNote = new QLabel(parameters);
+  FFollowNote->setWordWrap(true);
+  grid->addWidget(FFollowNote, 6, 0, 1, 4);
   grid->setColumnMinimumWidth(0, 20);
   grid->setColumnStretch(3, 1);
-  grid->setRowStretch(6, 1);
+  grid->setRowStretch(7, 1);
   FPages->addWidget(parameters);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -141,16 +138,30 @@ void TAutoMetricsForm::NextClick() {
   if (Page() == 0) {
     if (FPicker->Selected().empty()) return;
     FPages->setCurrentIndex(1);
+    ShowFollowers();
     UpdateState();
     return;
   }
   // Finish: every value is worked out before anything is applied.
   const TAutoMetricsResult r = ComputeAutomaticMetrics(FFont, Glyphs(), Parameters());
   if (!r.Error.empty()) {
-    ShowError(this, QString::fromStdString(r.Error));
+    TTsyApplication::ShowError(QString::fromStdString(r.Error));
     return;
   }
   accept();
+}
+
+void TAutoMetricsForm::ShowFollowers() {
+  int followers = 0;
+  for (int g : FPicker->Selected()) followers += MetricsGlyph(FFont, g) != g;
+  FFollowNote->setText(
+      followers == 1
+          ? QStringLiteral("1 chosen glyph is a composite that takes a member's metrics: it keeps that member's "
+                           "advance and origin, as programs that show the font place it.")
+          : QStringLiteral("%1 chosen glyphs are composites that take a member's metrics: they keep that member's "
+                           "advance and origin, as programs that show the font place them.")
+                .arg(followers));
+  FFollowNote->setVisible(followers > 0);
 }
 
 void TAutoMetricsForm::BackClick() {
@@ -166,7 +177,8 @@ void TAutoMetricsForm::UpdateState() {
   const bool calculated = FCalculated->isChecked();
   FBefore->setEnabled(calculated);
   FAfter->setEnabled(calculated);
-  for (QWidget* w : FPages->widget(1)->findChildren<QLabel*>()) w->setEnabled(calculated);
+  for (QLabel* w : FPages->widget(1)->findChildren<QLabel*>())
+    if (w != FFollowNote) w->setEnabled(calculated);
   FChangeLsb->setEnabled(!calculated);
   FChangeAdvance->setEnabled(!calculated);
   FLsb->setEnabled(!calculated && FChangeLsb->isChecked());

@@ -44,9 +44,13 @@ class TAutoMetricsForm : public QDialog {
   TvnxExtendedSpinEdit* AdvanceField() const { return FAdvance; }
   QPushButton* NextButton() const { return FNext; }
   QPushButton* BackButton() const { return FBack; }
+  // Says how many chosen composites follow a member's metrics; hidden when
+  // none does.
+  QLabel* FollowNote() const { return FFollowNote; }
 
  private:
   void UpdateState();
+  void ShowFollowers();
   const TTrueTypeFont& FFont;
   QStackedWidget* FPages;
   TGlyphPicker* FPicker;
@@ -60,13 +64,13 @@ class TAutoMetricsForm : public QDialog {
   TvnxExtendedSpinEdit* FAdvance;
   QPushButton* FBack;
   QPushButton* FNext;
+  QLabel* FFollowNote;
 };
 
-// How the wizard is run and how its refusals are shown; replaceable for
-// tests.
+// How the wizard is run; replaceable for tests. Its refusals go to
+// TTsyApplication::ShowError.
 struct TAutoMetricsPrompts {
   std::function<int(TAutoMetricsForm&)> Run;
-  std::function<void(QWidget*, const QString&)> Error;
 };
 TAutoMetricsPrompts SetAutoMetricsPrompts(TAutoMetricsPrompts Prompts);
 

@@ -8,6 +8,7 @@
 #include "fontfile/fontexception.h"
 #include "document/openfont.h"
 #include "kerning/automaticmetrics.h"
+#include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "support/fontbuilder.h"
@@ -65,7 +66,7 @@ TEST(AutomaticMetrics, ValueThatDoesNotFitNamesTheGlyphAndChangesNothing) {
   TTrueTypeFontManager m;
   tsytest::BuildCommandFont(m);
   // Glyph 6 reaches x = 65000: with 5000 after it the advance leaves 16 bits.
-  m.Font().Outlines.Items(6)->Bounds.XMax = 65000;
+  dynamic_cast<TOutlineSimple&>(*m.Font().Outlines.Items(6)).Contours[0].Points[2].X = 65000;
   const std::vector<THmtxMetrics> before = m.Font().Hmtx()->Metrics;
   TAutoMetricsParameters p;
   p.Before = 10;
@@ -93,6 +94,52 @@ TEST(AutomaticMetrics, ValueThatDoesNotFitNamesTheGlyphAndChangesNothing) {
   AutomaticMetrics(m, {1, 7}, p);
   EXPECT_EQ(m.Font().Hmtx()->Metrics[1].AdvanceWidth, 450 + 60 + 10 - 50);
   EXPECT_EQ(m.Font().Hmtx()->Metrics[6], before[6]);
+}
+
+// Glyph 3 is a composite of glyph 1 (50..450) and glyph 2 (100..400) moved
+// 300 right, marked to take glyph 2's metrics: it spans 50..700 and its
+// origin is glyph 2's, 100 - lsb(2) in glyph 2's own units.
+TEST(AutomaticMetrics, CompositeTakingAMembersMetricsFollowsThatMember) {
+  TTrueTypeFontManager m;
+  tsytest::BuildCommandFont(m);
+  auto* composite = dynamic_cast<TOutlineComposite*>(m.Font().Outlines.Items(3));
+  ASSERT_NE(composite, nullptr);
+  composite->Members[1].UseMyMetrics = true;
+  TAutoMetricsParameters calculated;
+  calculated.Before = 40;
+  calculated.After = 60;
+  TAutoMetricsParameters fixed;
+  fixed.Calculated = false;
+  fixed.ChangeLeftSideBearing = true;
+  fixed.LeftSideBearing = 70;
+  fixed.AdvanceWidth = 1234;
+  struct TCase {
+    const char* Name;
+    TAutoMetricsParameters P;
+    std::vector<int> Glyphs;
+    int Lsb, Advance;  // of glyph 3
+  };
+  const TCase cases[] = {
+      // The member first (whatever the order given): 40 before, 400 + 60 +
+      // 40 - 100 = 400 wide; the composite keeps its origin at 100 - 40.
+      {"member chosen too", calculated, {3, 2}, 50 - (100 - 40), 400},
+      // The member keeps lsb 100 and advance 602.
+      {"member not chosen", calculated, {3}, 50 - (100 - 100), 602},
+      {"fixed values", fixed, {2, 3}, 50 - (100 - 70), 1234},
+      {"fixed, member not chosen", fixed, {3}, 50, 602},
+  };
+  for (const TCase& c : cases) {
+    const TAutoMetricsResult r = ComputeAutomaticMetrics(m.Font(), c.Glyphs, c.P);
+    ASSERT_TRUE(r.Error.empty()) << c.Name << ": " << r.Error;
+    EXPECT_EQ(r.Metrics[3].LeftSideBearing, c.Lsb) << c.Name;
+    EXPECT_EQ(r.Metrics[3].AdvanceWidth, c.Advance) << c.Name;
+    EXPECT_EQ(r.FollowingMember, 1) << c.Name;
+  }
+  // A bearing that would not fit is named like any other: the composite
+  // starts at 40050, its member's origin stays at 100 - 100.
+  composite->Members[0].OffsetX = 40000;
+  composite->Members[1].OffsetX = 40300;
+  EXPECT_EQ(ComputeAutomaticMetrics(m.Font(), {3}, calculated).FailedGlyph, 3);
 }
 
 TEST(AutomaticMetrics, OneUndoLevelAlsoWhenNothingChanges) {

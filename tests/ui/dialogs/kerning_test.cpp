@@ -5,7 +5,11 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -187,10 +191,7 @@ TEST(KerningForm, OkWithoutAnEditRecordsNothingAndCancelDiscardsEdits) {
   }
 }
 
-// Disabled: half-typed text ("-", "abc") makes the number field fall back to
-// the last value it was given, which is stale once the scroll bar has moved
-// the pair; the pair then takes that stale value. Not mended yet.
-TEST(KerningForm, DISABLED_ValueFieldAndScrollBarFollowEachOtherWithoutFocus) {
+TEST(KerningForm, ValueFieldAndScrollBarFollowEachOtherWithoutFocus) {
   std::unique_ptr<TTrueTypeFontManager> m = SmallFont();
   TTableKern kern;
   kern.Assign(*m->Font().Kern());
@@ -236,7 +237,40 @@ TEST(KerningForm, DISABLED_ValueFieldAndScrollBarFollowEachOtherWithoutFocus) {
     EXPECT_EQ(kern.Pair(0).Value, c.Value) << c.Text;
     EXPECT_EQ(form.ValueBar()->value(), c.Value) << c.Text;
   }
-  // A value beyond the bar's range set in the field stays the pair's value.
+  EXPECT_EQ(form.ValueField()->text(), "abc");
+
+  // Typing: a half-typed text neither changes the pair nor snaps back, also
+  // after the bar has moved the pair; leaving the field with a text that is
+  // no value, or one out of range, shows the pair's value.
+  auto leave = [&] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form.ValueField(), &out);
+  };
+  form.ValueBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ASSERT_EQ(kern.Pair(0).Value, 14);
+  struct TTyped {
+    const char* Keys;
+    const char* Shown;  // the field's text after the keys
+    int Value;          // the pair's value after the keys
+    const char* Left;   // the field's text after leaving it
+  };
+  for (const TTyped& t : {TTyped{"-", "-", 14, "14"}, TTyped{"-7", "-7", -7, "-7"}, TTyped{"", "", -7, "-7"},
+                          TTyped{"1-", "1-", 1, "1"}, TTyped{"40000", "40000", 4000, "4000"},
+                          TTyped{"+12.5", "+12.5", 13, "13"}}) {
+    form.ValueField()->clear();
+    QTest::keyClicks(form.ValueField(), QString::fromLatin1(t.Keys));
+    EXPECT_EQ(form.ValueField()->text(), t.Shown) << t.Keys;
+    EXPECT_EQ(kern.Pair(0).Value, t.Value) << t.Keys;
+    EXPECT_EQ(form.ValueBar()->value(), t.Value) << t.Keys;
+    leave();
+    EXPECT_EQ(form.ValueField()->text(), t.Left) << t.Keys;
+    EXPECT_EQ(kern.Pair(0).Value, t.Value) << t.Keys;
+  }
+  // A step from the field starts at the pair's value.
+  form.ValueField()->Up();
+  EXPECT_EQ(kern.Pair(0).Value, 14);
+  EXPECT_EQ(kern.Pair(1).Value, 6);
+
   TKerningForm hex(kern, m->Font(), "/fonts/Small.ttf", true);
   hex.SelectPair(2);
   EXPECT_EQ(hex.LeftLabel()->text(), "Index $0009 g9");
@@ -380,31 +414,77 @@ TEST(KerningForm, PreviewDrawsNothingItCannotPlace) {
   EXPECT_EQ(InkPixels(drawn, background), 0);
 }
 
-// Disabled: the probe row meets the dotted advance lines as well as the
-// glyph, so the measured shift is not the glyph's; the probe needs mending.
-TEST(KerningForm, DISABLED_PreviewMovesTheRightGlyphByTheValue) {
+// The leftmost column of a row where a run of at least three pixels of
+// Colour starts: glyph ink, not the one-pixel dotted advance lines drawn in
+// the same colour.
+int LeftmostInk(const QImage& Image, int Row, QRgb Colour) {
+  for (int x = 0; x + 2 < Image.width(); ++x)
+    if (Image.pixel(x, Row) == Colour && Image.pixel(x + 1, Row) == Colour && Image.pixel(x + 2, Row) == Colour)
+      return x;
+  return -1;
+}
+
+// Glyph 1 is a box from x = 50 to 450 (lsb 50, advance 601) and 600 high in
+// an em of 1000 units; in the 449 x 237 preview the left glyph's pen starts
+// at 45 and the scale is 237 x 0.65 / 1000 pixels per unit.
+TEST(KerningForm, PreviewMovesTheRightGlyphByTheValue) {
   std::unique_ptr<TTrueTypeFontManager> m = SmallFont();
   TTableKern kern;
   kern.AddPair({1, 1, 0});
   TKerningForm form(kern, m->Font(), "Small.ttf", false);
   form.show();
   form.SelectPair(0);
+  const double s = 237 * 0.65 / 1000;
   const QRgb green = QColor(0x008000).rgb();
-  auto leftmostGreenInk = [&] {
-    // Row 150 lies in the box glyph (y 0..600 above a baseline at 178).
+  const int baseline = 237 - 59;
+  auto rightInk = [&](int Row) {
     const QImage i = form.Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (int x = 0; x < i.width(); ++x)
-      if (i.pixel(x, 150) == green) return x;
-    return -1;
+    return LeftmostInk(i, Row, green);
   };
-  const int at0 = leftmostGreenInk();
-  ASSERT_GT(at0, 0);
-  form.ValueField()->setText(QStringLiteral("-200"));
-  // 237 * 0.65 / 1000 pixels per unit.
-  EXPECT_NEAR(leftmostGreenInk(), at0 - 200 * 237 * 0.65 / 1000, 1.01);
+  // Rows inside the box, near its foot, middle and top.
+  const int rows[] = {baseline - 5, baseline - int(300 * s), baseline - int(590 * s)};
+  struct TCase {
+    int Value;
+  };
+  for (const TCase& c : {TCase{0}, TCase{-200}, TCase{350}}) {
+    form.ValueField()->setText(QString::number(c.Value));
+    ASSERT_EQ(kern.Pair(0).Value, c.Value);
+    // The right glyph's pen starts after the left one's advance plus the
+    // value; its ink begins its bearing further on.
+    const double expected = 45 + (601 + c.Value) * s + 50 * s;
+    for (int row : rows) EXPECT_NEAR(rightInk(row), expected, 1.01) << c.Value << " row " << row;
+  }
   form.RightColorBox()->setCurrentText(QStringLiteral("Red"));
   EXPECT_EQ(form.RightColor(), QColor(Qt::red));
-  EXPECT_EQ(leftmostGreenInk(), -1);
+  const QImage red = form.Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(LeftmostInk(red, rows[1], green), -1);
+  EXPECT_NEAR(LeftmostInk(red, rows[1], QColor(Qt::red).rgb()), 45 + (601 + 350) * s + 50 * s, 1.01);
+}
+
+// New Kerning Pair draws its glyphs larger than the pair list: the box of
+// glyph 1 (50..450 by 0..600 units, em 1000) at 0.8 x 40 pixels per em on a
+// baseline 8 pixels above the row's foot, its origin a tenth of the row's
+// width in. Compared by the pixels fully inked.
+TEST(KerningNewPairForm, GlyphsAreDrawnAtEightTenthsOfTheRow) {
+  std::unique_ptr<TTrueTypeFontManager> m = SmallFont();
+  TKerningNewPairForm form(m->Font());
+  form.show();
+  TGlyphListView* list = form.LeftList();
+  const QRect row = list->visualRect(list->model()->index(1, 0));  // not selected
+  ASSERT_FALSE(row.isEmpty());
+  const QImage image = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb ink = list->palette().color(QPalette::Text).rgb();
+  QRect inked;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x)
+      if (image.pixel(x, y) == ink) inked |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(inked.isEmpty());
+  const double s = 0.8 * 40 / 1000;
+  const double origin = row.left() + std::round(row.width() * 0.1), baseline = row.top() + 40 - 8;
+  EXPECT_NEAR(inked.left(), origin + 50 * s, 1.0);
+  EXPECT_NEAR(inked.right() + 1, origin + 450 * s, 1.0);
+  EXPECT_NEAR(inked.top(), baseline - 600 * s, 1.0);
+  EXPECT_NEAR(inked.bottom() + 1, baseline, 1.0);
 }
 
 TEST(KerningForm, SaveAsTextWritesTheFileOrSaysWhyNot) {

@@ -27,6 +27,7 @@
 #include "kerning/kernpairfile.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 #include "tools/autokerningform.h"
 #include "widgets/glyphpicker.h"
@@ -50,14 +51,18 @@ struct TWizard {
                                          Body(F);
                                          return F.result();
                                        },
-                                       [this](QWidget*, const QString& T) { Errors << T; },
                                        [OpenFile](QWidget*, const QString&) { return OpenFile; }});
+    FPreviousDisplay = TTsyApplication::SetErrorDisplay([this](const QString& T) { Errors << T; });
   }
-  ~TWizard() { SetAutoKerningPrompts(std::move(FPrevious)); }
+  ~TWizard() {
+    SetAutoKerningPrompts(std::move(FPrevious));
+    TTsyApplication::SetErrorDisplay(std::move(FPreviousDisplay));
+  }
   QStringList Errors;
 
  private:
   TAutoKerningPrompts FPrevious;
+  TTsyApplication::TErrorDisplay FPreviousDisplay;
 };
 
 // Chooses the glyphs of Text in the picker's Available list and moves them.
@@ -181,7 +186,7 @@ TEST(AutoKerningForm, ImportsTheDialogsExportAndComputesOnlyThosePairs) {
 // columns relative to the pen.
 struct TInk {
   std::map<int, std::pair<int, int>> Rows;
-  long Advance = 0;  // 26.6
+  double Advance = 0;  // pixels, unrounded
 };
 
 TInk Render(FT_Face Face, FT_UInt Glyph) {
@@ -190,7 +195,7 @@ TInk Render(FT_Face Face, FT_UInt Glyph) {
       FT_Render_Glyph(Face->glyph, FT_RENDER_MODE_MONO))
     return ink;
   const FT_Bitmap& b = Face->glyph->bitmap;
-  ink.Advance = Face->glyph->advance.x;
+  ink.Advance = Face->glyph->linearHoriAdvance / 65536.0;  // 16.16
   for (unsigned y = 0; y < b.rows; ++y)
     for (unsigned x = 0; x < b.width; ++x)
       if (b.buffer[y * unsigned(b.pitch) + x / 8] & (0x80 >> (x % 8))) {
@@ -203,58 +208,70 @@ TInk Render(FT_Face Face, FT_UInt Glyph) {
   return ink;
 }
 
-// Disabled: some pairs (glyphs 15 and 17 before 70 and 82) leave a gap about
-// 1.4 pixels wider than asked in FreeType's rendering; not yet explained.
-TEST(AutoKerningForm, DISABLED_GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  TWizard wizard([&](TAutoKerningForm& F) {
-    F.NextClick();
-    ChooseCharacters(F, m->Font(), U"AVWYTLPFoeacrvy.,");
-    F.NextClick();
-    F.MinimumField()->SetValue(0);
-    F.PositiveBox()->setChecked(true);
-    F.NextClick();
-    F.NextClick();
-  });
-  ASSERT_TRUE(RunAutoKerning(*m, TRegistrySettings::Instance(), nullptr));
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("autokerned.ttf"));
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  m->SaveFontFile(file.toStdString(), settings);
-  const TTableKern& kern = *m->Font().Kern();
-  ASSERT_GT(kern.PairCount(), 100u);
+// The wizard's pairs of a few round, straight and sloped letters with
+// period and comma, in FreeType's own rendering at 65 pixels per em: on the
+// rows both glyphs have ink, the narrowest gap from the left glyph's last
+// ink column to the right glyph's first (the right one moved by the
+// unrounded advance and kerning), measured as the wizard measures it, is
+// the white space asked for, within a pixel (two renderings of the same
+// outline may differ by a pixel at an edge) and the rounding of the value
+// to a whole unit.
+TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
+  for (const char* font : {kDejaVu, "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"}) {
+    SCOPED_TRACE(font);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(font);
+    TWizard wizard([&](TAutoKerningForm& F) {
+      F.NextClick();
+      ChooseCharacters(F, m->Font(), U"AVWYTLPFoeacrvy.,");
+      F.NextClick();
+      F.MinimumField()->SetValue(0);
+      F.PositiveBox()->setChecked(true);
+      F.NextClick();
+      F.NextClick();
+    });
+    ASSERT_TRUE(RunAutoKerning(*m, TRegistrySettings::Instance(), nullptr));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("autokerned.ttf"));
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    m->SaveFontFile(file.toStdString(), settings);
+    const TTableKern& kern = *m->Font().Kern();
+    ASSERT_GT(kern.PairCount(), 100u);
 
-  FT_Library library;
-  ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  FT_Face face;
-  ASSERT_EQ(FT_New_Face(library, file.toUtf8().constData(), 0, &face), 0);
-  ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 65), 0);
-  const double white = 100 * 65.0 / face->units_per_EM;  // pixels
-  int measured = 0, off = 0;
-  double worst = 0;
-  for (size_t i = 0; i < kern.PairCount(); ++i) {
-    const TKerningPair& p = kern.Pair(i);
-    const TInk left = Render(face, p.Left), right = Render(face, p.Right);
-    FT_Vector k{};
-    ASSERT_EQ(FT_Get_Kerning(face, p.Left, p.Right, FT_KERNING_UNFITTED, &k), 0);
-    const double shift = (left.Advance + k.x) / 64.0;
-    double gap = INT_MAX;
-    for (const auto& [row, span] : left.Rows) {
-      const auto other = right.Rows.find(row);
-      if (other != right.Rows.end()) gap = std::min(gap, other->second.first + shift - span.second);
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, file.toUtf8().constData(), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 65), 0);
+    const double white = 100 * 65.0 / face->units_per_EM;  // pixels
+    const double tolerance = 1 + 65.0 / face->units_per_EM;
+    int measured = 0, off = 0, near = 0;
+    double worst = 0;
+    for (size_t i = 0; i < kern.PairCount(); ++i) {
+      const TKerningPair& p = kern.Pair(i);
+      const TInk left = Render(face, p.Left), right = Render(face, p.Right);
+      FT_Vector k{};
+      ASSERT_EQ(FT_Get_Kerning(face, p.Left, p.Right, FT_KERNING_UNFITTED, &k), 0);
+      const double shift = left.Advance + k.x / 64.0;
+      double gap = INT_MAX;
+      for (const auto& [row, span] : left.Rows) {
+        const auto other = right.Rows.find(row);
+        if (other != right.Rows.end()) gap = std::min(gap, other->second.first + shift - span.second);
+      }
+      if (gap == INT_MAX) continue;  // no shared row: the value is the white space itself
+      ++measured;
+      worst = std::max(worst, std::fabs(gap - white));
+      near += std::fabs(gap - white) <= 0.5;
+      if (std::fabs(gap - white) > tolerance && ++off <= 10)
+        ADD_FAILURE() << "pair " << p.Left << "-" << p.Right << " value " << p.Value << ": gap " << gap
+                      << " pixels, wanted " << white;
     }
-    if (gap == INT_MAX) continue;  // no shared row: the value is the white space itself
-    ++measured;
-    worst = std::max(worst, std::fabs(gap - white));
-    if (std::fabs(gap - white) > 1.0 && ++off <= 10)
-      ADD_FAILURE() << "pair " << p.Left << "-" << p.Right << " value " << p.Value << ": gap " << gap
-                    << " pixels, wanted " << white;
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    std::printf("%s: %d pairs measured, %d within half a pixel, largest difference %.3f pixels\n", font, measured,
+                near, worst);
+    EXPECT_GT(measured, 100);
+    EXPECT_EQ(off, 0);
   }
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  std::printf("%d pairs measured, largest difference %.2f pixels\n", measured, worst);
-  EXPECT_GT(measured, 100);
-  EXPECT_EQ(off, 0);
 }
 
 TEST(Screenshots, AutoKerningWizard) {

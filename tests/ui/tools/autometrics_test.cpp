@@ -10,14 +10,18 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include "controls/extendedspinedit.h"
 #include "controls/glyphlist.h"
 #include "core/document/glyphcommands_support.h"
 #include "document/fontmanager.h"
 #include "document/openfont.h"
+#include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 #include "tools/autometricsform.h"
 #include "widgets/glyphpicker.h"
@@ -39,16 +43,20 @@ std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
 struct TWizard {
   explicit TWizard(std::function<void(TAutoMetricsForm&)> Body) {
     FPrevious = SetAutoMetricsPrompts({[Body](TAutoMetricsForm& F) {
-                                         Body(F);
-                                         return F.result();
-                                       },
-                                       [this](QWidget*, const QString& T) { Errors << T; }});
+      Body(F);
+      return F.result();
+    }});
+    FPreviousDisplay = TTsyApplication::SetErrorDisplay([this](const QString& T) { Errors << T; });
   }
-  ~TWizard() { SetAutoMetricsPrompts(std::move(FPrevious)); }
+  ~TWizard() {
+    SetAutoMetricsPrompts(std::move(FPrevious));
+    TTsyApplication::SetErrorDisplay(std::move(FPreviousDisplay));
+  }
   QStringList Errors;
 
  private:
   TAutoMetricsPrompts FPrevious;
+  TTsyApplication::TErrorDisplay FPreviousDisplay;
 };
 
 struct TFreeTypeMetrics {
@@ -114,7 +122,7 @@ TEST(AutoMetricsForm, PagesAndFieldsFollowTheChoices) {
 TEST(AutoMetricsForm, FinishThatDoesNotFitNamesTheGlyphAndStaysOpen) {
   auto m = std::make_unique<TTrueTypeFontManager>();
   tsytest::BuildCommandFont(*m);
-  m->Font().Outlines.Items(6)->Bounds.XMax = 65000;
+  dynamic_cast<TOutlineSimple&>(*m->Font().Outlines.Items(6)).Contours[0].Points[2].X = 65000;
   const std::vector<THmtxMetrics> before = m->Font().Hmtx()->Metrics;
   bool stayed = false;
   TWizard wizard([&](TAutoMetricsForm& F) {
@@ -141,14 +149,70 @@ TEST(AutoMetricsForm, FinishThatDoesNotFitNamesTheGlyphAndStaysOpen) {
   EXPECT_FALSE(m->History().CanUndo());
 }
 
-// Disabled: 106 glyphs of DejaVu Sans (composites such as 143-145, 174-177)
-// come out of FreeType with other metrics than the ones set, as composites
-// that take a member's metrics would; not yet looked into.
-TEST(AutoMetricsForm, DISABLED_DejaVuCalculated40And60InFreeType) {
+// What FreeType makes of a saved font, glyph by glyph: the unscaled metrics
+// it renders with, the font's own hmtx entry (what programs that read
+// advances from the table use), and the member whose metrics a composite
+// takes, or -1.
+struct TRendered {
+  TFreeTypeMetrics Metrics;
+  long TableAdvance = -1, TableBearing = 0;
+  long Lender = -1;
+};
+
+std::vector<TRendered> RenderedMetrics(const QString& File) {
+  std::vector<TRendered> out;
+  FT_Library library;
+  if (FT_Init_FreeType(&library)) return out;
+  FT_Face face;
+  if (FT_New_Face(library, File.toUtf8().constData(), 0, &face) == 0) {
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    FT_ULong length = 0;
+    FT_Load_Sfnt_Table(face, TTAG_hmtx, 0, nullptr, &length);
+    std::vector<FT_Byte> hmtx(length);
+    if (length) FT_Load_Sfnt_Table(face, TTAG_hmtx, 0, hmtx.data(), &length);
+    const size_t longs = hhea ? hhea->number_Of_HMetrics : 0;
+    auto u16 = [&](size_t At) { return At + 1 < hmtx.size() ? (hmtx[At] << 8) | hmtx[At + 1] : 0; };
+    const std::vector<TFreeTypeMetrics> metrics = FreeTypeMetrics(File);
+    for (FT_Long g = 0; g < face->num_glyphs && size_t(g) < metrics.size(); ++g) {
+      TRendered r;
+      r.Metrics = metrics[size_t(g)];
+      if (longs > 0) {
+        const size_t i = size_t(g) < longs ? size_t(g) : longs - 1;
+        r.TableAdvance = u16(4 * i);
+        r.TableBearing =
+            int16_t(size_t(g) < longs ? u16(4 * i + 2) : u16(4 * longs + 2 * (size_t(g) - longs)));
+      }
+      if (FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_RECURSE) == 0 &&
+          face->glyph->format == FT_GLYPH_FORMAT_COMPOSITE)
+        for (FT_UInt k = 0; k < face->glyph->num_subglyphs; ++k) {
+          FT_Int index, a1, a2;
+          FT_UInt flags;
+          FT_Matrix matrix;
+          if (FT_Get_SubGlyph_Info(face->glyph, k, &index, &flags, &a1, &a2, &matrix) == 0 &&
+              (flags & FT_SUBGLYPH_FLAG_USE_MY_METRICS))
+            r.Lender = index;
+        }
+      out.push_back(r);
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return out;
+}
+
+// Calculated (40, 60) over every glyph of DejaVu Sans, saved and read by
+// FreeType: every glyph that has metrics of its own gets 40 units before
+// and 60 after its outline; the composites that take a member's metrics
+// (DejaVu has over a hundred) are placed and advanced by that member, and
+// their own hmtx entries say the same, so programs that read the table
+// agree with those that follow the member.
+TEST(AutoMetricsForm, DejaVuCalculated40And60InFreeType) {
   std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  TWizard wizard([](TAutoMetricsForm& F) {
+  QString note;
+  TWizard wizard([&](TAutoMetricsForm& F) {
     F.Picker()->AddAll();
     F.NextClick();
+    note = F.FollowNote()->isVisibleTo(&F) ? F.FollowNote()->text() : QString();
     F.BeforeField()->SetValue(40);
     F.AfterField()->SetValue(60);
     F.NextClick();
@@ -158,24 +222,37 @@ TEST(AutoMetricsForm, DISABLED_DejaVuCalculated40And60InFreeType) {
   const QString file = dir.filePath(QStringLiteral("spaced.ttf"));
   TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
   m->SaveFontFile(file.toStdString(), settings);
-  const std::vector<TFreeTypeMetrics> metrics = FreeTypeMetrics(file);
-  ASSERT_EQ(metrics.size(), m->Font().GlyphCount());
-  int checked = 0, wrong = 0;
-  for (size_t g = 0; g < metrics.size(); ++g) {
-    const TFreeTypeMetrics& mm = metrics[g];
-    if (mm.Empty) {
-      EXPECT_EQ(mm.Advance, 100) << g;
-      continue;
-    }
-    ++checked;
-    if (mm.BearingX != 40 || mm.Advance - mm.BearingX - mm.Width != 60) {
-      if (++wrong <= 10)
-        ADD_FAILURE() << "glyph " << g << ": bearing " << mm.BearingX << ", after "
-                      << mm.Advance - mm.BearingX - mm.Width;
+  const std::vector<TRendered> glyphs = RenderedMetrics(file);
+  ASSERT_EQ(glyphs.size(), m->Font().GlyphCount());
+  int spaced = 0, followers = 0, wrong = 0;
+  auto report = [&](size_t G, const std::string& What) {
+    if (++wrong <= 10) ADD_FAILURE() << "glyph " << G << ": " << What;
+  };
+  for (size_t g = 0; g < glyphs.size(); ++g) {
+    const TFreeTypeMetrics& mm = glyphs[g].Metrics;
+    // What FreeType renders with is what the table says, for every glyph.
+    if (mm.Advance != glyphs[g].TableAdvance || (!mm.Empty && mm.BearingX != glyphs[g].TableBearing))
+      report(g, "rendered with advance " + std::to_string(mm.Advance) + ", bearing " + std::to_string(mm.BearingX) +
+                    "; the table says " + std::to_string(glyphs[g].TableAdvance) + ", " +
+                    std::to_string(glyphs[g].TableBearing));
+    if (glyphs[g].Lender >= 0) {
+      ++followers;
+      const TFreeTypeMetrics& lender = glyphs[size_t(glyphs[g].Lender)].Metrics;
+      if (mm.Advance != lender.Advance)
+        report(g, "advance " + std::to_string(mm.Advance) + ", its member's " + std::to_string(lender.Advance));
+    } else if (mm.Empty) {
+      if (mm.Advance != 100) report(g, "empty with advance " + std::to_string(mm.Advance));
+    } else {
+      ++spaced;
+      if (mm.BearingX != 40 || mm.Advance - mm.BearingX - mm.Width != 60)
+        report(g, "bearing " + std::to_string(mm.BearingX) + ", after " +
+                      std::to_string(mm.Advance - mm.BearingX - mm.Width));
     }
   }
-  EXPECT_GT(checked, 5000);
+  EXPECT_GT(spaced, 5000);
+  EXPECT_GT(followers, 100);
   EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(note.startsWith(QString::number(followers) + " chosen glyphs are composites")) << note.toStdString();
 }
 
 TEST(AutoMetricsForm, LiberationMonoFixedWidthReproducesItsAdvances) {
