@@ -232,6 +232,29 @@ int ChooseA5Landscape(QPageSetupDialog& D) {
   return D.exec();
 }
 
+// The print dialog's own "print to file": the PDF printer and a file name.
+std::function<int(QPrintDialog&)> PrintToFile(const QString& File) {
+  return [File](QPrintDialog& D) {
+    QTimer::singleShot(0, &D, [&D, File] {
+      QComboBox* Printers = nullptr;
+      for (QComboBox* Box : D.findChildren<QComboBox*>())
+        if (Box->findText(QStringLiteral("PDF"), Qt::MatchContains) >= 0) Printers = Box;
+      ASSERT_NE(Printers, nullptr);
+      Printers->setCurrentIndex(Printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+      auto* Name = D.findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_TRUE(Name && Name->isEnabled());
+      Name->setText(File);
+      // The dialog asks before it names an existing file; the user says yes.
+      QTimer::singleShot(0, [] {
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+          Box->button(QMessageBox::Yes)->click();
+      });
+      D.accept();
+    });
+    return D.exec();
+  };
+}
+
 TEST_F(PrintDriven, SetupChangesThePagesOfTheSessionsPrinter) {
   QPrinter* SetupPrinter = nullptr;
   QPrinter* DialogPrinter = nullptr;
@@ -266,39 +289,19 @@ TEST_F(PrintDriven, SetupChangesThePagesOfTheSessionsPrinter) {
     Child<QPushButton>(F, QStringLiteral("OK"))->click();
     return F.result();
   };
-  OnPrintDialog = [&](QPrintDialog& D) {
+  const QString Listing = Dir.filePath(QStringLiteral("listing.pdf"));
+  OnPrintDialog = [&, ToFile = PrintToFile(Listing)](QPrintDialog& D) {
     DialogPrinter = D.printer();
-    EXPECT_EQ(D.printer()->pageLayout().orientation(), QPageLayout::Landscape);
-    return QDialog::Rejected;
+    return ToFile(D);
   };
   Print();
   ASSERT_NE(SetupPrinter, nullptr);
   EXPECT_EQ(DialogPrinter, SetupPrinter);
+  const QSizeF ListingPage = PdfPageSize(ReadAll(Listing));
+  EXPECT_NEAR(ListingPage.width(), 210 / 25.4 * 72, 1.0) << "the print dialog keeps the page set up";
+  EXPECT_NEAR(ListingPage.height(), 148 / 25.4 * 72, 1.0);
   SetupPrinter->setPageLayout(DefaultPrintPageLayout());  // the other tests print on A4
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-}
-
-// The print dialog's own "print to file": the PDF printer and a file name.
-std::function<int(QPrintDialog&)> PrintToFile(const QString& File) {
-  return [File](QPrintDialog& D) {
-    QTimer::singleShot(0, &D, [&D, File] {
-      QComboBox* Printers = nullptr;
-      for (QComboBox* Box : D.findChildren<QComboBox*>())
-        if (Box->findText(QStringLiteral("PDF"), Qt::MatchContains) >= 0) Printers = Box;
-      ASSERT_NE(Printers, nullptr);
-      Printers->setCurrentIndex(Printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
-      auto* Name = D.findChild<QLineEdit*>(QStringLiteral("filename"));
-      ASSERT_TRUE(Name && Name->isEnabled());
-      Name->setText(File);
-      // The dialog asks before it names an existing file; the user says yes.
-      QTimer::singleShot(0, [] {
-        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-          Box->button(QMessageBox::Yes)->click();
-      });
-      D.accept();
-    });
-    return D.exec();
-  };
 }
 
 TEST_F(PrintDriven, PrintToFileInThePrintDialogWritesAPdf) {
