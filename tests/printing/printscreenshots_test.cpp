@@ -3,7 +3,6 @@
 // at a glance: no button or label is cut off.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 
@@ -12,17 +11,6 @@
 
 namespace tsy {
 namespace {
-
-void ExpectNothingClipped(QWidget* W, const std::string& Where) {
-  for (QAbstractButton* B : W->findChildren<QAbstractButton*>()) {
-    if (!B->isVisible() || B->text().isEmpty()) continue;
-    EXPECT_GE(B->width(), B->sizeHint().width()) << Where << ": " << B->text().toStdString();
-  }
-  for (QLabel* L : W->findChildren<QLabel*>()) {
-    if (!L->isVisible() || L->text().isEmpty()) continue;
-    EXPECT_GE(L->width(), L->sizeHint().width()) << Where << ": " << L->text().toStdString();
-  }
-}
 
 TEST(PrintScreenshots, Dialogs) {
   for (bool Dark : {false, true}) {
@@ -41,7 +29,7 @@ TEST(PrintScreenshots, Dialogs) {
       W->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
       EXPECT_FALSE(test::GrabWidget(W, Name + Suffix).isNull());
-      ExpectNothingClipped(W, Name.toStdString());
+      test::ExpectNothingClipped(W, Name.toStdString());
       W->hide();
     }
   }

@@ -37,9 +37,8 @@ THooks& Hooks() {
 int RunDialog(QDialog& D) { return Hooks().RunDialog ? Hooks().RunDialog(D) : D.exec(); }
 
 bool ChoosePrinter(QPrinter& Printer, QWidget* Parent) {
-  if (Hooks().ChoosePrinter) return Hooks().ChoosePrinter(Printer, Parent);
   QPrintDialog Dialog(&Printer, Parent);
-  return Dialog.exec() == QDialog::Accepted;
+  return RunDialog(Dialog) == QDialog::Accepted;
 }
 
 QString ChoosePdf(QWidget* Parent, const QString& Suggested) {

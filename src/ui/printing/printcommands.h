@@ -18,9 +18,10 @@ namespace printing {
 
 // Every window this command opens goes through these, so tests answer them.
 struct THooks {
-  std::function<int(QDialog&)> RunDialog;                        // print forms, page setup, preview, progress
-  std::function<bool(QPrinter&, QWidget*)> ChoosePrinter;        // the print dialog
-  std::function<QString(QWidget*, const QString&)> ChoosePdf;    // file name, or empty to cancel
+  // The print forms, the print dialog, the page setup, the preview and the
+  // progress window: each runs through this instead of its own exec().
+  std::function<int(QDialog&)> RunDialog;
+  std::function<QString(QWidget*, const QString&)> ChoosePdf;  // file name, or empty to cancel
   std::function<void(QWidget*, const QString&)> ShowError;
 };
 // Replaces the hooks; returns the old ones. Empty members keep the default.

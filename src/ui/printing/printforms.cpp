@@ -1,8 +1,6 @@
 #include "printing/printforms.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,62 +151,27 @@ private:
 };
 
 TPrintAbortForm::TPrintAbortForm(TGridPrintJob Job, TPrintTarget Target, QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TWorkerProgressForm({.Title = QStringLiteral("Printing"),
+                           .MinimumWidth = 220,
+                           .FailureText = QStringLiteral("Printing failed."),
+                           .FailureWaitsForClose = false,
+                           .CancellingText = QString(),
+                           .TextCaption = QStringLiteral("Printing glyph:"),
+                           .DetailCaption = QStringLiteral("Page number:")},
+                          Parent),
       FJob(std::move(Job)),
       FTarget(std::move(Target)) {
-  setWindowTitle(QStringLiteral("Printing"));
-  auto* Layout = new QGridLayout(this);
-  Layout->addWidget(new QLabel(QStringLiteral("Printing glyph:"), this), 0, 0);
-  FGlyph = new QLabel(QStringLiteral("Initialising..."), this);
-  FGlyph->setMinimumWidth(220);
-  Layout->addWidget(FGlyph, 0, 1);
-  Layout->addWidget(new QLabel(QStringLiteral("Page number:"), this), 1, 0);
-  FPage = new QLabel(this);
-  Layout->addWidget(FPage, 1, 1);
-  FCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  Layout->addWidget(FCancel, 2, 0, 1, 2, Qt::AlignHCenter);
-  connect(FCancel, &QPushButton::clicked, this, [this] {
-    if (FWorkerDone) {
-      QDialog::reject();
-      return;
-    }
-    if (FWorker) FWorker->Terminate();
-    FCancel->setEnabled(false);
-  });
+  GlyphLabel()->setText(QStringLiteral("Initialising..."));
 }
 
 TPrintAbortForm::~TPrintAbortForm() = default;
 
 int TPrintAbortForm::exec() {
+  // The worker only reads the font, and this window is modal meanwhile.
   FWorker = std::make_unique<TPrintFontOverviewThread>(FJob, FTarget);
-  FWorker->OnProgress = [this](const std::string& Text, int) {
-    const QString T = QString::fromStdString(Text);
-    FGlyph->setText(T.section(QLatin1Char('\n'), 0, 0));
-    FPage->setText(T.section(QLatin1Char('\n'), 1, 1));
-  };
-  auto Ended = [this](bool Ok) {
-    FWorkerDone = true;
-    FWorker->Wait();
-    if (Ok && FWorker->Completed) accept();
-    else QDialog::reject();
-  };
-  FWorker->OnDone = [Ended](TMyThread&) { Ended(true); };
-  FWorker->OnTerminated = [Ended](TMyThread&) { Ended(false); };
-  FWorker->OnFailed = [this](TMyThread&, const std::string& Error) {
-    FError = QString::fromStdString(Error.empty() ? std::string(TMyThread::kFailureText) : Error);
-    FWorkerDone = true;
-    FWorker->Wait();
-    QDialog::reject();
-  };
-  FWorker->Start();
-  const int Result = QDialog::exec();
-  if (!FWorkerDone) {
-    FWorker->Terminate();
-    FWorker->Wait();
-  }
-  return Result;
+  return RunWorker(*FWorker);
 }
 
-void TPrintAbortForm::reject() { FCancel->click(); }
+bool TPrintAbortForm::WorkerEnded(bool Completed) { return Completed && FWorker->Completed; }
 
 }  // namespace tsy

@@ -8,6 +8,7 @@
 
 #include "printing/glyphgridprint.h"
 #include "printing/pdfexport.h"
+#include "tools/workerprogressform.h"
 
 class QCheckBox;
 class QLabel;
@@ -78,31 +79,27 @@ class TPrintFontOverviewThread;
 // returns false, aborts) the job; runs on the worker thread.
 using TPrintTarget = std::function<bool(const TPagePainter& Paint)>;
 
-class TPrintAbortForm : public QDialog {
+// "Printing": the shared progress window of workers with the glyph and the
+// page on two lines; Cancel aborts the job, so nothing is ejected and no PDF
+// is replaced.
+class TPrintAbortForm : public TWorkerProgressForm {
   Q_OBJECT
 public:
   TPrintAbortForm(TGridPrintJob Job, TPrintTarget Target, QWidget* Parent = nullptr);
   ~TPrintAbortForm() override;
   // Starts the worker and shows the window: accepted when every page was
-  // printed, rejected after Cancel or a failure.
+  // printed, rejected after Cancel or a failure (ErrorText says which).
   int exec() override;
-  QString ErrorText() const { return FError; }
-  QLabel* GlyphLabel() const { return FGlyph; }
-  QLabel* PageLabel() const { return FPage; }
-  QPushButton* CancelButton() const { return FCancel; }
+  QLabel* GlyphLabel() const { return TextLabel(); }
+  QLabel* PageLabel() const { return DetailLabel(); }
 
 protected:
-  void reject() override;
+  bool WorkerEnded(bool Completed) override;
 
 private:
   TGridPrintJob FJob;
   TPrintTarget FTarget;
   std::unique_ptr<TPrintFontOverviewThread> FWorker;
-  bool FWorkerDone = false;
-  QString FError;
-  QLabel* FGlyph;
-  QLabel* FPage;
-  QPushButton* FCancel;
 };
 
 }  // namespace tsy

@@ -1,6 +1,7 @@
 #include "tools/workerprogressform.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,7 +25,20 @@ TWorkerProgressForm::TWorkerProgressForm(TWorkerProgressStyle Style, QWidget* Pa
   FErrorLabel->setWordWrap(true);
   FErrorLabel->hide();
   FCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  layout->addWidget(FText);
+  if (FStyle.TextCaption.isEmpty() && FStyle.DetailCaption.isEmpty()) {
+    layout->addWidget(FText);
+  } else {
+    auto* lines = new QGridLayout;
+    lines->addWidget(new QLabel(FStyle.TextCaption, this), 0, 0);
+    lines->addWidget(FText, 0, 1);
+    if (!FStyle.DetailCaption.isEmpty()) {
+      FDetail = new QLabel(this);
+      lines->addWidget(new QLabel(FStyle.DetailCaption, this), 1, 0);
+      lines->addWidget(FDetail, 1, 1);
+    }
+    lines->setColumnStretch(1, 1);
+    layout->addLayout(lines);
+  }
   layout->addWidget(FBar);
   layout->addWidget(FErrorLabel);
   layout->addWidget(FCancel, 0, Qt::AlignRight);
@@ -52,7 +66,13 @@ int TWorkerProgressForm::RunWorker(TMyThread& Worker, TTrueTypeFontManager* Owne
   FError.clear();
   Worker.OnProgress = [this](const std::string& Text, int Percent) {
     if (FStopRequested || FWorkerDone) return;
-    const QString text = QString::fromStdString(Text);
+    QString text = QString::fromStdString(Text);
+    if (FDetail) {
+      const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+      const QString detail = lineBreak < 0 ? QString() : text.mid(lineBreak + 1);
+      if (lineBreak >= 0) text.truncate(lineBreak);
+      if (FDetail->text() != detail) FDetail->setText(detail);
+    }
     if (FText->text() != text) FText->setText(text);
     FBar->setValue(Percent);
   };

@@ -32,6 +32,11 @@ struct TWorkerProgressStyle {
   QString CancellingText = QStringLiteral("Cancelling operation...");
   // An hourglass while the worker runs, and no system menu.
   bool BusyCursor = true;
+  // Captions in front of the step and of a second line under it; with a
+  // second caption, what a report says after its first line break goes on
+  // that second line. Without captions the window has its one text line.
+  QString TextCaption;
+  QString DetailCaption;
 };
 
 class TWorkerProgressForm : public QDialog {
@@ -44,6 +49,8 @@ public:
   // The worker failed and the window shows it.
   bool Failed() const { return FFailed; }
   QLabel* TextLabel() const { return FText; }
+  // The second line; null without a DetailCaption.
+  QLabel* DetailLabel() const { return FDetail; }
   QLabel* ErrorLabel() const { return FErrorLabel; }
   QProgressBar* Bar() const { return FBar; }
   QPushButton* CancelButton() const { return FCancel; }
@@ -77,6 +84,7 @@ private:
   bool FFailed = false;
   bool FBusyCursor = false;
   QLabel* FText;
+  QLabel* FDetail = nullptr;
   QLabel* FErrorLabel;
   QProgressBar* FBar;
   QPushButton* FCancel;
