@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,7 +63,20 @@ TEST(Screenshots, GlyphPropertyDialogs) {
     {
       TSelectCompositeGlyphMemberForm form(m, aacute);
       form.resize(600, 480);
-      form.ChooseCell(a);
+      form.show();
+      QCoreApplication::processEvents();
+      form.FocusGlyph(a);  // scrolled into view, as a search leaves it
+      EXPECT_EQ(form.Grid()->TopRow(), a / form.Grid()->Columns()) << "the row of A was below the rows in view";
+      // The chosen glyph reads on its navy area in either palette: light
+      // pixels in the lower half of the cell, inside its frame.
+      const QImage grid = form.Grid()->viewport()->grab().toImage();
+      const QRect cell = form.Grid()->CellRect(a);
+      const qreal ratio = grid.devicePixelRatio();
+      int light = 0;
+      for (int y = cell.top() + cell.height() / 2; y < cell.bottom() - 4; ++y)
+        for (int x = cell.left() + 4; x < cell.right() - 4; ++x)
+          if (grid.pixelColor(int(x * ratio), int(y * ratio)).lightness() > 128) ++light;
+      EXPECT_GT(light, 20) << "the chosen glyph stands out" << suffix.toStdString();
       test::GrabWidget(&form, "selectcompositeglyphmember" + suffix);
       test::ExpectNothingClipped(&form, "Select Composite Glyph Member");
     }
