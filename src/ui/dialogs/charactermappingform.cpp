@@ -3,54 +3,25 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/checkednumber.h"
 #include "controls/glyphlist.h"
 #include "controls/manualpage.h"
 #include "controls/platformlist.h"
-#include "controls/spinbutton.h"
-#include "dialogs/addcharacterform.h"
-#include "dialogs/glyphalreadymappedform.h"
 #include "document/glyphoverview.h"
-#include "fontfile/tables/macglyphs.h"
 #include "fontfile/truetypefont.h"
 #include "settings/registrysettings.h"
-#include "unicode/unicodedata.h"
+#include "widgets/glyphlistsetup.h"
 
 namespace tsy {
 
 namespace {
-
-TMappingPrompts& Prompts() {
-  static TMappingPrompts prompts;
-  return prompts;
-}
-
-void Inform(QWidget* Parent, const QString& Text) {
-  if (Prompts().Inform)
-    Prompts().Inform(Parent, Text);
-  else
-    QMessageBox::information(Parent, QStringLiteral("Information"), Text);
-}
-
-bool Ask(QWidget* Parent, const QString& Text) {
-  if (Prompts().Ask) return Prompts().Ask(Parent, Text);
-  return QMessageBox::information(Parent, QStringLiteral("Information"), Text, QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) == QMessageBox::Yes;
-}
-
-int RunDialog(QDialog& Dialog) { return Prompts().Run ? Prompts().Run(Dialog) : Dialog.exec(); }
 
 // A glyph row of the mapping dialog: the glyph, its index at x = 64 and the
 // names of its characters from x = 108, with rules at x = 60 and 104.
@@ -86,14 +57,6 @@ class TMappingGlyphDelegate : public TGlyphItemDelegate {
 
 }  // namespace
 
-TMappingPrompts SetMappingPrompts(TMappingPrompts NewPrompts) {
-  TMappingPrompts previous = std::move(Prompts());
-  Prompts() = std::move(NewPrompts);
-  return previous;
-}
-
-const TMappingPrompts& MappingPrompts() { return Prompts(); }
-
 TCharacterToGlyphIndexMappingForm::TCharacterToGlyphIndexMappingForm(TTableCmap& Cmap, const TTrueTypeFont& Font,
                                                                      TPlatformInformation& Info,
                                                                      TRegistrySettings& Settings, QWidget* Parent)
@@ -124,49 +87,13 @@ TCharacterToGlyphIndexMappingForm::TCharacterToGlyphIndexMappingForm(TTableCmap&
 
   auto* glyphs = new QGroupBox(QStringLiteral(" &Glyphs "), this);
   auto* glyphsLayout = new QVBoxLayout(glyphs);
-  FGlyphModel = new TGlyphListModel(&Font, this);
-  std::vector<int> all(Font.GlyphCount());
-  for (size_t g = 0; g < all.size(); ++g) all[g] = int(g);
-  FGlyphModel->SetGlyphs(std::move(all));
-  FGlyphs = new TGlyphListView(FGlyphModel, glyphs);
-  FGlyphs->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGlyphs = NewSingleGlyphList(Font, AllGlyphs(Font), glyphs);
+  FGlyphModel = FGlyphs->GlyphModel();
   FGlyphs->setItemDelegate(new TMappingGlyphDelegate(*this, FGlyphs));
   glyphsLayout->addWidget(FGlyphs);
   columns->addWidget(glyphs, 3);
 
-  FMappingsGroup = new QGroupBox(QStringLiteral(" &Mappings "), this);
-  auto* mappingsLayout = new QVBoxLayout(FMappingsGroup);
-  FMappings = new QTreeWidget(FMappingsGroup);
-  FMappings->setHeaderLabels({QStringLiteral("Value"), QStringLiteral("Character Name")});
-  FMappings->setRootIsDecorated(false);
-  FMappings->setUniformRowHeights(true);
-  FMappings->setSelectionMode(QAbstractItemView::SingleSelection);
-  FMappings->setColumnWidth(0, 70);
-  mappingsLayout->addWidget(FMappings, 1);
-  auto* valueRow = new QHBoxLayout;
-  auto* valueLabel = new QLabel(QStringLiteral("&Value"), FMappingsGroup);
-  FValue = new QLineEdit(QStringLiteral("0"), FMappingsGroup);
-  valueLabel->setBuddy(FValue);
-  auto* spin = new QVBoxLayout;
-  spin->setSpacing(0);
-  FUp = new TvnxTimerSpeedButton(TvnxTimerSpeedButton::arUp, FMappingsGroup);
-  FDown = new TvnxTimerSpeedButton(TvnxTimerSpeedButton::arDown, FMappingsGroup);
-  FUp->setFixedSize(16, 11);
-  FDown->setFixedSize(16, 11);
-  spin->addWidget(FUp);
-  spin->addWidget(FDown);
-  valueRow->addWidget(valueLabel);
-  valueRow->addWidget(FValue, 1);
-  valueRow->addLayout(spin);
-  mappingsLayout->addLayout(valueRow);
-  auto* buttonsRow = new QHBoxLayout;
-  FAdd = new QPushButton(QStringLiteral("&Add"), FMappingsGroup);
-  FSelect = new QPushButton(QStringLiteral("&Select..."), FMappingsGroup);
-  FDelete = new QPushButton(QStringLiteral("&Delete"), FMappingsGroup);
-  buttonsRow->addWidget(FAdd);
-  buttonsRow->addWidget(FSelect);
-  buttonsRow->addWidget(FDelete);
-  mappingsLayout->addLayout(buttonsRow);
+  FMappingsGroup = new TGlyphMappingsGroup(FEditor, Font, this);
   columns->addWidget(FMappingsGroup, 2);
 
   FButtons = OkCancel(this, QStringLiteral("mappings"));
@@ -180,14 +107,9 @@ TCharacterToGlyphIndexMappingForm::TCharacterToGlyphIndexMappingForm(TTableCmap&
   });
   connect(FFormat, &QComboBox::activated, this, &TCharacterToGlyphIndexMappingForm::cbEncodingFormatChange);
   connect(FUCS4, &QPushButton::clicked, this, &TCharacterToGlyphIndexMappingForm::btnUCS4Click);
-  connect(FAdd, &QPushButton::clicked, this, &TCharacterToGlyphIndexMappingForm::btnAddSimpleClick);
-  connect(FSelect, &QPushButton::clicked, this, &TCharacterToGlyphIndexMappingForm::btnAddAdvancedClick);
-  connect(FDelete, &QPushButton::clicked, this, &TCharacterToGlyphIndexMappingForm::btnDeleteClick);
-  connect(FUp, &TvnxTimerSpeedButton::clicked, this, &TCharacterToGlyphIndexMappingForm::SpinUp);
-  connect(FDown, &TvnxTimerSpeedButton::clicked, this, &TCharacterToGlyphIndexMappingForm::SpinDown);
-  connect(FMappings, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (!FUpdating) MappingSelected();
-  });
+  connect(FMappingsGroup, &TGlyphMappingsGroup::listChanged, this, &TCharacterToGlyphIndexMappingForm::UpdateEnabling);
+  connect(FMappingsGroup, &TGlyphMappingsGroup::mappingsChanged, this,
+          &TCharacterToGlyphIndexMappingForm::RepaintGlyphs);
 
   // PrepareMappings: the platform chosen last, the first glyph.
   FUpdating = true;
@@ -202,21 +124,20 @@ TCharacterToGlyphIndexMappingForm::TCharacterToGlyphIndexMappingForm(TTableCmap&
 }
 
 QString TCharacterToGlyphIndexMappingForm::FormatNumber(int64_t Value) const {
-  return QString::fromStdString(FEditor.FormatNumber(Value));
+  return FMappingsGroup->FormatNumber(Value);
 }
 
 QString TCharacterToGlyphIndexMappingForm::CharacterName(uint32_t Code) const {
-  uint32_t unicode = Code;
-  bool known = true;
-  if (FEditor.UsesMacCharacterSet()) {
-    const int u = MacRomanToUnicode(int(Code));
-    known = u > 0;
-    unicode = uint32_t(u);
-  }
-  const std::string name = known ? UnicodeNameOf(unicode) : std::string();
-  if (name.empty()) return QStringLiteral("<%1>").arg(FormatNumber(Code));
-  return QString::fromStdString(name);
+  return FMappingsGroup->CharacterName(Code);
 }
+
+int TCharacterToGlyphIndexMappingForm::ShownGlyph() const { return FMappingsGroup->Glyph(); }
+QTreeWidget* TCharacterToGlyphIndexMappingForm::MappingList() const { return FMappingsGroup->List(); }
+QLineEdit* TCharacterToGlyphIndexMappingForm::ValueField() const { return FMappingsGroup->ValueField(); }
+QPushButton* TCharacterToGlyphIndexMappingForm::AddButton() const { return FMappingsGroup->AddButton(); }
+QPushButton* TCharacterToGlyphIndexMappingForm::SelectButton() const { return FMappingsGroup->SelectButton(); }
+QPushButton* TCharacterToGlyphIndexMappingForm::DeleteButton() const { return FMappingsGroup->DeleteButton(); }
+QGroupBox* TCharacterToGlyphIndexMappingForm::MappingsGroup() const { return FMappingsGroup; }
 
 void TCharacterToGlyphIndexMappingForm::SelectGlyph(int Glyph) {
   if (Glyph >= 0 && Glyph < FGlyphModel->rowCount()) FGlyphs->setCurrentIndex(FGlyphModel->index(Glyph));
@@ -229,7 +150,7 @@ void TCharacterToGlyphIndexMappingForm::ShowSubtable() {
     const bool same = FEditor.HasSelection() && FEditor.PlatformID() == entry->PlatformID &&
                       FEditor.EncodingID() == entry->EncodingID;
     FEditor.SelectSubtable(entry->PlatformID, entry->EncodingID);
-    if (!same || before != FEditor.Subtable()) RefillMappings(0);
+    if (!same || before != FEditor.Subtable()) FMappingsGroup->Refill(0);
   }
   UpdateEnabling();
   RepaintGlyphs();
@@ -238,48 +159,21 @@ void TCharacterToGlyphIndexMappingForm::ShowSubtable() {
 void TCharacterToGlyphIndexMappingForm::ShowGlyphMappings() {
   const QModelIndex current = FGlyphs->currentIndex();
   const int glyph = current.isValid() ? current.row() : -1;
-  if (glyph != FShownGlyph) {
-    FShownGlyph = glyph;
-    RefillMappings(0);
+  if (glyph != FMappingsGroup->Glyph()) {
+    FMappingsGroup->SetGlyph(glyph);
+    FMappingsGroup->Refill(0);
   }
-  UpdateEnabling();
-}
-
-void TCharacterToGlyphIndexMappingForm::RefillMappings(int SelectRow) {
-  FUpdating = true;
-  FMappings->clear();
-  if (FShownGlyph >= 0 && FEditor.Subtable())
-    for (uint32_t code : FEditor.CodesOfGlyph(uint16_t(FShownGlyph))) {
-      auto* item = new QTreeWidgetItem(FMappings, {FormatNumber(code), CharacterName(code)});
-      item->setData(0, Qt::UserRole, code);
-    }
-  const int rows = FMappings->topLevelItemCount();
-  if (rows > 0) FMappings->setCurrentItem(FMappings->topLevelItem(std::clamp(SelectRow, 0, rows - 1)));
-  FUpdating = false;
-  MappingSelected();
-}
-
-void TCharacterToGlyphIndexMappingForm::MappingSelected() {
-  QTreeWidgetItem* item = FMappings->currentItem();
-  const bool selected = item && item->isSelected();
-  FValue->setText(selected ? item->text(0) : QStringLiteral("0"));
   UpdateEnabling();
 }
 
 void TCharacterToGlyphIndexMappingForm::UpdateEnabling() {
   const bool hasPair = FPlatforms->count() > 0 && FEditor.HasSelection();
   const bool editable = hasPair && !FEditor.IsReadOnly();
-  const bool hasGlyph = FFont.GlyphCount() > 0 && FShownGlyph >= 0;
+  const bool hasGlyph = FFont.GlyphCount() > 0 && FMappingsGroup->Glyph() >= 0;
   FEncodingGroup->setEnabled(hasPair);
   FFormat->setEnabled(editable);
   FMappingsGroup->setEnabled(hasPair && hasGlyph);
-  FValue->setEnabled(editable);
-  FUp->setEnabled(editable);
-  FDown->setEnabled(editable);
-  FAdd->setEnabled(editable);
-  FSelect->setEnabled(editable);
-  QTreeWidgetItem* item = FMappings->currentItem();
-  FDelete->setEnabled(editable && item && item->isSelected());
+  FMappingsGroup->EnableEditing(editable);
   FUCS4->setEnabled(FEditor.CanCopyToUcs4());
   // The format box shows the subtable's format; a subtable kept as bytes
   // shows its number.
@@ -296,69 +190,16 @@ void TCharacterToGlyphIndexMappingForm::UpdateEnabling() {
 
 void TCharacterToGlyphIndexMappingForm::RepaintGlyphs() { FGlyphs->viewport()->update(); }
 
-void TCharacterToGlyphIndexMappingForm::AddCharacter(int64_t Code) {
-  if (Code < 0 || FShownGlyph < 0) return;
-  using TStatus = TCharacterMappingEditor::TAddStatus;
-  const uint16_t glyph = uint16_t(FShownGlyph);
-  const TCharacterMappingEditor::TAddCheck check = FEditor.CheckAdd(glyph, Code);
-  switch (check.Status) {
-    case TStatus::Ignored:
-      return;
-    case TStatus::Refused:
-    case TStatus::AlreadyThisGlyph:
-      Inform(this, QString::fromStdString(check.Message));
-      return;
-    case TStatus::MappedElsewhere: {
-      TGlyphAlreadyMappedForm ask(QString::fromStdString(check.Message), FFont, check.OtherGlyph, this);
-      if (RunDialog(ask) != QDialog::Accepted) return;
-      break;
-    }
-    case TStatus::Ok:
-      break;
-  }
-  const TCharacterMappingEditor::TAddCheck added = FEditor.Add(glyph, uint32_t(Code));
-  if (added.Status != TStatus::Ok) {
-    Inform(this, QString::fromStdString(added.Message));
-    return;
-  }
-  const std::vector<uint32_t>& codes = FEditor.CodesOfGlyph(glyph);
-  const int row = int(std::lower_bound(codes.begin(), codes.end(), uint32_t(Code)) - codes.begin());
-  RefillMappings(row);
-  RepaintGlyphs();
-}
-
-void TCharacterToGlyphIndexMappingForm::btnAddSimpleClick() {
-  const std::optional<uint32_t> code = ParseCheckedNumber(FValue->text().toStdString());
-  if (!code) {
-    Inform(this, QStringLiteral("\"%1\" is not a character value. Type a decimal number, or a hexadecimal one "
-                                "after \"$\", \"0x\" or \"U+\".")
-                     .arg(FValue->text()));
-    return;
-  }
-  AddCharacter(int64_t(*code));
-}
-
-void TCharacterToGlyphIndexMappingForm::btnAddAdvancedClick() {
-  const TCmapEncodingSubTable* t = FEditor.Subtable();
-  if (!t || FShownGlyph < 0) return;
-  TAddCharacterToGlyphIndexMappingForm pick(*t, FEditor.UsesMacCharacterSet(), FEditor.Hexadecimal(), this);
-  if (RunDialog(pick) != QDialog::Accepted) return;
-  AddCharacter(pick.ChosenCode());
-}
-
-void TCharacterToGlyphIndexMappingForm::btnDeleteClick() {
-  QTreeWidgetItem* item = FMappings->currentItem();
-  if (!item || !item->isSelected() || FShownGlyph < 0) return;
-  const int row = FMappings->indexOfTopLevelItem(item);
-  FEditor.Delete(uint16_t(FShownGlyph), item->data(0, Qt::UserRole).toUInt());
-  RefillMappings(row);
-  if (FMappings->topLevelItemCount() > 0) FDelete->setFocus();
-  RepaintGlyphs();
-}
+void TCharacterToGlyphIndexMappingForm::AddCharacter(int64_t Code) { FMappingsGroup->AddCharacter(Code); }
+void TCharacterToGlyphIndexMappingForm::btnAddSimpleClick() { FMappingsGroup->AddTyped(); }
+void TCharacterToGlyphIndexMappingForm::btnAddAdvancedClick() { FMappingsGroup->AddPicked(); }
+void TCharacterToGlyphIndexMappingForm::btnDeleteClick() { FMappingsGroup->DeleteSelected(); }
+void TCharacterToGlyphIndexMappingForm::SpinUp() { FMappingsGroup->SpinUp(); }
+void TCharacterToGlyphIndexMappingForm::SpinDown() { FMappingsGroup->SpinDown(); }
 
 void TCharacterToGlyphIndexMappingForm::btnUCS4Click() {
   FEditor.CopyToUcs4();
-  RefillMappings(0);
+  FMappingsGroup->Refill(0);
   RepaintGlyphs();
 }
 
@@ -368,27 +209,13 @@ void TCharacterToGlyphIndexMappingForm::cbEncodingFormatChange(int Index) {
   const uint16_t format = uint16_t(FFormat->itemData(Index).toInt());
   const TCharacterMappingEditor::TFormatPlan plan = FEditor.PlanFormatChange(format);
   if (!plan.Possible) {
-    Inform(this, QString::fromStdString(plan.Message));
-  } else if (plan.Removed == 0 || Ask(this, QString::fromStdString(plan.Message))) {
+    MappingInform(this, QString::fromStdString(plan.Message));
+  } else if (plan.Removed == 0 || MappingAsk(this, QString::fromStdString(plan.Message))) {
     FEditor.ChangeFormat(format);
-    RefillMappings(0);
+    FMappingsGroup->Refill(0);
   }
   UpdateEnabling();
   RepaintGlyphs();
-}
-
-void TCharacterToGlyphIndexMappingForm::SpinUp() {
-  const std::optional<uint32_t> v = ParseCheckedNumber(FValue->text().toStdString());
-  uint32_t value = v.value_or(0);
-  if (value < 0x10FFFF) ++value;
-  FValue->setText(FormatNumber(value));
-}
-
-void TCharacterToGlyphIndexMappingForm::SpinDown() {
-  const std::optional<uint32_t> v = ParseCheckedNumber(FValue->text().toStdString());
-  uint32_t value = v.value_or(0);
-  if (value > 0) value = std::min<uint32_t>(value - 1, 0x10FFFF);
-  FValue->setText(FormatNumber(value));
 }
 
 void TCharacterToGlyphIndexMappingForm::SavePlatformChoice() { FPlatforms->SaveChoice(FSettings); }

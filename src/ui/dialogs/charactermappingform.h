@@ -5,8 +5,8 @@
 // Unicode mappings into the UCS-4 subtable. The rules are
 // TCharacterMappingEditor's; this window shows its state and asks the user.
 #include <QDialog>
-#include <functional>
 
+#include "dialogs/glyphmappingsgroup.h"
 #include "document/charactermappings.h"
 
 class QComboBox;
@@ -24,21 +24,6 @@ class TPlatformInformation;
 class TPlatformList;
 class TRegistrySettings;
 class TTrueTypeFont;
-class TvnxTimerSpeedButton;
-
-// The questions and messages of the mapping dialogs, replaceable for tests.
-struct TMappingPrompts {
-  // An information message.
-  std::function<void(QWidget* Parent, const QString& Text)> Inform;
-  // A Yes/No question; true for Yes.
-  std::function<bool(QWidget* Parent, const QString& Text)> Ask;
-  // Runs a sub-dialog (Add Character, Glyph Already Mapped) modally.
-  std::function<int(QDialog& Dialog)> Run;
-};
-// Installs Prompts (empty members keep the message boxes and exec()) and
-// answers the previous ones.
-TMappingPrompts SetMappingPrompts(TMappingPrompts Prompts);
-const TMappingPrompts& MappingPrompts();
 
 class TCharacterToGlyphIndexMappingForm : public QDialog {
   Q_OBJECT
@@ -62,17 +47,17 @@ class TCharacterToGlyphIndexMappingForm : public QDialog {
 
   TPlatformList* Platforms() const { return FPlatforms; }
   TGlyphListView* Glyphs() const { return FGlyphs; }
-  QTreeWidget* MappingList() const { return FMappings; }
+  QTreeWidget* MappingList() const;
   QComboBox* FormatBox() const { return FFormat; }
-  QLineEdit* ValueField() const { return FValue; }
-  QPushButton* AddButton() const { return FAdd; }
-  QPushButton* SelectButton() const { return FSelect; }
-  QPushButton* DeleteButton() const { return FDelete; }
+  QLineEdit* ValueField() const;
+  QPushButton* AddButton() const;
+  QPushButton* SelectButton() const;
+  QPushButton* DeleteButton() const;
   QPushButton* UCS4Button() const { return FUCS4; }
   QGroupBox* EncodingGroup() const { return FEncodingGroup; }
-  QGroupBox* MappingsGroup() const { return FMappingsGroup; }
+  QGroupBox* MappingsGroup() const;
   const TCharacterMappingEditor& Editor() const { return FEditor; }
-  int ShownGlyph() const { return FShownGlyph; }
+  int ShownGlyph() const;
   void SelectGlyph(int Glyph);
 
   // The name shown for a code of the selected subtable: its Unicode name
@@ -83,8 +68,6 @@ class TCharacterToGlyphIndexMappingForm : public QDialog {
  private:
   void ShowSubtable();
   void ShowGlyphMappings();
-  void RefillMappings(int SelectRow);
-  void MappingSelected();
   void UpdateEnabling();
   void RepaintGlyphs();
 
@@ -93,7 +76,6 @@ class TCharacterToGlyphIndexMappingForm : public QDialog {
   TPlatformInformation& FInfo;
   TRegistrySettings& FSettings;
   TCharacterMappingEditor FEditor;
-  int FShownGlyph = -1;
   bool FUpdating = false;
 
   TPlatformList* FPlatforms;
@@ -102,14 +84,7 @@ class TCharacterToGlyphIndexMappingForm : public QDialog {
   QPushButton* FUCS4;
   TGlyphListModel* FGlyphModel;
   TGlyphListView* FGlyphs;
-  QGroupBox* FMappingsGroup;
-  QTreeWidget* FMappings;
-  QLineEdit* FValue;
-  TvnxTimerSpeedButton* FUp;
-  TvnxTimerSpeedButton* FDown;
-  QPushButton* FAdd;
-  QPushButton* FSelect;
-  QPushButton* FDelete;
+  TGlyphMappingsGroup* FMappingsGroup;
   QDialogButtonBox* FButtons;
 };
 

@@ -8,25 +8,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
-#include "common/checkednumber.h"
 #include "common/numeric.h"
 #include "controls/extendedspinedit.h"
 #include "controls/manualpage.h"
 #include "controls/platformlist.h"
-#include "controls/spinbutton.h"
-#include "dialogs/addcharacterform.h"
-#include "dialogs/charactermappingform.h"
 #include "dialogs/dialogtableeditor.h"
-#include "dialogs/glyphalreadymappedform.h"
+#include "dialogs/glyphmappingsgroup.h"
 #include "document/fontmanager.h"
 #include "document/glyphoverview.h"
 #include "document/postscriptnames.h"
@@ -37,7 +31,6 @@
 #include "fontfile/truetypefont.h"
 #include "outline/contour.h"
 #include "settings/registrysettings.h"
-#include "unicode/unicodedata.h"
 
 namespace tsy {
 
@@ -51,22 +44,6 @@ class TGlyphNameValidator : public QValidator {
     return IsValidPostScriptName(Input.toStdString()) ? Acceptable : Invalid;
   }
 };
-
-// The mapping dialog's messages and questions, through its replaceable hooks.
-void Inform(QWidget* Parent, const QString& Text) {
-  if (MappingPrompts().Inform)
-    MappingPrompts().Inform(Parent, Text);
-  else
-    QMessageBox::information(Parent, QStringLiteral("Information"), Text);
-}
-
-bool Ask(QWidget* Parent, const QString& Text) {
-  if (MappingPrompts().Ask) return MappingPrompts().Ask(Parent, Text);
-  return QMessageBox::information(Parent, QStringLiteral("Information"), Text, QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) == QMessageBox::Yes;
-}
-
-int RunSubDialog(QDialog& Dialog) { return MappingPrompts().Run ? MappingPrompts().Run(Dialog) : Dialog.exec(); }
 
 QString TypeText(int Type) {
   QString name = QString::fromLatin1(GlyphTypeName(Type));
@@ -228,50 +205,12 @@ QWidget* TGlyphPropertiesForm::BuildMappingsPage() {
   left->addWidget(FEncodingGroup);
   columns->addLayout(left, 3);
 
-  FMappingsGroup = new QGroupBox(QStringLiteral(" &Mappings "), page);
-  auto* mappingsLayout = new QVBoxLayout(FMappingsGroup);
-  FMappings = new QTreeWidget(FMappingsGroup);
-  FMappings->setHeaderLabels({QStringLiteral("Value"), QStringLiteral("Character Name")});
-  FMappings->setRootIsDecorated(false);
-  FMappings->setUniformRowHeights(true);
-  FMappings->setSelectionMode(QAbstractItemView::SingleSelection);
-  FMappings->setColumnWidth(0, 70);
-  mappingsLayout->addWidget(FMappings, 1);
-  auto* valueRow = new QHBoxLayout;
-  auto* valueLabel = new QLabel(QStringLiteral("&Value"), FMappingsGroup);
-  FValue = new QLineEdit(QStringLiteral("0"), FMappingsGroup);
-  valueLabel->setBuddy(FValue);
-  auto* spin = new QVBoxLayout;
-  spin->setSpacing(0);
-  FUp = new TvnxTimerSpeedButton(TvnxTimerSpeedButton::arUp, FMappingsGroup);
-  FDown = new TvnxTimerSpeedButton(TvnxTimerSpeedButton::arDown, FMappingsGroup);
-  FUp->setFixedSize(16, 11);
-  FDown->setFixedSize(16, 11);
-  spin->addWidget(FUp);
-  spin->addWidget(FDown);
-  valueRow->addWidget(valueLabel);
-  valueRow->addWidget(FValue, 1);
-  valueRow->addLayout(spin);
-  mappingsLayout->addLayout(valueRow);
-  auto* buttonsRow = new QHBoxLayout;
-  FAdd = new QPushButton(QStringLiteral("&Add"), FMappingsGroup);
-  FSelect = new QPushButton(QStringLiteral("&Select..."), FMappingsGroup);
-  FDelete = new QPushButton(QStringLiteral("&Delete"), FMappingsGroup);
-  buttonsRow->addWidget(FAdd);
-  buttonsRow->addWidget(FSelect);
-  buttonsRow->addWidget(FDelete);
-  mappingsLayout->addLayout(buttonsRow);
+  FMappingsGroup = new TGlyphMappingsGroup(FEditor, FFont, page);
+  FMappingsGroup->SetGlyph(FGlyph);
   columns->addWidget(FMappingsGroup, 4);
 
   connect(FFormat, &QComboBox::activated, this, &TGlyphPropertiesForm::cbEncodingFormatChange);
-  connect(FAdd, &QPushButton::clicked, this, &TGlyphPropertiesForm::btnAddSimpleClick);
-  connect(FSelect, &QPushButton::clicked, this, &TGlyphPropertiesForm::btnAddAdvancedClick);
-  connect(FDelete, &QPushButton::clicked, this, &TGlyphPropertiesForm::btnDeleteClick);
-  connect(FUp, &TvnxTimerSpeedButton::clicked, this, &TGlyphPropertiesForm::SpinUp);
-  connect(FDown, &TvnxTimerSpeedButton::clicked, this, &TGlyphPropertiesForm::SpinDown);
-  connect(FMappings, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (!FUpdating) MappingSelected();
-  });
+  connect(FMappingsGroup, &TGlyphMappingsGroup::listChanged, this, &TGlyphPropertiesForm::UpdateEnabling);
   return page;
 }
 
@@ -299,50 +238,12 @@ TGlyphPropertyValues TGlyphPropertiesForm::Result() const {
 
 void TGlyphPropertiesForm::SavePlatformChoice() { FPlatforms->SaveChoice(FSettings); }
 
-QString TGlyphPropertiesForm::FormatNumber(int64_t Value) const {
-  return QString::fromStdString(FEditor.FormatNumber(Value));
-}
-
-QString TGlyphPropertiesForm::CharacterName(uint32_t Code) const {
-  uint32_t unicode = Code;
-  bool known = true;
-  if (FEditor.UsesMacCharacterSet()) {
-    const int u = MacRomanToUnicode(int(Code));
-    known = u > 0;
-    unicode = uint32_t(u);
-  }
-  const std::string name = known ? UnicodeNameOf(unicode) : std::string();
-  if (name.empty()) return QStringLiteral("<%1>").arg(FormatNumber(Code));
-  return QString::fromStdString(name);
-}
-
 void TGlyphPropertiesForm::ShowSubtable() {
   // Showing a pair without a subtable only shows the subtable it would get:
   // the working copy changes with the first mapping added.
   if (const std::optional<TEncodingEntry> entry = FPlatforms->SelectedEntry())
     FEditor.SelectSubtable(entry->PlatformID, entry->EncodingID);
-  RefillMappings(0);
-}
-
-void TGlyphPropertiesForm::RefillMappings(int SelectRow) {
-  FUpdating = true;
-  FMappings->clear();
-  if (FEditor.HasSelection() && FEditor.Subtable())
-    for (uint32_t code : FEditor.CodesOfGlyph(uint16_t(FGlyph))) {
-      auto* item = new QTreeWidgetItem(FMappings, {FormatNumber(code), CharacterName(code)});
-      item->setData(0, Qt::UserRole, code);
-    }
-  const int rows = FMappings->topLevelItemCount();
-  if (rows > 0) FMappings->setCurrentItem(FMappings->topLevelItem(std::clamp(SelectRow, 0, rows - 1)));
-  FUpdating = false;
-  MappingSelected();
-}
-
-void TGlyphPropertiesForm::MappingSelected() {
-  QTreeWidgetItem* item = FMappings->currentItem();
-  const bool selected = item && item->isSelected();
-  FValue->setText(selected ? item->text(0) : QStringLiteral("0"));
-  UpdateEnabling();
+  FMappingsGroup->Refill(0);
 }
 
 void TGlyphPropertiesForm::UpdateEnabling() {
@@ -351,9 +252,7 @@ void TGlyphPropertiesForm::UpdateEnabling() {
   FEncodingGroup->setEnabled(hasPair);
   FFormat->setEnabled(editable);
   FMappingsGroup->setEnabled(hasPair);
-  for (QWidget* w : std::initializer_list<QWidget*>{FValue, FUp, FDown, FAdd, FSelect}) w->setEnabled(editable);
-  QTreeWidgetItem* item = FMappings->currentItem();
-  FDelete->setEnabled(editable && item && item->isSelected());
+  FMappingsGroup->EnableEditing(editable);
   const TCmapEncodingSubTable* t = FEditor.Subtable();
   const int index = t ? FFormat->findData(int(t->Format)) : -1;
   if (index >= 0) {
@@ -364,62 +263,18 @@ void TGlyphPropertiesForm::UpdateEnabling() {
   }
 }
 
-void TGlyphPropertiesForm::AddCharacter(int64_t Code) {
-  if (Code < 0) return;
-  using TStatus = TCharacterMappingEditor::TAddStatus;
-  const uint16_t glyph = uint16_t(FGlyph);
-  const TCharacterMappingEditor::TAddCheck check = FEditor.CheckAdd(glyph, Code);
-  switch (check.Status) {
-    case TStatus::Ignored:
-      return;
-    case TStatus::Refused:
-    case TStatus::AlreadyThisGlyph:
-      Inform(this, QString::fromStdString(check.Message));
-      return;
-    case TStatus::MappedElsewhere: {
-      TGlyphAlreadyMappedForm ask(QString::fromStdString(check.Message), FFont, check.OtherGlyph, this);
-      if (RunSubDialog(ask) != QDialog::Accepted) return;
-      break;
-    }
-    case TStatus::Ok:
-      break;
-  }
-  const TCharacterMappingEditor::TAddCheck added = FEditor.Add(glyph, uint32_t(Code));
-  if (added.Status != TStatus::Ok) {
-    Inform(this, QString::fromStdString(added.Message));
-    return;
-  }
-  const std::vector<uint32_t>& codes = FEditor.CodesOfGlyph(glyph);
-  RefillMappings(int(std::lower_bound(codes.begin(), codes.end(), uint32_t(Code)) - codes.begin()));
-}
+QGroupBox* TGlyphPropertiesForm::MappingsGroup() const { return FMappingsGroup; }
+QTreeWidget* TGlyphPropertiesForm::MappingList() const { return FMappingsGroup->List(); }
+QLineEdit* TGlyphPropertiesForm::ValueField() const { return FMappingsGroup->ValueField(); }
+QPushButton* TGlyphPropertiesForm::AddButton() const { return FMappingsGroup->AddButton(); }
+QPushButton* TGlyphPropertiesForm::DeleteButton() const { return FMappingsGroup->DeleteButton(); }
 
-void TGlyphPropertiesForm::btnAddSimpleClick() {
-  const std::optional<uint32_t> code = ParseCheckedNumber(FValue->text().toStdString());
-  if (!code) {
-    Inform(this, QStringLiteral("\"%1\" is not a character value. Type a decimal number, or a hexadecimal one "
-                                "after \"$\", \"0x\" or \"U+\".")
-                     .arg(FValue->text()));
-    return;
-  }
-  AddCharacter(int64_t(*code));
-}
-
-void TGlyphPropertiesForm::btnAddAdvancedClick() {
-  const TCmapEncodingSubTable* t = FEditor.Subtable();
-  if (!t) return;
-  TAddCharacterToGlyphIndexMappingForm pick(*t, FEditor.UsesMacCharacterSet(), FEditor.Hexadecimal(), this);
-  if (RunSubDialog(pick) != QDialog::Accepted) return;
-  AddCharacter(pick.ChosenCode());
-}
-
-void TGlyphPropertiesForm::btnDeleteClick() {
-  QTreeWidgetItem* item = FMappings->currentItem();
-  if (!item || !item->isSelected()) return;
-  const int row = FMappings->indexOfTopLevelItem(item);
-  FEditor.Delete(uint16_t(FGlyph), item->data(0, Qt::UserRole).toUInt());
-  RefillMappings(row);
-  if (FMappings->topLevelItemCount() > 0) FDelete->setFocus();
-}
+void TGlyphPropertiesForm::AddCharacter(int64_t Code) { FMappingsGroup->AddCharacter(Code); }
+void TGlyphPropertiesForm::btnAddSimpleClick() { FMappingsGroup->AddTyped(); }
+void TGlyphPropertiesForm::btnAddAdvancedClick() { FMappingsGroup->AddPicked(); }
+void TGlyphPropertiesForm::btnDeleteClick() { FMappingsGroup->DeleteSelected(); }
+void TGlyphPropertiesForm::SpinUp() { FMappingsGroup->SpinUp(); }
+void TGlyphPropertiesForm::SpinDown() { FMappingsGroup->SpinDown(); }
 
 void TGlyphPropertiesForm::cbEncodingFormatChange(int Index) {
   const TCmapEncodingSubTable* t = FEditor.Subtable();
@@ -428,23 +283,11 @@ void TGlyphPropertiesForm::cbEncodingFormatChange(int Index) {
   if (format == t->Format) return;
   const TCharacterMappingEditor::TFormatPlan plan = FEditor.PlanFormatChange(format);
   if (!plan.Possible) {
-    Inform(this, QString::fromStdString(plan.Message));
-  } else if (plan.Removed == 0 || Ask(this, QString::fromStdString(plan.Message))) {
+    MappingInform(this, QString::fromStdString(plan.Message));
+  } else if (plan.Removed == 0 || MappingAsk(this, QString::fromStdString(plan.Message))) {
     FEditor.ChangeFormat(format);
   }
-  RefillMappings(0);
-}
-
-void TGlyphPropertiesForm::SpinUp() {
-  uint32_t value = ParseCheckedNumber(FValue->text().toStdString()).value_or(0);
-  if (value < 0x10FFFF) ++value;
-  FValue->setText(FormatNumber(value));
-}
-
-void TGlyphPropertiesForm::SpinDown() {
-  uint32_t value = ParseCheckedNumber(FValue->text().toStdString()).value_or(0);
-  if (value > 0) value = std::min<uint32_t>(value - 1, 0x10FFFF);
-  FValue->setText(FormatNumber(value));
+  FMappingsGroup->Refill(0);
 }
 
 bool EditGlyphProperties(TTrueTypeFontManager& Manager, int G, TRegistrySettings& Settings, QWidget* Parent) {

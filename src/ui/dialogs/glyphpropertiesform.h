@@ -20,13 +20,13 @@ class QTreeWidget;
 
 namespace tsy {
 
+class TGlyphMappingsGroup;
 class TPlatformInformation;
 class TPlatformList;
 class TRegistrySettings;
 class TTrueTypeFont;
 class TTrueTypeFontManager;
 class TvnxExtendedSpinEdit;
-class TvnxTimerSpeedButton;
 
 // The glyph's values the dialog starts from and hands back.
 struct TGlyphPropertyValues {
@@ -73,12 +73,12 @@ class TGlyphPropertiesForm : public QDialog {
   QLabel* BoundLabel(int Side) const { return FBounds[Side]; }  // 0 XMin, 1 YMin, 2 XMax, 3 YMax
   TPlatformList* Platforms() const { return FPlatforms; }
   QComboBox* FormatBox() const { return FFormat; }
-  QTreeWidget* MappingList() const { return FMappings; }
-  QLineEdit* ValueField() const { return FValue; }
-  QPushButton* AddButton() const { return FAdd; }
-  QPushButton* DeleteButton() const { return FDelete; }
+  QTreeWidget* MappingList() const;
+  QLineEdit* ValueField() const;
+  QPushButton* AddButton() const;
+  QPushButton* DeleteButton() const;
   QGroupBox* EncodingGroup() const { return FEncodingGroup; }
-  QGroupBox* MappingsGroup() const { return FMappingsGroup; }
+  QGroupBox* MappingsGroup() const;
   const TCharacterMappingEditor& Editor() const { return FEditor; }
 
  private:
@@ -86,11 +86,7 @@ class TGlyphPropertiesForm : public QDialog {
   QWidget* BuildMappingsPage();
   void UpdateWhiteSpace();
   void ShowSubtable();
-  void RefillMappings(int SelectRow);
-  void MappingSelected();
   void UpdateEnabling();
-  QString FormatNumber(int64_t Value) const;
-  QString CharacterName(uint32_t Code) const;
 
   const TTrueTypeFont& FFont;
   int FGlyph;
@@ -114,14 +110,7 @@ class TGlyphPropertiesForm : public QDialog {
   TPlatformList* FPlatforms;
   QGroupBox* FEncodingGroup;
   QComboBox* FFormat;
-  QGroupBox* FMappingsGroup;
-  QTreeWidget* FMappings;
-  QLineEdit* FValue;
-  TvnxTimerSpeedButton* FUp;
-  TvnxTimerSpeedButton* FDown;
-  QPushButton* FAdd;
-  QPushButton* FSelect;
-  QPushButton* FDelete;
+  TGlyphMappingsGroup* FMappingsGroup;
 };
 
 // Edit Glyph Properties: the dialog on a working copy of the cmap table and

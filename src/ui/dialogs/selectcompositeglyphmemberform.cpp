@@ -243,7 +243,10 @@ void TMemberChooserGrid::PaintCell(QPainter& P, int Glyph, const QRect& Cell) {
       area.left() + 8 - std::nearbyint((outline->Bounds.XMin - LeftSideBearingOf(font, Glyph)) * s);
   const double baseline = area.bottom() - std::nearbyint(0.25 * area.height());
   P.setClipRect(area);
-  DrawGlyphOutline(P, *outline, s, originX, baseline, chosen ? window : ink);
+  // On navy the glyph takes the window colour, unless a dark palette makes
+  // that colour too dark to read there (the overview's rule).
+  const QColor chosenInk = window.lightness() > 127 ? window : ink;
+  DrawGlyphOutline(P, *outline, s, originX, baseline, chosen ? chosenInk : ink);
 }
 
 // ---- Dialog

@@ -12,6 +12,7 @@
 #include "document/glyphoverview.h"
 #include "fontfile/tables/post.h"
 #include "settings/registrysettings.h"
+#include "widgets/glyphlistsetup.h"
 
 namespace tsy {
 
@@ -52,11 +53,9 @@ TUsedByForm::TUsedByForm(const TTrueTypeFontManager& Manager, int Glyph, QWidget
   setWindowTitle(QStringLiteral("Used By"));
   FHex = TRegistrySettings::Instance().ValueHexadecimal();
   auto* layout = new QVBoxLayout(this);
-  FModel = new TGlyphListModel(&Manager.Font(), this);
   const std::vector<int32_t> users = Manager.GlyphUsers(Glyph);
-  FModel->SetGlyphs(std::vector<int>(users.begin(), users.end()));
-  FGlyphs = new TGlyphListView(FModel, this);
-  FGlyphs->setSelectionMode(QAbstractItemView::SingleSelection);
+  FGlyphs = NewSingleGlyphList(Manager.Font(), std::vector<int>(users.begin(), users.end()), this);
+  FModel = FGlyphs->GlyphModel();
   FGlyphs->setItemDelegate(new TUsedByDelegate(*this, Manager.Font(), FGlyphs));
   layout->addWidget(FGlyphs, 1);
   QDialogButtonBox* buttons = OkCancel(this, QStringLiteral("usedby"));

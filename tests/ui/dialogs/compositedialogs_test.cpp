@@ -35,28 +35,17 @@
 #include "fontfile/tables/post.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "support/fontfixtures.h"
 
 namespace tsy {
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kDroid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+using test::kDejaVu;
+using test::kDroid;
+using test::LoadManager;
+using test::SavedBytes;
 constexpr int kRadical = 34542;
 constexpr int kAacute = 131, kA = 36, kAcuteMember = 1;
-
-std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
-  auto m = std::make_unique<TTrueTypeFontManager>();
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  LoadFontWithSettings(m->Font(), File, settings);
-  m->SetFileName(File);
-  return m;
-}
-
-std::vector<uint8_t> SavedBytes(TTrueTypeFont& Font) {
-  TMemoryStream m;
-  Font.SaveToStream(m);
-  return m.Bytes();
-}
 
 QString RunPython(const QString& Program, const QString& File, int* Status) {
   QProcess p;
