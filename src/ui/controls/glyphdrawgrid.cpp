@@ -32,11 +32,12 @@ TGlyphDrawGrid::TGlyphDrawGrid(QWidget* Parent) : QAbstractScrollArea(Parent), F
 
 TGlyphDrawGrid::~TGlyphDrawGrid() = default;
 
-void TGlyphDrawGrid::LoadFromStream(TStream& S) {
+void TGlyphDrawGrid::LoadWith(const std::function<void(TTrueTypeFont&)>& Load) {
   auto font = std::make_unique<TTrueTypeFont>();
   try {
-    font->LoadFromStream(S);
+    Load(*font);
   } catch (...) {
+    // A font that fails to load leaves an empty grid, not the previous font.
     FFont = std::make_unique<TTrueTypeFont>();
     Loaded();
     throw;
@@ -45,17 +46,12 @@ void TGlyphDrawGrid::LoadFromStream(TStream& S) {
   Loaded();
 }
 
+void TGlyphDrawGrid::LoadFromStream(TStream& S) {
+  LoadWith([&](TTrueTypeFont& Font) { Font.LoadFromStream(S); });
+}
+
 void TGlyphDrawGrid::LoadFromFile(const std::string& FileName) {
-  auto font = std::make_unique<TTrueTypeFont>();
-  try {
-    font->LoadFromFile(FileName);
-  } catch (...) {
-    FFont = std::make_unique<TTrueTypeFont>();
-    Loaded();
-    throw;
-  }
-  FFont = std::move(font);
-  Loaded();
+  LoadWith([&](TTrueTypeFont& Font) { Font.LoadFromFile(FileName); });
 }
 
 void TGlyphDrawGrid::LoadFromBytes(std::span<const uint8_t> Bytes) {

@@ -4,6 +4,7 @@
 // rows. A left drag from the selected cell carries that glyph's contours.
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,6 +60,9 @@ protected:
   void scrollContentsBy(int Dx, int Dy) override;
 
 private:
+  // Replaces the font by what Load reads into a new one; on failure the grid
+  // is left empty and the exception goes on.
+  void LoadWith(const std::function<void(TTrueTypeFont&)>& Load);
   void Loaded();
   void UpdateScrollRange();
   int GlyphCount() const;

@@ -22,7 +22,7 @@ TEST(GeometryOnARealFont, RegionsMatchPolygonAreasAndReversalFlipsDirection) {
   m.OriginX = 100;
   m.OriginY = 400;
   size_t contours = 0, clean = 0;
-  for (int g = 0; g < font.GlyphCount(); ++g) {
+  for (size_t g = 0; g < font.GlyphCount(); ++g) {
     const auto* simple = dynamic_cast<const TOutlineSimple*>(font.Outlines.Items(g));
     if (!simple) continue;
     for (const TContour& c : simple->Contours) {
