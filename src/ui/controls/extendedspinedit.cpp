@@ -48,6 +48,7 @@ TvnxExtendedSpinEdit::TvnxExtendedSpinEdit(QWidget* Parent)
   setTextMargins(0, 0, ButtonWidth + 2, 0);
   setText(QStringLiteral("0"));
   LayoutButton();
+  connect(this, &QLineEdit::textEdited, this, [this] { FEdited = true; });
 }
 
 // ---------------------------------------------------------------------------
@@ -78,11 +79,23 @@ std::optional<long double> TvnxExtendedSpinEdit::ReadText(const QString& Text) c
   return ParseNumberText(text.toStdString());
 }
 
+std::optional<long double> TvnxExtendedSpinEdit::TypedValue() const {
+  const QString t = isEnabled() ? text() : KeptText();
+  if (IsEmptyText(t)) return std::nullopt;
+  return ReadText(t);
+}
+
+bool TvnxExtendedSpinEdit::OutOfRange() const {
+  const std::optional<long double> typed = TypedValue();
+  return typed && LimitValue(*typed) != *typed;
+}
+
 bool TvnxExtendedSpinEdit::IsEmptyText(const QString& Text) const {
   return Text.isEmpty() || Text == QLatin1String("-");
 }
 
 void TvnxExtendedSpinEdit::SetValue(long double X) {
+  FEdited = false;
   FLastValue = X;
   SetShownText(FormatValue(X));
 }
@@ -274,7 +287,18 @@ void TvnxExtendedSpinEdit::focusOutEvent(QFocusEvent* Event) {
   // A context menu or another window taking the focus is not leaving the field.
   if (Event->reason() != Qt::PopupFocusReason && Event->reason() != Qt::ActiveWindowFocusReason && isEnabled()) {
     if (text().isEmpty() && !FAllowEmpty) SetShownText(FormatValue(FLastValue));
-    if (!(FAllowEmpty && text().isEmpty())) SetShownText(FormatValue(Value()));
+    if (OutOfRange()) {
+      // Written out with the field's decimals but not limited: the value
+      // stays the user's until OK refuses it.
+      const long double typed = *TypedValue();
+      FLastValue = typed;
+      QString shown = QString::fromStdString(FormatNumberText(typed, FDigits));
+      const QString separator = DecimalSeparator();
+      if (separator != QLatin1String(".")) shown.replace(QLatin1Char('.'), separator);
+      SetShownText(shown);
+    } else if (!(FAllowEmpty && text().isEmpty())) {
+      SetShownText(FormatValue(Value()));
+    }
   }
   QLineEdit::focusOutEvent(Event);
 }

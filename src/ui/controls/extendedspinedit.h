@@ -60,6 +60,18 @@ public:
   TIntegerType IntegerType() const { return FIntegerType; }
   void SetIntegerType(TIntegerType Type);
 
+  // The number the text stands for, not limited; nothing for an empty,
+  // lone "-" or unreadable text.
+  std::optional<long double> TypedValue() const;
+  // The text is a number beyond the limits. Leaving the field keeps such a
+  // text as typed, so that the dialog's OK can refuse it with a message
+  // instead of storing a value the user never typed.
+  bool OutOfRange() const;
+  // The user has typed, cut or pasted since the value was last set: only
+  // such a text is the user's to be refused. A value set by the dialog (a
+  // stored value beyond limits the dialog chose) is not.
+  bool Edited() const { return FEdited; }
+
   // The last value set or successfully read from the text.
   long double LastValue() const { return FLastValue; }
 
@@ -102,6 +114,7 @@ private:
   bool FReadOnly = false;
   bool FAutoSelect = true;
   TIntegerType FIntegerType = itUserDefined;
+  bool FEdited = false;
 };
 
 }  // namespace tsy

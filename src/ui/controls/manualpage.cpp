@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "common/resources.h"
+#include "controls/fieldrange.h"
 
 namespace tsy {
 
@@ -55,7 +56,11 @@ QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page) {
 QDialogButtonBox* OkCancel(QDialog* Dialog, const QString& Page) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog);
   AddHelpButton(buttons, Page);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
+  // A number typed beyond its field's range stops OK here, whatever the
+  // dialog would store.
+  QObject::connect(buttons, &QDialogButtonBox::accepted, Dialog, [Dialog] {
+    if (!RefuseFieldOutOfRange(Dialog)) Dialog->accept();
+  });
   QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
   return buttons;
 }

@@ -26,7 +26,7 @@ QPushButton* NewHelpButton(QWidget* Parent, const QString& Page);
 // it (nullptr when the page is missing).
 QPushButton* AddHelpButton(QDialogButtonBox* Buttons, const QString& Page);
 // OK and Cancel wired to Dialog's accept and reject, with the Help button of
-// Page.
+// Page. OK first refuses a number field holding a value out of its range.
 QDialogButtonBox* OkCancel(QDialog* Dialog, const QString& Page);
 
 // How pages are opened; replaceable for tests.

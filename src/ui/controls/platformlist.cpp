@@ -1,5 +1,7 @@
 #include "controls/platformlist.h"
 
+#include "controls/listchoice.h"
+
 #include <algorithm>
 
 #include "document/platformlines.h"
@@ -19,7 +21,8 @@ void TPlatformList::Fill(TPlatformInformation& Info, const TTableName* Name, con
 }
 
 void TPlatformList::SetLines(const TPlatformStrings& Lines) {
-  const int row = currentRow();
+  const int chosen = ChosenRow(this);
+  const int row = chosen >= 0 ? chosen : currentRow();
   FLines = Lines;
   clear();
   for (const TPlatformLine& line : FLines) addItem(QString::fromStdString(line.Text));
@@ -40,8 +43,8 @@ void TPlatformList::SelectEntry(TEncodingEntry Entry) {
 }
 
 std::optional<TEncodingEntry> TPlatformList::SelectedEntry() const {
-  const int row = currentRow();
-  if (row < 0 || size_t(row) >= FLines.size() || !item(row)->isSelected()) return std::nullopt;
+  const int row = ChosenRow(this);
+  if (row < 0 || size_t(row) >= FLines.size()) return std::nullopt;
   return FLines[size_t(row)].Entry;
 }
 

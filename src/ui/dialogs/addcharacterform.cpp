@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "document/glyphoverview.h"
 #include "fontfile/tables/cmap.h"
@@ -112,7 +113,7 @@ TAddCharacterToGlyphIndexMappingForm::TAddCharacterToGlyphIndexMappingForm(const
     }
   }
   for (int c = 0; c < 2; ++c) FBlocks->resizeColumnToContents(c);
-  connect(FBlocks, &QTreeWidget::currentItemChanged, this, [this] { BlockSelected(); });
+  OnChoiceChanged(FBlocks, this, [this] { BlockSelected(); });
   connect(FCharacters, &QTreeView::doubleClicked, this, [this] {
     if (FCharacters->selectionModel()->selectedRows().size() == 1) accept();
   });
@@ -129,7 +130,8 @@ void TAddCharacterToGlyphIndexMappingForm::SelectBlock(int Row) {
 
 void TAddCharacterToGlyphIndexMappingForm::BlockSelected() {
   std::vector<uint32_t> codes;
-  const int row = FBlocks->currentItem() ? FBlocks->indexOfTopLevelItem(FBlocks->currentItem()) : -1;
+  QTreeWidgetItem* block = ChosenItem(FBlocks);
+  const int row = block ? FBlocks->indexOfTopLevelItem(block) : -1;
   if (FMacCodes && row == 0) {
     for (int i = 0; i < kStandardMacGlyphCount; ++i)
       if (StandardMacGlyph(i).MacCode != 0xFFFF) codes.push_back(StandardMacGlyph(i).MacCode);

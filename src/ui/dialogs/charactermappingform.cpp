@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "controls/glyphlist.h"
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "controls/platformlist.h"
 #include "document/glyphoverview.h"
@@ -99,10 +100,10 @@ TCharacterToGlyphIndexMappingForm::TCharacterToGlyphIndexMappingForm(TTableCmap&
   FButtons = OkCancel(this, QStringLiteral("mappings"));
   layout->addWidget(FButtons);
 
-  connect(FPlatforms, &QListWidget::currentRowChanged, this, [this] {
+  OnChoiceChanged(FPlatforms, this, [this] {
     if (!FUpdating) ShowSubtable();
   });
-  connect(FGlyphs->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+  OnChoiceChanged(FGlyphs, this, [this] {
     if (!FUpdating) ShowGlyphMappings();
   });
   connect(FFormat, &QComboBox::activated, this, &TCharacterToGlyphIndexMappingForm::cbEncodingFormatChange);
@@ -157,8 +158,7 @@ void TCharacterToGlyphIndexMappingForm::ShowSubtable() {
 }
 
 void TCharacterToGlyphIndexMappingForm::ShowGlyphMappings() {
-  const QModelIndex current = FGlyphs->currentIndex();
-  const int glyph = current.isValid() ? current.row() : -1;
+  const int glyph = ChosenRow(FGlyphs);
   if (glyph != FMappingsGroup->Glyph()) {
     FMappingsGroup->SetGlyph(glyph);
     FMappingsGroup->Refill(0);

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "common/checkednumber.h"
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "controls/platformlist.h"
 #include "document/fontmanager.h"
@@ -109,7 +110,7 @@ TFindForm::TFindForm(TActiveFont ActiveFont, TRegistrySettings& Settings, QWidge
   FFindNext->setDefault(true);
   connect(FName, &QLineEdit::textChanged, this, [this] { FFinder.Reset(); });
   connect(FCode, &QLineEdit::textChanged, this, [this] { FFinder.Reset(); });
-  connect(FPlatforms, &QListWidget::itemClicked, this, [this] { FFinder.Reset(); });
+  OnChoiceChanged(FPlatforms, this, [this] { FFinder.Reset(); });
   resize(380, 340);
 }
 

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@
 #include <cmath>
 
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "controls/numbertext.h"
 #include "dialogs/codepagerangeform.h"
@@ -113,6 +115,8 @@ TFontSettingsForm::TFontSettingsForm(const TTrueTypeFont& Font, TTableOS_2& OS2,
   FPages->addTab(BuildRangesPage(), QStringLiteral("Ranges"));
   FPages->addTab(BuildPostPage(), QStringLiteral("Post"));
   FButtons = OkCancel(this, QStringLiteral("fontsettings"));
+  // Its fields are checked on OK against each table field's own range.
+  SetChecksOwnFieldRanges(this);
   layout->addWidget(FButtons);
   LoadSettings();
   FPages->setCurrentIndex(0);
@@ -305,6 +309,9 @@ QWidget* TFontSettingsForm::BuildGeneralPage() {
   id->setInsertPolicy(QComboBox::NoInsert);
   id->lineEdit()->setMaxLength(4);
   for (const TFontVendor& v : FontVendors()) id->addItem(QString::fromLatin1(v.ID));
+  // A vendor ID is stored as typed: "abcd" is not "ABCD", so neither the
+  // completion nor Enter may swap in a listed ID of other case.
+  id->completer()->setCaseSensitivity(Qt::CaseSensitive);
   auto* idLabel = new QLabel(QStringLiteral("Identifi&cation"), vendor);
   idLabel->setBuddy(id);
   vendorForm->addRow(idLabel, id);

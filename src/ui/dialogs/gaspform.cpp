@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "controls/extendedspinedit.h"
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "document/tablesnapshot.h"
 #include "fontfile/tables/gasp.h"
@@ -128,8 +129,8 @@ TGaspForm::TGaspForm(TTableGasp& Table, QWidget* Parent)
 }
 
 int TGaspForm::SelectedRow() const {
-  QTreeWidgetItem* item = FList->currentItem();
-  return item && item->isSelected() ? FList->indexOfTopLevelItem(item) : -1;
+  QTreeWidgetItem* item = ChosenItem(FList);
+  return item ? FList->indexOfTopLevelItem(item) : -1;
 }
 
 void TGaspForm::SelectRow(int Row) {

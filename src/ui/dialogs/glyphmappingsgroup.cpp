@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "common/checkednumber.h"
+#include "controls/listchoice.h"
 #include "controls/spinbutton.h"
 #include "dialogs/addcharacterform.h"
 #include "dialogs/glyphalreadymappedform.h"
@@ -129,16 +130,14 @@ void TGlyphMappingsGroup::Refill(int SelectRow) {
 }
 
 void TGlyphMappingsGroup::LineSelected() {
-  QTreeWidgetItem* item = FList->currentItem();
-  const bool selected = item && item->isSelected();
-  FValue->setText(selected ? item->text(0) : QStringLiteral("0"));
+  QTreeWidgetItem* item = ChosenItem(FList);
+  FValue->setText(item ? item->text(0) : QStringLiteral("0"));
   emit listChanged();
 }
 
 void TGlyphMappingsGroup::EnableEditing(bool Editable) {
   for (QWidget* w : std::initializer_list<QWidget*>{FValue, FUp, FDown, FAdd, FSelect}) w->setEnabled(Editable);
-  QTreeWidgetItem* item = FList->currentItem();
-  FDelete->setEnabled(Editable && item && item->isSelected());
+  FDelete->setEnabled(Editable && ChosenItem(FList));
 }
 
 void TGlyphMappingsGroup::AddCharacter(int64_t Code) {
@@ -191,8 +190,8 @@ void TGlyphMappingsGroup::AddPicked() {
 }
 
 void TGlyphMappingsGroup::DeleteSelected() {
-  QTreeWidgetItem* item = FList->currentItem();
-  if (!item || !item->isSelected() || FGlyph < 0) return;
+  QTreeWidgetItem* item = ChosenItem(FList);
+  if (!item || FGlyph < 0) return;
   const int row = FList->indexOfTopLevelItem(item);
   FEditor.Delete(uint16_t(FGlyph), item->data(0, Qt::UserRole).toUInt());
   Refill(row);

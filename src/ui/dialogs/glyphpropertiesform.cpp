@@ -1,6 +1,7 @@
 #include "dialogs/glyphpropertiesform.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 
 #include "common/numeric.h"
 #include "controls/extendedspinedit.h"
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "controls/platformlist.h"
 #include "dialogs/dialogtableeditor.h"
@@ -108,7 +110,7 @@ TGlyphPropertiesForm::TGlyphPropertiesForm(const TTrueTypeFont& Font, int Glyph,
   FPlatforms->Fill(FInfo, Font.Name(), Font.Cmap());
   FPlatforms->SelectDefault(FSettings);
   FUpdating = false;
-  connect(FPlatforms, &QListWidget::currentRowChanged, this, [this] {
+  OnChoiceChanged(FPlatforms, this, [this] {
     if (!FUpdating) ShowSubtable();
   });
   ShowSubtable();
@@ -124,6 +126,8 @@ QWidget* TGlyphPropertiesForm::BuildGeneralPage() {
   FName = new QComboBox(postscript);
   FName->setEditable(true);
   FName->setInsertPolicy(QComboBox::NoInsert);
+  // Glyph names differ by case ("a" and "A"): completion keeps the case typed.
+  FName->completer()->setCaseSensitivity(Qt::CaseSensitive);
   for (int i = 0; i < kStandardMacGlyphCount; ++i) FName->addItem(QString::fromLatin1(StandardMacGlyph(i).Name));
   FName->lineEdit()->setValidator(new TGlyphNameValidator(FName));
   FName->lineEdit()->setMaxLength(int(kMaxPostScriptNameLength));

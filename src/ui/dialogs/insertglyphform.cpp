@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "controls/extendedspinedit.h"
 
@@ -43,7 +44,9 @@ TInsertGlyphForm::TInsertGlyphForm(int GlyphCount, int SelectedCount, QWidget* P
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   AddHelpButton(FButtons, QStringLiteral("insertglyphs"));
-  connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(FButtons, &QDialogButtonBox::accepted, this, [this] {
+    if (!RefuseFieldOutOfRange(this)) accept();
+  });
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(FButtons);
   for (QRadioButton* b : FPositions) connect(b, &QRadioButton::toggled, this, &TInsertGlyphForm::UpdateLimit);

@@ -310,6 +310,7 @@ void TKerningForm::ShowPairValue() {
   const int row = SelectedPair();
   if (row >= 0) {
     const TKerningPair& p = FKern.Pair(size_t(row));
+    FValueBeforeTyping = p.Value;
     ShowValue(p.Value);
     FLeftText->setText(GlyphLabel(p.Left));
     FRightText->setText(GlyphLabel(p.Right));
@@ -354,9 +355,20 @@ void TKerningForm::SetSelectedValue(int64_t Value) {
 void TKerningForm::ValueFieldEdited() {
   if (!FValue->isEnabled()) return;
   const std::optional<long double> typed = ParseNumberText(FValue->text().trimmed().toStdString());
-  // Half-typed text ("", "-") and numbers outside the field's range are
-  // not taken: the pair keeps its value until the text is a valid one.
-  if (!typed || !(*typed >= INT16_MIN - 0.5L && *typed < INT16_MAX + 0.5L)) return;
+  // Half-typed text ("", "-") is not taken: the pair keeps its value until
+  // the text is a number. A number beyond the range ("40000" on its way
+  // through "4000") puts the pair back to its value from before the typing;
+  // OK then refuses the field with the range message.
+  if (!typed) return;
+  if (!(*typed >= INT16_MIN - 0.5L && *typed < INT16_MAX + 0.5L)) {
+    const int row = SelectedPair();
+    if (row >= 0 && FKern.Pair(size_t(row)).Value != FValueBeforeTyping) {
+      SetSelectedValue(FValueBeforeTyping);
+      const QSignalBlocker block(FBar);
+      FBar->setValue(FValueBeforeTyping);
+    }
+    return;
+  }
   const int64_t v = RoundHalfUp(double(*typed));
   if (v < INT16_MIN || v > INT16_MAX) return;
   SetSelectedValue(v);
@@ -444,7 +456,10 @@ bool TKerningForm::eventFilter(QObject* Watched, QEvent* Event) {
   // typed there; this runs before the field's own handling, which would
   // otherwise format a stale value. A pop-up or another window taking the
   // focus is not leaving.
-  if (Watched == FValue && Event->type() == QEvent::FocusOut) {
+  if (Watched == FValue && Event->type() == QEvent::FocusIn && SelectedPair() >= 0)
+    FValueBeforeTyping = FKern.Pair(size_t(SelectedPair())).Value;
+  // A number beyond the range stays as typed, for OK to refuse.
+  if (Watched == FValue && Event->type() == QEvent::FocusOut && !FValue->OutOfRange()) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && SelectedPair() >= 0)
       ShowValue(FKern.Pair(size_t(SelectedPair())).Value);

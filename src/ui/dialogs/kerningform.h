@@ -107,6 +107,9 @@ class TKerningForm : public QDialog {
   TGlyphListView* FPairs;
   QWidget* FPreview;
   TvnxExtendedSpinEdit* FValue;
+  // The selected pair's value before the user began typing in the value
+  // field: a number typed beyond the range puts the pair back to it.
+  int FValueBeforeTyping = 0;
   QScrollBar* FBar;
   QComboBox* FLeftColor;
   QComboBox* FRightColor;

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "controls/glyphlist.h"
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
@@ -15,11 +16,6 @@
 namespace tsy {
 
 namespace {
-
-int SelectedRow(const TGlyphListView* List) {
-  const QModelIndex i = List->currentIndex();
-  return i.isValid() && List->selectionModel()->isSelected(i) ? i.row() : -1;
-}
 
 void SelectRow(TGlyphListView* List, int Row) {
   if (Row < 0 || Row >= List->model()->rowCount()) Row = 0;
@@ -45,7 +41,7 @@ TKerningNewPairForm::TKerningNewPairForm(const TTrueTypeFont& Font, QWidget* Par
     // in from the left.
     if (auto* delegate = qobject_cast<TGlyphItemDelegate*>(List->itemDelegate()))
       delegate->SetSingleGlyphLayout(0.8, 0.2, 0.1);
-    connect(List->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowNames(); });
+    OnChoiceChanged(List, this, [this] { ShowNames(); });
   };
   makeList(FLeft);
   makeList(FRight);
@@ -76,8 +72,8 @@ void TKerningNewPairForm::SelectPair(int Left, int Right) {
   ShowNames();
 }
 
-int TKerningNewPairForm::LeftGlyph() const { return SelectedRow(FLeft); }
-int TKerningNewPairForm::RightGlyph() const { return SelectedRow(FRight); }
+int TKerningNewPairForm::LeftGlyph() const { return ChosenRow(FLeft); }
+int TKerningNewPairForm::RightGlyph() const { return ChosenRow(FRight); }
 
 void TKerningNewPairForm::ShowNames() {
   const TTablePost* post = FFont.Post();

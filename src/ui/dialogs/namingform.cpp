@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "controls/platformlist.h"
 #include "dialogs/addlocallanguagedataform.h"
@@ -100,10 +101,10 @@ TNamingForm::TNamingForm(TTableName& Working, const TTableCmap* Cmap, TPlatformI
       connect(row.More, &QToolButton::clicked, this, [this, id] { EditMemo(id); });
     }
   }
-  connect(FPlatforms, &QListWidget::currentRowChanged, this, [this] {
+  OnChoiceChanged(FPlatforms, this, [this] {
     if (!FFilling) FillLanguages();
   });
-  connect(FLanguages, &QListWidget::currentRowChanged, this, [this] {
+  OnChoiceChanged(FLanguages, this, [this] {
     if (!FFilling) ShowLanguageFields();
   });
   connect(FAdd, &QPushButton::clicked, this, &TNamingForm::AddLanguage);
@@ -123,8 +124,8 @@ std::optional<TEncodingEntry> TNamingForm::SelectedPair() const { return FPlatfo
 
 TNameLanguageList* TNamingForm::SelectedGroup() const {
   const std::optional<TEncodingEntry> pair = SelectedPair();
-  QListWidgetItem* item = FLanguages->currentItem();
-  if (!pair || !item || !item->isSelected()) return nullptr;
+  QListWidgetItem* item = ChosenItem(FLanguages);
+  if (!pair || !item) return nullptr;
   const TNamePlatformList* p = FName.FindPlatform(pair->PlatformID, pair->EncodingID);
   return p ? p->FindLanguage(uint16_t(item->data(kLanguageRole).toUInt())) : nullptr;
 }
@@ -252,7 +253,7 @@ void TNamingForm::DeleteLanguage() {
       p->DeleteLanguage(i);
       break;
     }
-  const int row = FLanguages->currentRow();
+  const int row = ChosenRow(FLanguages);
   FFilling = true;
   delete FLanguages->takeItem(row);
   if (FLanguages->count() > 0) FLanguages->setCurrentRow(std::min(row, FLanguages->count() - 1));
@@ -292,7 +293,7 @@ void TNamingForm::accept() {
 
 void TNamingForm::SaveSelection() {
   FPlatforms->SaveChoice(FSettings);
-  if (QListWidgetItem* item = FLanguages->currentItem(); item && item->isSelected())
+  if (QListWidgetItem* item = ChosenItem(FLanguages))
     FSettings.SetFindLanguageID(int32_t(item->data(kLanguageRole).toUInt()));
   FName.RemoveEmptyLanguages();
 }

@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "common/numeric.h"
 #include "controls/extendedcustomedit.h"
@@ -86,7 +87,9 @@ TOptionsForm::TOptionsForm(TRegistrySettings& Settings, QWidget* Parent) : QDial
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   AddHelpButton(buttons, QStringLiteral("options"));
   buttons->setObjectName(QStringLiteral("Buttons"));
-  connect(buttons, &QDialogButtonBox::accepted, this, Guarded([this] { OkClicked(); }));
+  connect(buttons, &QDialogButtonBox::accepted, this, Guarded([this] {
+            if (!RefuseFieldOutOfRange(this)) OkClicked();
+          }));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* body = new QHBoxLayout;

@@ -117,6 +117,8 @@ TPCLTForm::TPCLTForm(TTablePCLT& Table, bool Include, QWidget* Parent)
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   AddHelpButton(FButtons, QStringLiteral("pcl5"));
+  // OK checks every field against the table's own limits (a number beyond
+  // its field is refused there with the field's message).
   connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(FButtons);
@@ -151,7 +153,7 @@ QComboBox* TPCLTForm::AddChoice(const char* Name, const std::vector<std::string>
   auto* box = new QComboBox(FPanel);
   box->setObjectName(QString::fromLatin1(Name));
   for (size_t i = 0; i < Items.size(); ++i)
-    box->addItem(QStringLiteral("%1 %2").arg(i).arg(QString::fromStdString(Items[i])));
+    box->addItem(QString::fromStdString(Items[i]));
   box->setCurrentIndex(int(Value));
   return box;
 }

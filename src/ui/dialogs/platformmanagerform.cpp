@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "controls/platformlist.h"
 #include "document/platformeditor.h"
@@ -52,7 +53,7 @@ TAddPlatformForm::TAddPlatformForm(const TPlatformStrings& Existing, QWidget* Pa
   outer->addLayout(layout, 1);
   FButtons = OkCancel(this, QStringLiteral("addplatform"));
   outer->addWidget(FButtons);
-  connect(FPlatforms, &QListWidget::currentRowChanged, this, [this] { FillEncodings(); });
+  OnChoiceChanged(FPlatforms, this, [this] { FillEncodings(); });
   connect(FEncodings, &QListWidget::itemDoubleClicked, this, [this] {
     if (OkButton()->isEnabled()) accept();
   });
@@ -69,7 +70,7 @@ void TAddPlatformForm::SelectPlatform(int Index) {
 
 void TAddPlatformForm::FillEncodings() {
   FEncodings->clear();
-  const int row = FPlatforms->currentRow();
+  const int row = ChosenRow(FPlatforms);
   FOffered.clear();
   if (row >= 0 && size_t(row) < AddablePlatforms().size())
     FOffered = AddableEncodings(AddablePlatforms()[size_t(row)].PlatformID, FExisting);
@@ -79,7 +80,7 @@ void TAddPlatformForm::FillEncodings() {
 }
 
 std::optional<TEncodingEntry> TAddPlatformForm::Choice() const {
-  const int row = FEncodings->currentRow();
+  const int row = ChosenRow(FEncodings);
   if (row < 0 || size_t(row) >= FOffered.size()) return std::nullopt;
   return FOffered[size_t(row)].Entry;
 }
@@ -157,7 +158,7 @@ void TPlatformManagerForm::AddPlatformPair() {
 void TPlatformManagerForm::RemovePlatformPair() {
   const std::optional<TEncodingEntry> entry = FList->SelectedEntry();
   if (!entry) return;
-  const int row = FList->currentRow();
+  const int row = ChosenRow(FList);
   tsy::RemovePlatformPair(FCmap, FName, *entry);
   Refill();
   if (FList->count() > 0) FList->setCurrentRow(std::min(row, FList->count() - 1));

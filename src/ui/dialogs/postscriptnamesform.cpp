@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "controls/glyphlist.h"
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "document/glyphoverview.h"
 #include "document/postscriptnames.h"
@@ -98,6 +100,8 @@ TPostscriptNamesForm::TPostscriptNamesForm(TTablePost& Post, const TTrueTypeFont
   FName = new QComboBox(this);
   FName->setEditable(true);
   FName->setInsertPolicy(QComboBox::NoInsert);
+  // Glyph names differ by case ("a" and "A"): completion keeps the case typed.
+  FName->completer()->setCaseSensitivity(Qt::CaseSensitive);
   QStringList standard;
   for (int i = 0; i < kStandardMacGlyphCount; ++i) standard << QString::fromLatin1(StandardMacGlyph(i).Name);
   standard.sort(Qt::CaseInsensitive);
@@ -116,7 +120,7 @@ TPostscriptNamesForm::TPostscriptNamesForm(TTablePost& Post, const TTrueTypeFont
   layout->addWidget(FWarning);
   layout->addWidget(OkCancel(this, QStringLiteral("postscriptnames")));
 
-  connect(FGlyphs->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowGlyphName(); });
+  OnChoiceChanged(FGlyphs, this, [this] { ShowGlyphName(); });
   // Only the user's typing and picking name a glyph: text the dialog shows
   // for a selected glyph is no edit.
   connect(FName->lineEdit(), &QLineEdit::textEdited, this, &TPostscriptNamesForm::NameEdited);
@@ -138,8 +142,7 @@ QString TPostscriptNamesForm::CaptionOf(int Glyph) const {
 }
 
 int TPostscriptNamesForm::SelectedGlyph() const {
-  const QModelIndex current = FGlyphs->currentIndex();
-  return current.isValid() && FGlyphs->selectionModel()->isSelected(current) ? current.row() : -1;
+  return ChosenRow(FGlyphs);
 }
 
 void TPostscriptNamesForm::SelectGlyph(int Glyph) {

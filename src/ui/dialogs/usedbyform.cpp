@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "controls/glyphlist.h"
+#include "controls/listchoice.h"
 #include "controls/manualpage.h"
 #include "dialogs/dialogtableeditor.h"
 #include "document/fontmanager.h"
@@ -61,13 +62,15 @@ TUsedByForm::TUsedByForm(const TTrueTypeFontManager& Manager, int Glyph, QWidget
   QDialogButtonBox* buttons = OkCancel(this, QStringLiteral("usedby"));
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   layout->addWidget(buttons);
-  connect(FGlyphs, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
-    if (Index.isValid()) FResult = Index.data(TGlyphListModel::GlyphRole).toInt();
+  // The chosen line is the answer, chosen by a click or by the arrow keys.
+  OnChoiceChanged(FGlyphs, this, [this] {
+    const QModelIndex chosen = ChosenIndex(FGlyphs);
+    if (chosen.isValid()) FResult = chosen.data(TGlyphListModel::GlyphRole).toInt();
   });
   connect(FGlyphs, &QAbstractItemView::doubleClicked, this, [this] {
-    const QModelIndex current = FGlyphs->currentIndex();
-    if (!current.isValid() || !FGlyphs->selectionModel()->isSelected(current)) return;
-    FResult = current.data(TGlyphListModel::GlyphRole).toInt();
+    const QModelIndex chosen = ChosenIndex(FGlyphs);
+    if (!chosen.isValid()) return;
+    FResult = chosen.data(TGlyphListModel::GlyphRole).toInt();
     accept();
   });
   resize(360, 420);

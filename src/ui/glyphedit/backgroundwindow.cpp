@@ -87,6 +87,10 @@ void TBackgroundWindow::Refresh(TGlyphEditForm* Editor) {
 
 void TBackgroundWindow::FieldsChanged() {
   if (FShowing || !FEditor) return;
+  // A number beyond a field's limits moves nothing: the picture stays where
+  // it is until the text is a value the field can hold.
+  for (const TvnxExtendedSpinEdit* field : {PositionX, PositionY, Scale})
+    if (field->OutOfRange()) return;
   // Whole font units, rounded half to even like every other screen value.
   FEditor->SetBackgroundImageX(int(std::nearbyint(PositionX->ValueDouble())));
   FEditor->SetBackgroundImageY(int(std::nearbyint(PositionY->ValueDouble())));

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -402,8 +403,12 @@ void TGlyphEditForm::RenderPicture() {
 
 void TGlyphEditForm::PaintBoxPaint(QPainter& P) {
   // A worker is changing the font: the last picture, nothing read from it.
+  // Nothing tells this window when the worker hands the font back, and a
+  // picture invalidated meanwhile would stay stale or blank behind the
+  // dialog that follows (the glyph report): look again shortly.
   if (FManager.FontOwnedByWorker()) {
     P.drawImage(0, 0, FPicture);
+    QTimer::singleShot(100, FPaintBox, [box = FPaintBox] { box->update(); });
     return;
   }
   if (!FPictureValid || FPicture.size() != FPaintBox->size()) RenderPicture();

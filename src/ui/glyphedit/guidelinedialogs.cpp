@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "fontfile/stream.h"
 #include "glyphedit/displaypainter.h"
@@ -90,7 +91,9 @@ TGuideLineModifyForm::TGuideLineModifyForm(QWidget* Parent) : QDialog(Parent) {
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   AddHelpButton(buttons, QStringLiteral("guidelines"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (!RefuseFieldOutOfRange(this)) accept();
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   connect(FType, &QButtonGroup::idClicked, this, [this] { UpdateEnabled(); });
@@ -201,7 +204,9 @@ TGuideLinesForm::TGuideLinesForm(QWidget* Parent) : QDialog(Parent) {
   right->addLayout(row);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   AddHelpButton(buttons, QStringLiteral("guidelines"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (!RefuseFieldOutOfRange(this)) accept();
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   right->addWidget(buttons);
   layout->addLayout(right);
@@ -374,7 +379,9 @@ TGridForm::TGridForm(QWidget* Parent) : QDialog(Parent) {
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   AddHelpButton(buttons, QStringLiteral("gridoptions"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (!RefuseFieldOutOfRange(this)) accept();
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   connect(FShowGrid, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "document/editwindowlist.h"
 #include "glyphedit/glypheditform.h"
 #include "shell/tsyapplication.h"
@@ -203,6 +204,8 @@ void TTransformWindow::ShowState(const TTransformPanelState& S) {
 bool TTransformWindow::Apply(TTransformTab Tab) {
   TGlyphEditForm* e = FEditor;
   if (!e || !e->IsInitialised() || !FPages[int(Tab)]->isEnabled()) return false;
+  // A number typed beyond its field is refused, not applied limited.
+  if (RefuseFieldOutOfRange(FPages[int(Tab)])) return false;
   TTrueTypeFontManager& m = e->Manager();
   const int g = e->Glyph();
   const uint8_t mode = e->EditMode();

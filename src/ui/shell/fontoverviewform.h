@@ -20,6 +20,11 @@ class TLoadRepairsBar;
 class TFontOverviewForm : public QWidget {
   Q_OBJECT
 public:
+  // The file's name with the modified mark ("*") of the font's state; the
+  // frame calls it after every command, since table edits change no glyph
+  // and send no font notification.
+  void UpdateTitle();
+
   // Takes the manager of an already loaded font whose file name is set;
   // the window is initialised at once.
   TFontOverviewForm(std::unique_ptr<TTrueTypeFontManager> Manager, QWidget* Parent = nullptr);
@@ -98,7 +103,6 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  void UpdateTitle();
   void FontChanged();
   void HistoryFinished();
   bool WriteFont(const QString& FileName);

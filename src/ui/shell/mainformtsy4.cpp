@@ -827,7 +827,15 @@ void TMainFormTSY4::UpdateInterface() {
     const bool open = form != nullptr;
     for (QAction* action : {FSave, FSaveAs, FSaveAll, FClose, FCloseAll}) action->setEnabled(open);
     bool anyModified = false;
-    for (TFontOverviewForm* each : Overviews()) anyModified = anyModified || each->Manager().IsModified();
+    for (TFontOverviewForm* each : Overviews()) {
+      anyModified = anyModified || each->Manager().IsModified();
+      each->UpdateTitle();
+    }
+    // An editor behind others is not painted, and its caption (which the
+    // Window menu lists) would wait for that: a command that renamed or
+    // renumbered glyphs (Sort Glyphs) refreshes it here.
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+      if (auto* editor = qobject_cast<TGlyphEditForm*>(sub->widget())) editor->UpdateCaption();
     FSaveAllButton->setEnabled(anyModified);
     for (QAction* action : std::as_const(FWindowActions)) action->setEnabled(!FMdiArea->subWindowList().isEmpty());
     UpdateHistoryCommands();

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "controls/glyphlist.h"
 #include "controls/manualpage.h"
 #include "document/fontmanager.h"
@@ -242,6 +243,7 @@ void TAutoKerningForm::Compute() {
 }
 
 void TAutoKerningForm::NextClick() {
+  if (RefuseFieldOutOfRange(FPages->currentWidget())) return;
   try {
     switch (Page()) {
       case SetupPage:

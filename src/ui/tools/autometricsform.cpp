@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "document/fontmanager.h"
 #include "document/glyphoverview.h"
@@ -135,6 +136,7 @@ TAutoMetricsParameters TAutoMetricsForm::Parameters() const {
 }
 
 void TAutoMetricsForm::NextClick() {
+  if (RefuseFieldOutOfRange(FPages->currentWidget())) return;
   if (Page() == 0) {
     if (FPicker->Selected().empty()) return;
     FPages->setCurrentIndex(1);

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "image/traceimage.h"
 #include "settings/registrysettings.h"
@@ -67,7 +68,9 @@ TConvertBitmapToContoursForm::TConvertBitmapToContoursForm(TRegistrySettings& Se
   FGenerate = buttons->addButton(QStringLiteral("&Generate"), QDialogButtonBox::AcceptRole);
   FCancel = buttons->addButton(QDialogButtonBox::Cancel);
   AddHelpButton(buttons, QStringLiteral("importimage"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (!RefuseFieldOutOfRange(this)) accept();
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   bottom->addWidget(buttons);
   layout->addLayout(bottom);

@@ -24,6 +24,7 @@
 
 #include "common/numeric.h"
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "dialogs/extendedwarningform.h"
 #include "settings/registrysettings.h"
 
@@ -173,7 +174,9 @@ TTransformForm::TTransformForm(bool HasSelection, QWidget* Parent) : QDialog(Par
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   box->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
   layout->addWidget(box);
-  connect(box, &QDialogButtonBox::accepted, this, &TTransformForm::accept);
+  connect(box, &QDialogButtonBox::accepted, this, [this] {
+    if (!RefuseFieldOutOfRange(this)) accept();
+  });
   connect(box, &QDialogButtonBox::rejected, this, &TTransformForm::reject);
 
   connect(FButtons[kAdd], &QToolButton::clicked, this, [this] {

@@ -226,13 +226,16 @@ TEST(KerningForm, ValueFieldAndScrollBarFollowEachOtherWithoutFocus) {
   EXPECT_EQ(form.ValueBar()->value(), -40);
   EXPECT_EQ(kern.Pair(0).Value, -40);
   EXPECT_EQ(kern.Pair(1).Value, 6);
-  // Typed values: whole numbers of 16 bits; others are refused.
+  // Typed values: whole numbers of 16 bits; others are refused. A number
+  // beyond the range puts the pair back to its value from before the
+  // typing (-40, shown when the pair was selected), not to the last prefix
+  // that fitted.
   struct TCase {
     const char* Text;
     int Value;
   };
-  for (const TCase& c : {TCase{"-32768", -32768}, TCase{"32767", 32767}, TCase{"40000", 32767},
-                         TCase{"-32769", 32767}, TCase{"-", 32767}, TCase{"12.5", 13}, TCase{"abc", 13}}) {
+  for (const TCase& c : {TCase{"-32768", -32768}, TCase{"32767", 32767}, TCase{"40000", -40},
+                         TCase{"-32769", -40}, TCase{"-", -40}, TCase{"12.5", 13}, TCase{"abc", 13}}) {
     form.ValueField()->setText(QString::fromLatin1(c.Text));
     EXPECT_EQ(kern.Pair(0).Value, c.Value) << c.Text;
     EXPECT_EQ(form.ValueBar()->value(), c.Value) << c.Text;
@@ -241,7 +244,13 @@ TEST(KerningForm, ValueFieldAndScrollBarFollowEachOtherWithoutFocus) {
 
   // Typing: a half-typed text neither changes the pair nor snaps back, also
   // after the bar has moved the pair; leaving the field with a text that is
-  // no value, or one out of range, shows the pair's value.
+  // no value shows the pair's value. A number out of range ("40000", which
+  // passes through "4000") gives the pair back the value it had when the
+  // field was entered, and stays as typed for OK to refuse.
+  auto enter = [&] {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(form.ValueField(), &in);
+  };
   auto leave = [&] {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(form.ValueField(), &out);
@@ -255,8 +264,9 @@ TEST(KerningForm, ValueFieldAndScrollBarFollowEachOtherWithoutFocus) {
     const char* Left;   // the field's text after leaving it
   };
   for (const TTyped& t : {TTyped{"-", "-", 14, "14"}, TTyped{"-7", "-7", -7, "-7"}, TTyped{"", "", -7, "-7"},
-                          TTyped{"1-", "1-", 1, "1"}, TTyped{"40000", "40000", 4000, "4000"},
+                          TTyped{"1-", "1-", 1, "1"}, TTyped{"40000", "40000", 1, "40000"},
                           TTyped{"+12.5", "+12.5", 13, "13"}}) {
+    enter();
     form.ValueField()->clear();
     QTest::keyClicks(form.ValueField(), QString::fromLatin1(t.Keys));
     EXPECT_EQ(form.ValueField()->text(), t.Shown) << t.Keys;
