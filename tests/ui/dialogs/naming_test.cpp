@@ -444,6 +444,10 @@ TEST(AutoNameForm, WizardOnFreeSerifBoldItalicLocalizesTheStyle) {
         ++localized;
       } else if (entry && field->NameID == 4) {
         EXPECT_EQ(text, u"FreeSerif " + entry->Words[3]) << id;
+      } else if (field->NameID == 2) {  // no style words for the language: the English style
+        EXPECT_EQ(text, u"Bold Italic") << id;
+      } else if (field->NameID == 4) {
+        EXPECT_EQ(text, u"FreeSerif Bold Italic") << id;
       } else {
         EXPECT_EQ(text, field->Text) << id << " " << field->NameID;
       }
