@@ -31,13 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       if (c == U'\n' || c > 0x10FFFF) std::abort();
     const tsy::TPairCharacters c = tsy::ParseKerningPairLine(line);
     if (!c.Valid) continue;
-    // Both characters as escapes, the way a file written by the program
-    // carries characters beyond Latin-1, read back the same (to 16 bits).
-    char text[32];
-    std::snprintf(text, sizeof text, "\\%04X\\%04X", c.Left & 0xFFFF, c.Right & 0xFFFF);
-    const std::string s(text);
-    const tsy::TPairCharacters again = tsy::ParseKerningPairLine(std::u32string(s.begin(), s.end()));
-    if (!again.Valid || again.Left != (c.Left & 0xFFFF) || again.Right != (c.Right & 0xFFFF)) std::abort();
+    // Both characters written as the program writes them (escapes beyond
+    // Latin-1, one escape beyond U+FFFF) and read back as a file: the same
+    // two characters.
+    const std::string s = tsy::KerningPairCharacters(c.Left, c.Right) + " x";
+    const std::vector<std::u32string> back = tsy::KerningPairFileLines(std::vector<uint8_t>(s.begin(), s.end()));
+    if (back.size() != 1) std::abort();
+    const tsy::TPairCharacters again = tsy::ParseKerningPairLine(back[0]);
+    if (!again.Valid || again.Left != c.Left || again.Right != c.Right) std::abort();
   }
   return 0;
 }

@@ -126,6 +126,8 @@ int RunPrint(const std::vector<std::string>& Args) {
     title = QString::fromStdString(tsy::GridJobTitle(fontFile));
     paint = [&](QPagedPaintDevice& d, QPainter& p) { return tsy::PaintGlyphGrid(d, p, gridJob); };
   } else {
+    // Nothing to list is not a blank page: the command fails and writes nothing.
+    if (what == "kerning" && !font.Kern()) return Fail(fontFile, "the font has no kern table; nothing to print");
     // The listing's values are brought up to date on this font, which is
     // the tool's own copy.
     const std::vector<std::string> lines = what == "properties" ? tsy::PropertiesListing(font) : tsy::KerningListing(font);

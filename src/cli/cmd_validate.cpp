@@ -30,6 +30,7 @@ struct TTestSwitch {
 const TTestSwitch kTests[] = {
     {"duplicate-components", &tsy::TProblemReportBuilder::TestDuplicateComponents},
     {"empty-components", &tsy::TProblemReportBuilder::TestEmptyComponents},
+    {"missing-components", &tsy::TProblemReportBuilder::TestMissingComponents},
     {"duplicate-contours", &tsy::TProblemReportBuilder::TestDuplicateContours},
     {"small-contours", &tsy::TProblemReportBuilder::TestContoursWithOneOrTwoPoints},
     {"off-curve-extremes", &tsy::TProblemReportBuilder::TestOffCurveExtremeCoordinates},

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "document/fontmanager.h"
 #include "document/openfont.h"
+#include "fontfile/warnings.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 
@@ -37,11 +38,15 @@ int LoadEditSave(const std::string& In, const std::string& Out, const TFontEdit&
   } catch (const std::exception& e) {
     return Fail(In, e.what());
   }
+  // What the save itself had to leave out or mend is told, not kept quiet.
+  tsy::TWarningCollector::Clear();
   try {
     manager.SaveFontFile(Out, settings);
   } catch (const std::exception& e) {
     return Fail(Out, e.what());
   }
+  for (const std::string& w : tsy::TWarningCollector::Warnings())
+    std::fprintf(stderr, "tsytool: %s: %s\n", Out.c_str(), w.c_str());
   return 0;
 }
 

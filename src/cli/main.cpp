@@ -25,7 +25,7 @@ void Usage(std::FILE* out) {
       "  validate FONT [--fix OUT] [--report FILE] [--only TESTS | --skip TESTS] [--decimal] [--jobs N]\n"
       "                       the glyph problem tests over every glyph (repairs first with --fix);\n"
       "                       TESTS is a comma list of duplicate-components, empty-components,\n"
-      "                       duplicate-contours, small-contours, off-curve-extremes, redundant-points,\n"
+      "                       missing-components, duplicate-contours, small-contours, off-curve-extremes, redundant-points,\n"
       "                       duplicate-knots, intersections, directions\n"
       "  edit IN OUT [--insert AT[:COUNT]] [--delete LIST] [--swap A:B]\n"
       "                       insert empty glyphs, delete or exchange glyphs, in the order given, with\n"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tsytool autoname on real fonts, read back by fontconfig, fontTools and OTS:
 # the core names in both English groups (Mac Roman on the Macintosh side),
-# the style word of every language our subfamily.dat lists, every other
-# record untouched.
+# the style word of every language our subfamily.dat lists and the English
+# style for the others, every other record untouched. fontconfig must find
+# a renamed font by its new family and style only.
 set -u
 tool=$1
 words=$2
@@ -48,6 +49,10 @@ for r in before.names:
         ok, localized = now == words[r.langID][3], localized + 1
     elif r.langID in words and r.nameID == 4:
         ok = now == family + " " + words[r.langID][3]
+    elif r.nameID == 2:  # a language without style words: the English style
+        ok = now == "Bold Italic"
+    elif r.nameID == 4:
+        ok = now == family + " Bold Italic"
     else:
         ok = now == r.toUnicode()
     if not ok:
@@ -58,4 +63,21 @@ if bad:
     print("FAIL", bad)
     sys.exit(1)
 PY
+# Every family and full name fontconfig sees is the new one (the Macintosh
+# records hold it in Mac Roman, "?" for what that lacks).
+fams=$(fc-scan --format '%{family}' "$tmp/a.ttf")
+[ "$fams" = "Łódź Serif,?ód? Serif" ] || { echo "FAIL FreeSerif families: $fams"; fail=1; }
+fc-scan --format '%{fullname}' "$tmp/a.ttf" | tr ',' '\n' | grep -v -e '^Łódź Serif ' -e '^?ód? Serif ' &&
+  { echo "FAIL old full name"; fail=1; }
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+"$tool" autoname "$dejavu" "$tmp/d.ttf" --family "My Sans" --style "Bold Italic" || { echo "FAIL autoname DejaVu"; fail=1; }
+got=$(fc-scan --format '%{family}|%{style}|%{postscriptname}' "$tmp/d.ttf")
+[ "$got" = "My Sans|Bold Italic|MySans-BoldItalic" ] || { echo "FAIL DejaVu names: $got"; fail=1; }
+# A family that leaves no PostScript name is refused as the wizard refuses it.
+rm -f "$tmp/e.ttf"
+if err=$("$tool" autoname "$dejavu" "$tmp/e.ttf" --family "ŦŦŦ" 2>&1); then
+  echo "FAIL empty PostScript name accepted"; fail=1
+fi
+case $err in *"The postscript field has to be filled."*) ;; *) echo "FAIL message: $err"; fail=1 ;; esac
+[ -e "$tmp/e.ttf" ] && { echo "FAIL file written"; fail=1; }
 exit $fail

@@ -36,6 +36,12 @@ expect 2 "print with an unknown --what" -- "$tool" print a.ttf b.pdf --what pict
 expect 2 "print --fill without --glyph" -- "$tool" print a.ttf b.pdf --fill
 expect 2 "print with --dpi 10" -- "$tool" print a.ttf b.pdf --dpi 10
 expect 1 "print a missing font" -- "$tool" print "$tmp/missing.ttf" "$tmp/out.pdf"
+nokern=/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf
+if [ -f "$nokern" ]; then
+  expect 1 "print kerning of a font without a kern table" -- "$tool" print "$nokern" "$tmp/kern.pdf" --what kerning
+  grep -q "no kern table" "$tmp/err" || { echo "FAIL no-kern message: $(cat "$tmp/err")"; fail=1; }
+  [ -e "$tmp/kern.pdf" ] && { echo "FAIL a PDF was written for no kerning"; fail=1; }
+fi
 expect 2 "autoname with an empty family" -- "$tool" autoname a.ttf b.ttf --family "  "
 expect 2 "autoname with an unknown style" -- "$tool" autoname a.ttf b.ttf --family F --style Heavy
 expect 2 "sort without OUT" -- "$tool" sort only-in

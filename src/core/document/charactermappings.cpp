@@ -183,6 +183,17 @@ TCharacterMappingEditor::TAddCheck TCharacterMappingEditor::Add(uint16_t Glyph, 
     return check;
   }
   *Editable() = std::move(trial);
+  if (FLinked)
+    for (auto [platform, encoding] : OtherUnicodeSubtables()) {
+      TCmapEncodingSubTable* other = FCmap.FindSubTable(platform, encoding);
+      if (!HoldsMapping(other->Format, {Code, Glyph})) continue;
+      TCmapEncodingSubTable copy = *other;
+      copy.Mappings.Modify([&](auto& v) {
+        std::erase_if(v, [&](const TCharacterToGlyphIndexMapping& m) { return m.CharCode == Code; });
+      });
+      copy.AddMapping(Glyph, Code);
+      if (!FitProblem(copy)) *other = std::move(copy);
+    }
   Invalidate();
   check.Status = TAddStatus::Ok;
   check.Message.clear();
@@ -192,7 +203,22 @@ TCharacterMappingEditor::TAddCheck TCharacterMappingEditor::Add(uint16_t Glyph, 
 void TCharacterMappingEditor::Delete(uint16_t Glyph, uint32_t Code) {
   if (IsReadOnly()) return;
   Editable()->RemoveMapping(Glyph, Code);
+  if (FLinked)
+    for (auto [platform, encoding] : OtherUnicodeSubtables())
+      FCmap.FindSubTable(platform, encoding)->RemoveMapping(Glyph, Code);
   Invalidate();
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> TCharacterMappingEditor::OtherUnicodeSubtables() const {
+  std::vector<std::pair<uint16_t, uint16_t>> result;
+  if (!FSelected || !IsUnicodeEncoding(FPlatformID, FEncodingID)) return result;
+  for (size_t i = 0; i < FCmap.SubTables.Count(); ++i) {
+    const TCmapEncodingTableEntry& e = FCmap.SubTables.Items(i);
+    if (e.PlatformID == FPlatformID && e.EncodingID == FEncodingID) continue;
+    if (IsUnicodeEncoding(e.PlatformID, e.EncodingID) && !e.SubTable->IsRaw())
+      result.emplace_back(e.PlatformID, e.EncodingID);
+  }
+  return result;
 }
 
 TCharacterMappingEditor::TFormatPlan TCharacterMappingEditor::PlanFormatChange(uint16_t NewFormat) const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fontfile/tables/cmap.h"
@@ -75,11 +76,24 @@ public:
   // not scan every mapping per row.
   const std::vector<uint32_t>& CodesOfGlyph(uint16_t Glyph) const;
 
+  // Applications read whichever Unicode subtable suits them, so an edit of
+  // one Unicode subtable is also made in the table's other Unicode subtables
+  // (platform 0, (3, 1), (3, 10)) unless the user keeps it to the shown one.
+  void SetSameInOtherUnicodeSubtables(bool On) { FLinked = On; }
+  bool SameInOtherUnicodeSubtables() const { return FLinked; }
+  // The other Unicode subtables an edit of the shown one reaches (whether or
+  // not the switch is on): existing, editable ones, in table order.
+  std::vector<std::pair<uint16_t, uint16_t>> OtherUnicodeSubtables() const;
+
   TAddCheck CheckAdd(uint16_t Glyph, int64_t Code) const;
   // Adds Code to Glyph after CheckAdd said Ok, or MappedElsewhere and the
   // user agreed (the other mapping goes). Refused when the subtable would no
   // longer fit its format (Message says so); the subtable is then unchanged.
+  // With the switch on, every other Unicode subtable that can hold the code
+  // maps it to Glyph as well (one that cannot is left as it is).
   TAddCheck Add(uint16_t Glyph, uint32_t Code);
+  // Deletes the mapping, and with the switch on the same mapping of the
+  // other Unicode subtables.
   void Delete(uint16_t Glyph, uint32_t Code);
 
   // What changing the shown subtable to NewFormat would remove, or why it
@@ -105,6 +119,7 @@ private:
 
   TTableCmap& FCmap;
   bool FHex = false;
+  bool FLinked = true;
   bool FSelected = false;
   uint16_t FPlatformID = 0, FEncodingID = 0;
   std::unique_ptr<TCmapEncodingSubTable> FPending;

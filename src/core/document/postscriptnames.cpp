@@ -42,7 +42,8 @@ void GenerateNames(const TTableCmap* Cmap, TTablePost& Post, const TAdobeGlyphNa
   // replacement.
   std::vector<int64_t> source(n, -1);
   auto set = [&](uint16_t Glyph, std::string Name, int64_t Code) {
-    if (Glyph >= n) return;
+    // A mapping to glyph 0 means "no glyph": glyph 0 stays ".notdef".
+    if (Glyph >= n || Glyph == 0) return;
     names[Glyph] = std::move(Name);
     source[Glyph] = Code;
   };
@@ -72,16 +73,36 @@ void GenerateNames(const TTableCmap* Cmap, TTablePost& Post, const TAdobeGlyphNa
     }
   }
 
-  // One glyph per name, the lower glyph keeping it.
+  // A glyph no mapping names keeps the name the font gave it: that name is
+  // the only record of what the glyph is for (a ligature, a case form).
+  // Those names are taken first; a generated name that meets one yields.
+  names[0] = ".notdef";
+  std::vector<bool> kept(n, false);
+  for (size_t g = 1; g < n; ++g)
+    if (names[g].empty()) {
+      names[g] = Post.GetName(g);
+      kept[g] = true;
+    }
   std::unordered_set<std::string> taken;
   for (size_t g = 0; g < n; ++g)
-    if (!names[g].empty() && !taken.insert(names[g]).second) {
-      std::string base = source[g] >= 0 && IsNameable(uint32_t(source[g])) ? CodeName(uint32_t(source[g])) : names[g];
-      std::string candidate = base;
-      for (int k = 1; taken.count(candidate); ++k) candidate = base + "." + std::to_string(k);
-      names[g] = candidate;
-      taken.insert(candidate);
+    if ((g == 0 || kept[g]) && !names[g].empty()) taken.insert(names[g]);
+
+  // One glyph per name, the lower glyph keeping it.
+  std::unordered_set<std::string> seenKept;
+  for (size_t g = 0; g < n; ++g) {
+    if (names[g].empty()) continue;
+    if (g == 0 || kept[g]) {
+      // Only a second glyph with the same kept name is renamed.
+      if (seenKept.insert(names[g]).second) continue;
+    } else if (taken.insert(names[g]).second) {
+      continue;
     }
+    std::string base = source[g] >= 0 && IsNameable(uint32_t(source[g])) ? CodeName(uint32_t(source[g])) : names[g];
+    std::string candidate = base;
+    for (int k = 1; taken.count(candidate); ++k) candidate = base + "." + std::to_string(k);
+    names[g] = candidate;
+    taken.insert(candidate);
+  }
   for (size_t g = 0; g < n; ++g) Post.SetName(g, names[g]);
 }
 

@@ -14,7 +14,8 @@ class TAdobeGlyphNames;
 // Names every glyph from the mappings: ".notdef", ".null" and
 // "nonmarkingreturn" from the Macintosh control codes, then the glyph-name
 // list's name of a Unicode character (the list knows only codes up to
-// 0xFFFF), else "uniXXXX" / "uXXXXX". Every name is given once: a later glyph
+// 0xFFFF), else "uniXXXX" / "uXXXXX". Glyph 0 is ".notdef" and a glyph no
+// mapping reaches keeps its name. Every name is given once: a mapped glyph
 // whose name is taken gets the "uni"/"u" name of its character instead.
 // Nothing happens for a table without names or without glyphs.
 void GenerateNames(const TTableCmap* Cmap, TTablePost& Post, const TAdobeGlyphNames& List);

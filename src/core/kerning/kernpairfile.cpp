@@ -24,6 +24,17 @@ TCmapEncodingSubTable* UnicodeSubTable(const TTrueTypeFont& Font) {
   return cmap ? cmap->FindSubTable(3, 1) : nullptr;
 }
 
+// Characters beyond U+FFFF live in the UCS-4 subtable only.
+TCmapEncodingSubTable* Ucs4SubTable(const TTrueTypeFont& Font) {
+  TTableCmap* cmap = Font.Cmap();
+  return cmap ? cmap->FindSubTable(3, 10) : nullptr;
+}
+
+int64_t CharOfGlyph(const TCmapEncodingSubTable& Unicode, const TCmapEncodingSubTable* Ucs4, uint16_t Glyph) {
+  const int64_t c = Unicode.CharOf(Glyph);
+  return c >= 0 || !Ucs4 ? c : Ucs4->CharOf(Glyph);
+}
+
 // Latin-1 text as UTF-8. The file is read back as UTF-8 wherever a line is
 // valid UTF-8, and raw Latin-1 pairs such as "\xDD\xAB" would be valid UTF-8
 // for another character.
@@ -41,15 +52,15 @@ std::string Latin1ToUtf8(const std::string& Text) {
   return out;
 }
 
+// A character beyond U+FFFF is one escape of six digits ("\U01F600"):
+// the four-digit escape holds only half of it.
 std::string EscapedCharacter(int64_t Code) {
-  std::u16string text;
   if (Code > 0xFFFF) {
-    const uint32_t v = uint32_t(Code) - 0x10000;
-    text = {char16_t(0xD800 + (v >> 10)), char16_t(0xDC00 + (v & 0x3FF))};
-  } else {
-    text = {char16_t(Code)};
+    char text[16];
+    std::snprintf(text, sizeof text, "\\U%06X", unsigned(Code));
+    return text;
   }
-  return NameTextToEscaped(text, 3);
+  return NameTextToEscaped(std::u16string{char16_t(Code)}, 3);
 }
 
 bool IsHexDigit(char32_t C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
@@ -68,6 +79,20 @@ bool ReadCharacter(const std::u32string& Line, size_t& At, uint32_t& Code) {
     Code = '\\';
     return true;
   }
+  if (Line[At] == U'U' && At + 7 <= Line.size()) {
+    uint32_t v = 0;
+    bool hex = true;
+    for (size_t i = At + 1; i < At + 7 && hex; ++i) {
+      hex = IsHexDigit(Line[i]);
+      const char32_t c = Line[i];
+      if (hex) v = v * 16 + uint32_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    if (hex && v <= 0x10FFFF) {
+      At += 7;
+      Code = v;
+      return true;
+    }
+  }
   // Up to four characters up to the next blank form the hexadecimal code;
   // anything in them that is not a hexadecimal digit makes the code 0.
   size_t end = At;
@@ -84,6 +109,21 @@ bool ReadCharacter(const std::u32string& Line, size_t& At, uint32_t& Code) {
   if (end == At) return false;
   At = end;
   Code = v;
+  // Older files wrote a character beyond U+FFFF as its two surrogate
+  // halves; read together they are that one character again.
+  if (v >= 0xD800 && v <= 0xDBFF && At + 5 <= Line.size() && Line[At] == U'\\') {
+    uint32_t low = 0;
+    bool hex = true;
+    for (size_t i = At + 1; i < At + 5 && hex; ++i) {
+      hex = IsHexDigit(Line[i]);
+      const char32_t c = Line[i];
+      if (hex) low = low * 16 + uint32_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    if (hex && low >= 0xDC00 && low <= 0xDFFF) {
+      At += 5;
+      Code = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
+    }
+  }
   return true;
 }
 
@@ -141,12 +181,13 @@ std::u32string DecodeLine(const uint8_t* P, size_t N) {
 std::vector<std::string> KerningPairTextLines(const TTrueTypeFont& Font, const TTableKern& Kern, bool WithValues) {
   TCmapEncodingSubTable* unicode = UnicodeSubTable(Font);
   if (!unicode) throw FontException(kNoUnicodeMappingForPairs);
+  const TCmapEncodingSubTable* ucs4 = Ucs4SubTable(Font);
   const TTablePost* post = Font.Post();
   std::vector<std::string> lines;
   lines.reserve(Kern.PairCount());
   for (size_t i = 0; i < Kern.PairCount(); ++i) {
     const TKerningPair& p = Kern.Pair(i);
-    const int64_t l = unicode->CharOf(p.Left), r = unicode->CharOf(p.Right);
+    const int64_t l = CharOfGlyph(*unicode, ucs4, p.Left), r = CharOfGlyph(*unicode, ucs4, p.Right);
     if (l < 0 || r < 0) continue;
     std::string line = EscapedCharacter(l) + EscapedCharacter(r);
     if (line.size() < 12) line.append(12 - line.size(), ' ');
@@ -175,6 +216,10 @@ void WriteKerningPairFile(const std::string& FileName, const std::vector<std::st
   WriteFileAtomically(FileName, bytes);
 }
 
+std::string KerningPairCharacters(uint32_t Left, uint32_t Right) {
+  return Latin1ToUtf8(EscapedCharacter(Left) + EscapedCharacter(Right));
+}
+
 TPairCharacters ParseKerningPairLine(const std::u32string& Line) {
   TPairCharacters result;
   size_t at = 0;
@@ -200,7 +245,11 @@ std::vector<std::u32string> KerningPairFileLines(const std::vector<uint8_t>& Byt
 std::vector<TImportedPair> ImportKerningPairs(const TTrueTypeFont& Font, const std::vector<uint8_t>& Bytes) {
   const TCmapEncodingSubTable* unicode = UnicodeSubTable(Font);
   if (!unicode) throw FontException(kNoUnicodeMappingForImport);
-  return ImportKerningPairs(Bytes, [unicode](uint32_t Code) { return int64_t(unicode->GlyphOf(Code)); });
+  const TCmapEncodingSubTable* ucs4 = Ucs4SubTable(Font);
+  return ImportKerningPairs(Bytes, [unicode, ucs4](uint32_t Code) {
+    const int64_t g = unicode->GlyphOf(Code);
+    return g >= 0 || !ucs4 ? g : int64_t(ucs4->GlyphOf(Code));
+  });
 }
 
 }  // namespace tsy

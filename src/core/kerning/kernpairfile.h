@@ -17,10 +17,11 @@ class TTrueTypeFont;
 extern const char* const kNoUnicodeMappingForPairs;
 
 // The lines of the file for Kern's pairs in table order, without line ends,
-// in UTF-8 (characters beyond Latin-1 as escapes).
-// A pair whose glyphs are not both mapped in the (3, 1) subtable is left
-// out. Throws FontException with kNoUnicodeMappingForPairs when the font has
-// no such subtable.
+// in UTF-8 (characters beyond Latin-1 as escapes: "\0416", and "\U01F600"
+// beyond U+FFFF). A pair whose glyphs are not both mapped in the (3, 1)
+// subtable, or (3, 10) for characters beyond it, is left out. Throws
+// FontException with kNoUnicodeMappingForPairs when the font has no (3, 1)
+// subtable.
 std::vector<std::string> KerningPairTextLines(const TTrueTypeFont& Font, const TTableKern& Kern, bool WithValues);
 
 // Writes Lines with CR LF after each, beside the target and renamed over it.
@@ -32,7 +33,13 @@ struct TPairCharacters {
   uint32_t Left = 0, Right = 0;
 };
 
-// Parses one line given as code points (CR already stripped).
+// The first column of a line for two characters, as the writer puts it
+// (UTF-8, without the padding).
+std::string KerningPairCharacters(uint32_t Left, uint32_t Right);
+
+// Parses one line given as code points (CR already stripped). Escapes:
+// "\\", "\" with up to four hexadecimal digits, "\U" with six; two
+// four-digit escapes of a surrogate pair are the one character they encode.
 TPairCharacters ParseKerningPairLine(const std::u32string& Line);
 
 // The lines of a file's bytes: split at LF, a trailing CR dropped, each
@@ -49,8 +56,9 @@ struct TImportedPair {
 template <class TMap>
 std::vector<TImportedPair> ImportKerningPairs(const std::vector<uint8_t>& Bytes, const TMap& Unicode);
 
-// The same over the font's (3, 1) subtable; throws FontException with
-// kNoUnicodeMappingForImport when there is none.
+// The same over the font's (3, 1) subtable, with (3, 10) for characters it
+// lacks; throws FontException with kNoUnicodeMappingForImport when there is
+// no (3, 1) subtable.
 extern const char* const kNoUnicodeMappingForImport;
 std::vector<TImportedPair> ImportKerningPairs(const TTrueTypeFont& Font, const std::vector<uint8_t>& Bytes);
 

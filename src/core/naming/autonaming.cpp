@@ -96,21 +96,55 @@ void TAutoNaming::ApplyNames(const TFontSubfamilyNames& Subfamilies) {
   const std::u16string values[6] = {EscapedToUnicode(FamilyName, 3),       EscapedToUnicode(SubfamilyName, 3),
                                     EscapedToUnicode(UniqueIdentifier, 3), EscapedToUnicode(FullName, 3),
                                     EscapedToUnicode(VersionString, 3),    EscapedToUnicode(PostScriptName, 3)};
+  // The typographic (16, 17) and WWS (21, 22) names carry the family and the
+  // style as well; fontconfig and FreeType prefer them, so a record left
+  // behind would keep the font findable by its old name only.
+  const std::u16string english = values[1].empty() ? std::u16string(u"Regular") : values[1];
+  auto writeGroup = [&](TNameLanguageList& g, uint16_t Platform, const std::u16string& Word, bool Core) {
+    auto set = [&](uint16_t Id, const std::u16string& Text) {
+      if (Core || g.FindName(Id)) g.SetName(Id, UnicodeToStored(Text, Platform));
+    };
+    const std::u16string full = StyleCode() == 0 ? values[0] : values[0] + u" " + Word;
+    set(1, values[0]);
+    set(2, Word);
+    set(3, values[2]);
+    set(4, Core ? values[3] : full);
+    set(5, values[4]);
+    set(6, values[5]);
+    for (uint16_t id : {16, 21})
+      if (g.FindName(id)) set(id, values[0]);
+    for (uint16_t id : {17, 22})
+      if (g.FindName(id)) set(id, Word);
+  };
   for (auto [platform, encoding, language] : kCoreGroups)
     if (TNameLanguageList* g = Group(NameTable, platform, encoding, language))
-      for (uint16_t id = 1; id <= 6; ++id) g->SetName(id, UnicodeToStored(values[id - 1], platform));
+      writeGroup(*g, platform, values[1], true);
 
+  // Every other language of the Microsoft and Macintosh groups: its style
+  // word from the style words file where that has one, the English style
+  // otherwise, so that no language keeps the old family. Records the
+  // language lacks are not added.
   const int style = StyleCode();
-  for (uint16_t encoding : {1, 0}) {
-    const TNamePlatformList* p = NameTable.FindPlatform(3, encoding);
-    if (!p) continue;
-    for (const TFontSubfamily& entry : Subfamilies.Items()) {
-      TNameLanguageList* g = p->FindLanguage(entry.LanguageID);
-      const std::u16string& word = entry.Words[size_t(style)];
-      // An empty word would write an empty style: the record stays as it is.
-      if (!g || word.empty()) continue;
-      if (g->FindName(2)) g->SetName(2, word);
-      if (g->FindName(4)) g->SetName(4, style == 0 ? values[0] : values[0] + u" " + word);
+  for (size_t i = 0; i < NameTable.PlatformCount(); ++i) {
+    TNamePlatformList& p = NameTable.Platform(i);
+    if (p.PlatformID != 3 && p.PlatformID != 1) continue;
+    for (auto& g : p.Languages) {
+      bool core = false;
+      for (auto [platform, encoding, language] : kCoreGroups)
+        core |= p.PlatformID == platform && p.EncodingID == encoding && g->LanguageID == language;
+      if (core) continue;
+      if (p.PlatformID == 1 && p.EncodingID != 0) {
+        // Other Macintosh scripts: their records cannot be rewritten from
+        // Unicode here, so the naming records go rather than keep the old name.
+        for (uint16_t id : {1, 2, 3, 4, 6, 16, 17, 21, 22})
+          if (g->FindName(id)) g->DeleteName(id);
+        continue;
+      }
+      std::u16string word = english;
+      if (p.PlatformID == 3)
+        if (const TFontSubfamily* entry = Subfamilies.Find(g->LanguageID))
+          if (!entry->Words[size_t(style)].empty()) word = entry->Words[size_t(style)];
+      writeGroup(*g, p.PlatformID, word, false);
     }
   }
 }
@@ -191,6 +225,10 @@ void AutoNameTable(const TTrueTypeFont& Font, TTableName& Working, const std::u1
   naming.FamilyName = UnicodeToEscaped(CutUtf16(Family.substr(b, e - b + 1), 31), 3);
   naming.SubfamilyName = Style.empty() ? start.SubfamilyName : Style;
   naming.DeriveNames();
+  // The wizard stops here too: a font without a PostScript name is one that
+  // FreeType and PostScript drivers cannot name at all.
+  if (naming.PostScriptName.find_first_not_of(' ') == std::string::npos)
+    throw std::invalid_argument(kEmptyPostScriptNameMessage);
   naming.ApplyNames();
 }
 

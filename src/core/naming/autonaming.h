@@ -2,8 +2,8 @@
 // Automatic naming: the core naming entries (family, subfamily, unique
 // identifier, full name, version string, PostScript name) derived from a
 // family name and a style and written consistently into the Microsoft and
-// Macintosh English names, with the style localized for the languages of
-// "subfamily.dat". The inputs and derived fields are escaped text of the
+// Macintosh names of every language, with the style localized for the
+// languages of "subfamily.dat". The inputs and derived fields are escaped text of the
 // Microsoft platform (NameTextToEscaped, platform 3), as the wizard shows them.
 #include <cstdint>
 #include <string>
@@ -44,8 +44,11 @@ public:
 
   void DeriveNames();
   // Removes the names of platforms 0, 2 and 4 and writes the six names into
-  // (3,1,1033), (3,0,1033) and (1,0,0) where those groups exist; localizes
-  // the subfamily and full names of the other Microsoft languages present.
+  // (3,1,1033), (3,0,1033) and (1,0,0) where those groups exist, with the
+  // typographic and WWS family and style (16, 17, 21, 22) where present.
+  // Every other Microsoft and Macintosh Roman language that has naming
+  // records gets the new family with its style word (the English style when
+  // the style words have none for it); other Macintosh scripts lose them.
   void ApplyNames(const TFontSubfamilyNames& Subfamilies);
   void ApplyNames();
   void ApplyDefaultTexts(const TDefaultNamingTexts& Texts);
@@ -67,8 +70,10 @@ public:
 
 // The wizard's steps without its pages: prepare on Working, take Family
 // (Unicode, trimmed and cut to 31 code units) and Style (the font's own when
-// empty), derive and apply. Throws std::invalid_argument for an empty family
-// or a style other than the four.
+// empty), derive and apply. Throws std::invalid_argument for an empty family,
+// a style other than the four, or a family that leaves no PostScript name
+// (with the wizard's message, kEmptyPostScriptNameMessage).
+inline constexpr const char* kEmptyPostScriptNameMessage = "The postscript field has to be filled.";
 void AutoNameTable(const TTrueTypeFont& Font, TTableName& Working, const std::u16string& Family,
                    const std::string& Style, bool UseFontRevision, int64_t Now);
 

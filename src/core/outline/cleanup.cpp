@@ -203,6 +203,16 @@ bool RemoveEmptyComponents(TFontOutlines& Outlines, int Index) {
   return changed;
 }
 
+bool RemoveMissingComponents(TFontOutlines& Outlines, int Index) {
+  TOutlineComposite* c = CompositeAt(Outlines, Index);
+  if (!c) return false;
+  TGlyphSelection selection;
+  if (!FindMissingComponents(*c, selection)) return false;
+  const bool changed = DeleteIndexes(c->Members, Entries(selection));
+  if (c->Members.empty()) Outlines.MakeEmpty(Index);
+  return changed;
+}
+
 bool CorrectDirections(TFontOutlines& Outlines, int Index) {
   TOutlineSimple* s = SimpleAt(Outlines, Index);
   if (!s) return false;

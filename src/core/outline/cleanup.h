@@ -26,6 +26,9 @@ bool RemoveDuplicateComponents(TFontOutlines& Outlines, int Index);
 // Deletes members whose glyph is empty; a composite left without members
 // becomes an empty glyph.
 bool RemoveEmptyComponents(TFontOutlines& Outlines, int Index);
+// Deletes members naming a glyph the font does not have; a composite left
+// without members becomes an empty glyph.
+bool RemoveMissingComponents(TFontOutlines& Outlines, int Index);
 // Reverses contours that run the wrong way, leaving alone those that cross
 // themselves or others, reuse coordinates or duplicate each other.
 bool CorrectDirections(TFontOutlines& Outlines, int Index);

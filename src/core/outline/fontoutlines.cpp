@@ -98,6 +98,31 @@ void TFontOutlines::LoadFromTables(const TTableMaxp* Maxp, const TTableLoca* Loc
   ResolvePointAnchors();
 }
 
+void TFontOutlines::WriteWithoutMissingMembers(const TOutlineBase& Outline, size_t Index, TStream& S) const {
+  // A member naming a glyph the font does not have makes other programs
+  // reject the whole glyf table. It draws nothing and takes no point
+  // numbers, so leaving it out changes neither the drawing nor the hinting.
+  const TOutlineComposite* c =
+      Outline.GetKind() == okComposite ? static_cast<const TOutlineComposite*>(&Outline) : nullptr;
+  const auto missing = [&](const TCompositeMember& m) { return m.GlyphIndex >= FItems.size(); };
+  if (!c || std::none_of(c->Members.begin(), c->Members.end(), missing)) {
+    Outline.WriteGlyphRecord(S);
+    return;
+  }
+  TOutlineComposite kept;
+  kept.Bounds = c->Bounds;
+  kept.Instructions = c->Instructions;
+  for (size_t i = 0; i < c->Members.size(); ++i)
+    if (missing(c->Members[i]))
+      TWarningCollector::AddFmt("Glyph %zu: component %zu refers to glyph %u, which does not exist; left out of the "
+                                "saved font",
+                                Index, i, unsigned(c->Members[i].GlyphIndex));
+    else
+      kept.Members.push_back(c->Members[i]);
+  if (kept.Members.empty()) kept.Instructions.clear();
+  kept.WriteGlyphRecord(S);
+}
+
 void TFontOutlines::SaveToTables(TTableMaxp* Maxp, TTableLoca* Loca, TTableGlyf* Glyf) const {
   if (!Maxp || !Loca || !Glyf) throw FontException("Maxp, Glyf and/ or Loca table(s) missing!");
   if (FItems.size() > 0xFFFF) throw ERangeError(Format("A font cannot hold %zu glyphs", FItems.size()));
@@ -116,10 +141,11 @@ void TFontOutlines::SaveToTables(TTableMaxp* Maxp, TTableLoca* Loca, TTableGlyf*
   Loca->NumGlyphs = uint16_t(FItems.size());
   TMemoryStream& data = Glyf->Data;
   const uint32_t alignment = AlignGlyphsTo4 ? 4 : 2;
+  size_t index = 0;
   for (const auto& outline : FItems) {
     if (data.Position() > 0xFFFFFFFFu) throw ERangeError("Glyph data exceed 4 GiB");
     Loca->AddOffset(uint32_t(data.Position()));
-    outline->WriteGlyphRecord(data);
+    WriteWithoutMissingMembers(*outline, index++, data);
     PadStream(data, alignment);
   }
   if (data.Position() > 0xFFFFFFFFu) throw ERangeError("Glyph data exceed 4 GiB");

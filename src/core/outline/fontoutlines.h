@@ -87,6 +87,9 @@ public:
 
 private:
   void CheckIndex(int Index) const;
+  // Writes glyph Index's record; composite members naming glyphs the font
+  // lacks are left out, with a warning.
+  void WriteWithoutMissingMembers(const TOutlineBase& Outline, size_t Index, TStream& S) const;
   std::vector<std::unique_ptr<TOutlineBase>> FItems;
 };
 

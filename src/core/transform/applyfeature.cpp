@@ -201,7 +201,10 @@ void TGlyphTransformer::ApplyFeature(int G, const TBaseTransformFeature& Feature
       case 2: return {double(A.AroundXPos), double(A.AroundYPos)};
       default: {
         const double x0 = c.Bounds().XMin - double(c.Lsb);
-        return {x0 + double(c.Aw) / 2, os2 ? (double(os2->usWinAscent) + double(os2->usWinDescent)) / 2 : 0.0};
+        // Half the sum of the two values as the file stores them (the
+        // descent is held negated here): saved programs rely on this height,
+        // which is not the middle between the two lines.
+        return {x0 + double(c.Aw) / 2, os2 ? (double(os2->usWinAscent) - double(os2->usWinDescent)) / 2 : 0.0};
       }
     }
   };

@@ -18,6 +18,8 @@ using TStringLines = std::vector<std::string>;
 bool FindDuplicateComponents(const TOutlineBase& Outline, TGlyphSelection& Selection);
 // Members whose glyph is empty.
 bool FindEmptyComponents(const TOutlineBase& Outline, TGlyphSelection& Selection);
+// Members naming a glyph the font does not have.
+bool FindMissingComponents(const TOutlineBase& Outline, TGlyphSelection& Selection);
 // Contours that repeat an earlier one (any start point, either direction);
 // only the later one is selected.
 bool FindDuplicateContours(const TOutlineBase& Outline, TContourSelection& Selection);

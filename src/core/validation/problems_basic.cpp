@@ -64,6 +64,18 @@ bool FindEmptyComponents(const TOutlineBase& Outline, TGlyphSelection& Selection
   return found;
 }
 
+bool FindMissingComponents(const TOutlineBase& Outline, TGlyphSelection& Selection) {
+  const TOutlineComposite* c = AsComposite(Outline);
+  if (!c) return false;
+  bool found = false;
+  for (size_t i = 0; i < c->Members.size(); ++i)
+    if (!c->Members[i].Outline) {
+      Selection.Add(int32_t(i));
+      found = true;
+    }
+  return found;
+}
+
 namespace {
 
 // Contours equal to an earlier contour, found from the last one down.

@@ -117,6 +117,20 @@ void TProblemReportBuilder::AddGlyphReport(int GlyphIndex, TRecurReportList& Roo
     if (FindEmptyComponents(outline, s))
       addTest("Empty components", riEmptyOrSmall, IndexLines("Component index %d", Entries(s)));
   }
+  if (TestMissingComponents) {
+    TGlyphSelection s;
+    if (FindMissingComponents(outline, s)) {
+      const auto* c = static_cast<const TOutlineComposite*>(&outline);
+      TStringLines lines;
+      for (int32_t i : Entries(s)) {
+        char line[80];
+        std::snprintf(line, sizeof line, "Component index %d: glyph %u does not exist", int(i),
+                      unsigned(c->Members[size_t(i)].GlyphIndex));
+        lines.push_back(line);
+      }
+      addTest("Components of missing glyphs", riEmptyOrSmall, lines);
+    }
+  }
   if (TestDuplicateContours) {
     TContourSelection s;
     if (FindDuplicateContours(outline, s))
@@ -219,6 +233,7 @@ bool TProblemReportBuilder::ApplyRepairs(int GlyphIndex) {
                                      MaximumRedundantOffCurvePointsDistance, MaximumRedundantOnCurvePointsDistance,
                                      DiagonalRedundantOffCurvePointsDetection);
   if (TestContoursWithOneOrTwoPoints) changed |= RemoveSmallContours(outlines, GlyphIndex);
+  if (TestMissingComponents) changed |= RemoveMissingComponents(outlines, GlyphIndex);
   if (TestEmptyComponents) changed |= RemoveEmptyComponents(outlines, GlyphIndex);
   if (TestDuplicateComponents) changed |= RemoveDuplicateComponents(outlines, GlyphIndex);
   if (TestDuplicateContours) changed |= RemoveDuplicateContours(outlines, GlyphIndex);

@@ -24,6 +24,9 @@ public:
 
   bool TestDuplicateComponents = true;
   bool TestEmptyComponents = true;
+  // Not a setting: a member naming a glyph the font lacks breaks the font
+  // for other programs, so it is always looked for unless switched off here.
+  bool TestMissingComponents = true;
   bool TestDuplicateContours = true;
   bool TestContoursWithOneOrTwoPoints = true;
   bool TestOffCurveExtremeCoordinates = true;

@@ -1,5 +1,6 @@
 #include "dialogs/glyphmappingsgroup.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,13 @@ TGlyphMappingsGroup::TGlyphMappingsGroup(TCharacterMappingEditor& Editor, const 
   buttonsRow->addWidget(FSelect);
   buttonsRow->addWidget(FDelete);
   layout->addLayout(buttonsRow);
+  // Which other subtables an edit reaches, and the way to keep it to one.
+  FSameInOthers = new QCheckBox(this);
+  FSameInOthers->setChecked(FEditor.SameInOtherUnicodeSubtables());
+  FSameInOthers->setVisible(false);
+  layout->addWidget(FSameInOthers);
+  connect(FSameInOthers, &QCheckBox::toggled, this,
+          [this](bool On) { FEditor.SetSameInOtherUnicodeSubtables(On); });
 
   connect(FAdd, &QPushButton::clicked, this, &TGlyphMappingsGroup::AddTyped);
   connect(FSelect, &QPushButton::clicked, this, &TGlyphMappingsGroup::AddPicked);
@@ -116,6 +124,11 @@ QString TGlyphMappingsGroup::CharacterName(uint32_t Code) const {
 }
 
 void TGlyphMappingsGroup::Refill(int SelectRow) {
+  QStringList others;
+  for (auto [platform, encoding] : FEditor.OtherUnicodeSubtables())
+    others << QStringLiteral("(%1, %2)").arg(platform).arg(encoding);
+  FSameInOthers->setText(QStringLiteral("Al&so in the other Unicode subtables: %1").arg(others.join(QStringLiteral(", "))));
+  FSameInOthers->setVisible(!others.isEmpty());
   FUpdating = true;
   FList->clear();
   if (FGlyph >= 0 && FEditor.HasSelection() && FEditor.Subtable())

@@ -12,6 +12,7 @@
 class QDialog;
 class QLineEdit;
 class QPushButton;
+class QCheckBox;
 class QTreeWidget;
 
 namespace tsy {
@@ -73,6 +74,9 @@ class TGlyphMappingsGroup : public QGroupBox {
   QPushButton* AddButton() const { return FAdd; }
   QPushButton* SelectButton() const { return FSelect; }
   QPushButton* DeleteButton() const { return FDelete; }
+  // "Also in the other Unicode subtables: ...": shown while the subtable has
+  // Unicode siblings; unchecked, an edit stays in the shown subtable.
+  QCheckBox* SameInOthersBox() const { return FSameInOthers; }
 
  signals:
   // The list was filled or its selection moved: the owner updates its
@@ -96,6 +100,7 @@ class TGlyphMappingsGroup : public QGroupBox {
   QPushButton* FAdd;
   QPushButton* FSelect;
   QPushButton* FDelete;
+  QCheckBox* FSameInOthers;
 };
 
 }  // namespace tsy

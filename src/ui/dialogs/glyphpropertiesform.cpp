@@ -240,6 +240,27 @@ TGlyphPropertyValues TGlyphPropertiesForm::Result() const {
   return r;
 }
 
+void TGlyphPropertiesForm::accept() {
+  // An unchanged name is accepted as the font has it: the user did not touch it.
+  const std::string name = FName->currentText().toStdString();
+  if (FValues.HasNames && name != FValues.Name) {
+    if (name.empty()) {
+      MappingInform(this, QStringLiteral("The glyph needs a name: the name field is empty."));
+      return;
+    }
+    if (const TTablePost* post = FFont.Post())
+      for (size_t g = 0; g < post->NameCount(); ++g)
+        if (g != size_t(FGlyph) && post->GetName(g) == name) {
+          MappingInform(this, QStringLiteral("The name \"%1\" is already the name of glyph %2. Every glyph needs a "
+                                             "name of its own.")
+                                  .arg(QString::fromStdString(name))
+                                  .arg(g));
+          return;
+        }
+  }
+  QDialog::accept();
+}
+
 void TGlyphPropertiesForm::SavePlatformChoice() { FPlatforms->SaveChoice(FSettings); }
 
 void TGlyphPropertiesForm::ShowSubtable() {

@@ -50,6 +50,9 @@ class TGlyphPropertiesForm : public QDialog {
 
   // After OK: trunc of the metrics fields and the name field's text.
   TGlyphPropertyValues Result() const;
+  // OK: a changed name that is empty or another glyph's is refused with a
+  // message, and the dialog stays.
+  void accept() override;
   void SavePlatformChoice();
 
   // The mapping page's handlers, callable from tests.

@@ -21,6 +21,7 @@
 #include "dialogs/namingrows.h"
 #include "document/tablesnapshot.h"
 #include "fontfile/tables/name.h"
+#include "naming/familyrename.h"
 #include "naming/languagechoice.h"
 #include "naming/nametext.h"
 #include "settings/registrysettings.h"
@@ -49,7 +50,8 @@ constexpr int kLanguageRole = Qt::UserRole;
 
 TNamingForm::TNamingForm(TTableName& Working, const TTableCmap* Cmap, TPlatformInformation& Info,
                          TRegistrySettings& Settings, QWidget* Parent)
-    : QDialog(Parent), FName(Working), FSettings(Settings) {
+    : QDialog(Parent), FName(Working), FSettings(Settings), FOriginal(std::make_unique<TTableName>()) {
+  FOriginal->Assign(Working);
   setWindowTitle(QStringLiteral("Naming"));
   auto* outer = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -282,6 +284,20 @@ void TNamingForm::accept() {
   }
   // Every other limit of the table (its whole string storage) shows here,
   // beside its cause, rather than when the font is saved.
+  // A family or style renamed in one record: the typographic names and the
+  // other platforms and languages that still say the old text are offered
+  // the same change, or fontconfig and FreeType keep finding the old name.
+  for (const TNameChange& c : FamilyAndStyleChanges(*FOriginal, FName)) {
+    const size_t others = RecordsStillSaying(FName, c);
+    if (others == 0) continue;
+    const QString question =
+        QStringLiteral("%1 other name record(s) still give the %2 \"%3\" (typographic names, other languages or "
+                       "platforms). Change them to \"%4\" as well?")
+            .arg(others)
+            .arg(c.Style ? QStringLiteral("style") : QStringLiteral("family"))
+            .arg(QString::fromStdU16String(c.From), QString::fromStdU16String(c.To));
+    if (TNamingHooks::Ask(this, question)) FollowChange(FName, c);
+  }
   try {
     TableBytes(FName);
   } catch (const std::exception& e) {

@@ -73,6 +73,9 @@ class TNamingForm : public QDialog {
   QPushButton* FAdvanced;
   QDialogButtonBox* FButtons;
   bool FFilling = false;
+  // The table as the dialog found it: a renamed family or style is looked
+  // for in the other records on OK.
+  std::unique_ptr<TTableName> FOriginal;
 };
 
 }  // namespace tsy

@@ -76,6 +76,45 @@ TEST(CharacterMappingEditor, RefusesWhatTheFormatOrPlatformCannotHold) {
   }
 }
 
+// FreeType and HarfBuzz read (3, 10) when there is one, older programs
+// (3, 1) or platform 0: an edit of one reaches every Unicode subtable that
+// can hold the code, unless the user keeps it to the shown one.
+TEST(CharacterMappingEditor, EditReachesEveryUnicodeSubtableThatCanHoldIt) {
+  TTableCmap cmap;
+  Add(cmap, 0, 3, 4, {{0x41, 3}});
+  Add(cmap, 1, 0, 0, {{0x41, 3}});
+  Add(cmap, 3, 1, 4, {{0x41, 3}, {0xE000, 9}});
+  Add(cmap, 3, 10, 12, {{0x41, 3}, {0xE000, 9}, {0x1F600, 7}});
+  TCharacterMappingEditor e(cmap);
+  e.SelectSubtable(3, 1);
+  const std::vector<std::pair<uint16_t, uint16_t>> others = {{0, 3}, {3, 10}};
+  EXPECT_EQ(e.OtherUnicodeSubtables(), others);
+  // Moved from glyph 9 to glyph 4 in all three; the Macintosh one is not Unicode.
+  EXPECT_EQ(e.Add(4, 0xE000).Status, TStatus::Ok);
+  for (auto [p, enc] : {std::pair<uint16_t, uint16_t>{3, 1}, {3, 10}, {0, 3}}) {
+    SCOPED_TRACE(p * 100 + enc);
+    EXPECT_EQ(cmap.FindSubTable(p, enc)->GlyphOf(0xE000), 4);
+  }
+  EXPECT_EQ(cmap.FindSubTable(1, 0)->Mappings.Count(), 1u);
+  // From (3, 10): a code beyond 0xFFFF stays where a 16-bit format cannot hold it.
+  e.SelectSubtable(3, 10);
+  EXPECT_EQ(e.Add(5, 0x1F601).Status, TStatus::Ok);
+  EXPECT_EQ(cmap.FindSubTable(3, 1)->GlyphOf(0x1F601), -1);
+  EXPECT_EQ(cmap.FindSubTable(3, 10)->GlyphOf(0x1F601), 5);
+  e.Delete(3, 0x41);
+  for (auto [p, enc] : {std::pair<uint16_t, uint16_t>{3, 1}, {3, 10}, {0, 3}})
+    EXPECT_EQ(cmap.FindSubTable(p, enc)->GlyphOf(0x41), -1);
+  // Kept to one: the others stay as they are.
+  e.SetSameInOtherUnicodeSubtables(false);
+  e.SelectSubtable(3, 1);
+  EXPECT_EQ(e.Add(6, 0x42).Status, TStatus::Ok);
+  EXPECT_EQ(cmap.FindSubTable(3, 10)->GlyphOf(0x42), -1);
+  EXPECT_EQ(cmap.FindSubTable(0, 3)->GlyphOf(0x42), -1);
+  // A Macintosh subtable has no Unicode siblings.
+  e.SelectSubtable(1, 0);
+  EXPECT_TRUE(e.OtherUnicodeSubtables().empty());
+}
+
 TEST(CharacterMappingEditor, HexadecimalGlyphInQuestion) {
   TTableCmap cmap;
   Add(cmap, 3, 1, 4, {{0x41, 0x1234}});

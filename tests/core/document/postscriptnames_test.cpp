@@ -43,7 +43,7 @@ TEST(GenerateNames, NamesFromMappingsAndTheList) {
       ".notdef", ".null", "nonmarkingreturn", "A", "uniE000",
       "u1F600",  "Delta", "uni0394",          "mu", "uni03BC",
       "CR",      "u10143", "uni2206",  // glyph 12: the list's Delta is glyph 6's
-      "",        "",  // a surrogate names nothing; an unmapped glyph stays empty
+      "old13",   "old14",  // a surrogate names nothing; unmapped glyphs keep their names
   };
   for (size_t g = 0; g < 15; ++g) EXPECT_EQ(post.GetName(g), expected[g]) << g;
 }
@@ -54,7 +54,8 @@ TEST(GenerateNames, NothingForTablesWithoutNamesOrMappings) {
   TTablePost post;
   Name(post, 3);
   GenerateNames(nullptr, post, list);
-  for (size_t g = 0; g < 3; ++g) EXPECT_EQ(post.GetName(g), "");
+  EXPECT_EQ(post.GetName(0), ".notdef");
+  for (size_t g = 1; g < 3; ++g) EXPECT_EQ(post.GetName(g), "old" + std::to_string(g));
   TTablePost format3;
   TTableCmap cmap;
   Map(cmap, 3, 1, {{0x41, 0}});
@@ -65,7 +66,25 @@ TEST(GenerateNames, NothingForTablesWithoutNamesOrMappings) {
   Name(small, 1);
   Map(cmap, 3, 1, {{0x42, 7}});
   GenerateNames(&cmap, small, list);
-  EXPECT_EQ(small.GetName(0), "A");
+  EXPECT_EQ(small.GetName(0), ".notdef");  // a mapping to glyph 0 names nothing
+}
+
+// A name is information the font carried: only mapped glyphs are renamed.
+TEST(GenerateNames, UnmappedGlyphsKeepTheirNames) {
+  TAdobeGlyphNames list;
+  list.LoadFromText("0041;A\n0042;B\n");
+  TTableCmap cmap;
+  Map(cmap, 3, 1, {{0x41, 1}, {0x42, 2}});
+  TTablePost post;
+  Name(post, 7);
+  post.SetName(0, "zero");
+  post.SetName(3, "dlLtcaron");
+  post.SetName(4, "A");          // an unmapped glyph already called A
+  post.SetName(5, "uni0311.case");
+  post.SetName(6, "dlLtcaron");  // a repeated name is made unique
+  GenerateNames(&cmap, post, list);
+  const char* const expected[] = {".notdef", "uni0041", "B", "dlLtcaron", "A", "uni0311.case", "dlLtcaron.1"};
+  for (size_t g = 0; g < 7; ++g) EXPECT_EQ(post.GetName(g), expected[g]) << g;
 }
 
 TEST(GenerateNames, TakenReplacementGetsASuffix) {

@@ -81,6 +81,40 @@ TEST(KerningPairFile, LinesHaveTheFixedColumnsEscapesAndSkipUnmappedGlyphs) {
   std::filesystem::remove_all(dir);
 }
 
+// A character beyond U+FFFF (mapped in the UCS-4 subtable) is written as one
+// escape and read back as that character, so its pairs survive the trip.
+TEST(KerningPairFile, CharactersBeyondTheBmpRoundTrip) {
+  TTrueTypeFontManager m;
+  tsytest::BuildCommandFont(m);
+  TTrueTypeFont& f = m.Font();
+  TCmapEncodingSubTable* ucs4 = f.Cmap()->SubTables.Insert(3, 10);
+  ucs4->Format = 12;
+  ucs4->AddMapping(5, 0x1F600);
+  ucs4->AddMapping(6, 0x1F601);
+  TTableKern& kern = *f.Kern();
+  kern.Clear();
+  kern.AddPair({5, 9, -20});
+  kern.AddPair({9, 6, 30});
+  kern.AddPair({5, 6, 40});
+  const std::vector<std::string> lines = KerningPairTextLines(f, kern, false);
+  // In table order: (5, 6), (5, 9), (9, 6).
+  EXPECT_EQ(lines, (std::vector<std::string>{"\\U01F600\\U01F601 g5 g6", "\\U01F600A    g5 g9",
+                                             "A\\U01F601    g9 g6"}));
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  const std::vector<TImportedPair> back = ImportKerningPairs(f, Text(text));
+  ASSERT_EQ(back.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(back[i].Left, kern.Pair(i).Left) << i;
+    EXPECT_EQ(back[i].Right, kern.Pair(i).Right) << i;
+  }
+  // A file an older version wrote with surrogate halves still reads.
+  const std::vector<TImportedPair> old = ImportKerningPairs(f, Text("\\D83D\\DE00A   g5 g9\r\n"));
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(old[0].Left, 5);
+  EXPECT_EQ(old[0].Right, 9);
+}
+
 TEST(KerningPairFile, WithoutAUnicodeSubtableNothingIsWrittenOrImported) {
   TTrueTypeFontManager m;
   tsytest::BuildCommandFont(m);
@@ -118,6 +152,11 @@ TEST(KerningPairFile, LineParser) {
       {U"", false, 0, 0},
       {U"A\\", false, 0, 0},       // a backslash with nothing after it
       {U"\u00C4\u0416", true, 0xC4, 0x416},
+      {U"\\U01F600A", true, 0x1F600, 'A'},          // one escape beyond U+FFFF
+      {U"\\U10FFFF\\U01f601 x", true, 0x10FFFF, 0x1F601},
+      {U"\\D83D\\DE00\\0041", true, 0x1F600, 'A'},   // halves from older files: one character
+      {U"\\D83DA", true, 0xD83D, 'A'},                // a lone half stays what it was
+      {U"\\U0041", true, 0, '1'},                     // not six digits: the old four-character rule
   };
   for (const TCase& c : cases) {
     const TPairCharacters p = ParseKerningPairLine(c.Line);

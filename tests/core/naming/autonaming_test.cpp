@@ -2,6 +2,9 @@
 // the default texts, the wizard's start and the style words file.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <tuple>
+
 #include "fontfile/primitives.h"
 #include "fontfile/tables/head.h"
 #include "fontfile/tables/name.h"
@@ -97,7 +100,8 @@ TEST(AutoNaming, WritesTheCoreGroupsOnlyAndClearsUnicodePlatforms) {
   EXPECT_EQ(Get(t, 3, 1, 1033, 7), u"Keep");
   EXPECT_EQ(Get(t, 1, 0, 0, 1), u"\u00CEuvre \u00DB\u00AA?");
   EXPECT_EQ(StoredToUnicode(Get(t, 1, 0, 0, 1), 1), u"\u0152uvre \u20AC\u2122?");
-  EXPECT_EQ(Get(t, 3, 1, 1031, 1), u"Alt");  // no entry for German: untouched
+  // No style words for German: the family still changes in every language.
+  EXPECT_EQ(Get(t, 3, 1, 1031, 1), u"\u0152uvre \u20AC\u2122\u0141");
   EXPECT_EQ(t.FindPlatform(0, 3)->Count(), 0u);
   EXPECT_EQ(t.FindPlatform(3, 0), nullptr);
 }
@@ -129,7 +133,7 @@ TEST(AutoNaming, LocalizesExistingStyleRecordsOnly) {
     EXPECT_EQ(Get(t, 3, 0, 1031, 4), u"<absent>");
     EXPECT_EQ(Get(t, 3, 1, 1036, 2), u"<absent>");
   }
-  // An empty word leaves the record as it was.
+  // An empty word gives the English style rather than keep the old one.
   TTableName t;
   t.Names.SetName(3, 1, u"Meine", 2, 1031);
   TAutoNaming n(t);
@@ -137,7 +141,68 @@ TEST(AutoNaming, LocalizesExistingStyleRecordsOnly) {
   n.SubfamilyName = "Bold";
   n.DeriveNames();
   n.ApplyNames(German("Standard\nKursiv\n\nFett Kursiv\n"));
-  EXPECT_EQ(Get(t, 3, 1, 1031, 2), u"Meine");
+  EXPECT_EQ(Get(t, 3, 1, 1031, 2), u"Bold");
+}
+
+// fontconfig and FreeType read the typographic names first and list every
+// language's family: none of them may keep the old family or style.
+TEST(AutoNaming, RewritesTypographicNamesAndEveryLanguage) {
+  TTableName t;
+  for (auto [p, e, l] : {std::tuple<uint16_t, uint16_t, uint16_t>{3, 1, 1033}, {1, 0, 0}}) {
+    t.Names.SetName(p, e, u"DejaVu Sans", 1, l);
+    t.Names.SetName(p, e, u"Book", 2, l);
+    t.Names.SetName(p, e, u"DejaVu Sans", 16, l);
+    t.Names.SetName(p, e, u"Book", 17, l);
+  }
+  t.Names.SetName(3, 1, u"DejaVu Sans", 21, 1033);
+  t.Names.SetName(3, 1, u"Book", 22, 1033);
+  t.Names.SetName(3, 1, u"Tu\u010Dn\u00E1 kurz\u00EDva", 2, 1051);  // Slovak: no style words
+  t.Names.SetName(3, 1, u"FreeSerif Tu\u010Dn\u00E1 kurz\u00EDva", 4, 1051);
+  t.Names.SetName(3, 1, u"FreeSerif", 16, 1051);
+  t.Names.SetName(3, 1, u"FreeSerif", 1, 1031);
+  t.Names.SetName(3, 1, u"Fett-Kursiv", 2, 1031);
+  t.Names.SetName(3, 1, u"Fett-Kursiv", 17, 1031);
+  t.Names.SetName(1, 0, u"FreeSerif", 1, 2);           // Macintosh German, Roman script
+  t.Names.SetName(1, 1, u"FreeSerif", 1, 11);          // Macintosh Japanese script
+  t.Names.SetName(1, 1, u"Copyright", 0, 11);
+  TAutoNaming n(t);
+  n.FamilyName = "My Sans";
+  n.SubfamilyName = "Bold Italic";
+  n.DeriveNames();
+  n.ApplyNames(German());
+  for (auto [p, e, l] : {std::tuple<uint16_t, uint16_t, uint16_t>{3, 1, 1033}, {1, 0, 0}}) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(Get(t, p, e, l, 16), u"My Sans");
+    EXPECT_EQ(Get(t, p, e, l, 17), u"Bold Italic");
+  }
+  EXPECT_EQ(Get(t, 3, 1, 1033, 21), u"My Sans");
+  EXPECT_EQ(Get(t, 3, 1, 1033, 22), u"Bold Italic");
+  EXPECT_EQ(Get(t, 3, 1, 1051, 2), u"Bold Italic");
+  EXPECT_EQ(Get(t, 3, 1, 1051, 4), u"My Sans Bold Italic");
+  EXPECT_EQ(Get(t, 3, 1, 1051, 16), u"My Sans");
+  EXPECT_EQ(Get(t, 3, 1, 1051, 1), u"<absent>");  // not added where missing
+  EXPECT_EQ(Get(t, 3, 1, 1031, 1), u"My Sans");
+  EXPECT_EQ(Get(t, 3, 1, 1031, 2), u"Fett Kursiv");
+  EXPECT_EQ(Get(t, 3, 1, 1031, 17), u"Fett Kursiv");
+  EXPECT_EQ(Get(t, 1, 0, 2, 1), u"My Sans");
+  EXPECT_EQ(Get(t, 1, 1, 11, 1), u"<absent>");
+  EXPECT_EQ(Get(t, 1, 1, 11, 0), u"Copyright");
+}
+
+TEST(AutoNaming, RefusesAFamilyThatLeavesNoPostScriptName) {
+  TTrueTypeFont font;
+  TTableName t;
+  t.Names.SetName(3, 1, u"Old", 1, 1033);
+  try {
+    AutoNameTable(font, t, u"\u0166\u0166\u0166", "Regular", true, 0);
+    ADD_FAILURE() << "accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "The postscript field has to be filled.");
+  }
+  EXPECT_EQ(Get(t, 3, 1, 1033, 1), u"Old");
+  // With a style the name still has one: accepted.
+  AutoNameTable(font, t, u"\u0166\u0166\u0166", "Bold", true, 0);
+  EXPECT_EQ(Get(t, 3, 1, 1033, 6), u"-Bold");
 }
 
 TEST(AutoNaming, DefaultTextsAreDecodedFromUtf8AndFilled) {

@@ -85,6 +85,24 @@ TEST(ApplyFeature, GeometryOfTheOutlineKinds) {
   EXPECT_NEAR(r.YMax, 200, 1e-9);
   EXPECT_NEAR(r.XMin, 0, 1e-9);
 
+  // The centre pivot: half the advance across, and half the sum of
+  // usWinAscent and usWinDescent (file values 1800 and 400) up.
+  m.Font().OS2()->usWinAscent = 1800;
+  m.Font().OS2()->usWinDescent = -400;
+  Simple(m, 7).Contours = {Box(100, 1000, 300, 1200)};
+  m.Font().Hmtx()->SetLeftSideBearing(7, 100);
+  m.Font().Hmtx()->SetAdvanceWidth(7, 400);
+  m.Font().Outlines.Items(7)->UpdateBounds();
+  t.ApplyFeature(7, Feature<TTransformFeatureOutlineRotate>([](auto& f) {
+                   f.Angle = 180;
+                   f.AroundType = 0;
+                 }));
+  // A half turn about (200, 1100) leaves the box where it was.
+  const TFloatRect turned = GetPointBounds(Simple(m, 7).Contours);
+  EXPECT_NEAR(turned.XMin, 100, 1e-9);
+  EXPECT_NEAR(turned.YMin, 1000, 1e-9);
+  EXPECT_NEAR(turned.YMax, 1200, 1e-9);
+
   // Mirror with neither flag changes nothing; On Off Curve sets every flag.
   const std::vector<uint8_t> before = Snapshot(m, 2);
   t.ApplyFeature(2, Feature<TTransformFeatureOutlineMirror>([](auto& f) { f.Horizontal = false; }));

@@ -140,6 +140,30 @@ TEST_F(TBuilderFixture, FixGlyphRepairsOnlyWhenAsked) {
   EXPECT_FALSE(b.FixGlyph(10));  // crossings have no repair
 }
 
+// A member naming a glyph the font lacks is a problem of its own: reported
+// with the glyph it names, and removed by the repair.
+TEST_F(TBuilderFixture, MemberOfAMissingGlyphIsReportedAndRemoved) {
+  Fill(Font.Outlines, Glyphs(Composite({Member(0), Member(0, 30, 0)})));
+  const int g = int(Font.Outlines.Count()) - 1;
+  auto* c = static_cast<TOutlineComposite*>(Font.Outlines.Items(size_t(g)));
+  c->Members[1].GlyphIndex = 60000;
+  Font.Outlines.ResolveReferences();
+  Font.Hmtx()->Metrics.push_back({500, 0});
+  Settings.SetValueHexadecimal(false);
+  TProblemReportBuilder b(&Font, &Settings);
+  EXPECT_EQ(Report(g, b), "Composite glyph index " + std::to_string(g) +
+                              "\r\n  Components of missing glyphs\r\n    Component index 1: glyph 60000 does not "
+                              "exist\r\n");
+  b.TestMissingComponents = false;
+  EXPECT_EQ(Report(g, b), "");
+  b.TestMissingComponents = true;
+  b.FixProblems = true;
+  EXPECT_TRUE(b.FixGlyph(g));
+  ASSERT_EQ(c->Members.size(), 1u);
+  EXPECT_EQ(c->Members[0].GlyphIndex, 0);
+  EXPECT_EQ(Report(g, b), "");
+}
+
 TEST_F(TBuilderFixture, LeftSideBearingFollowsTheLeftEdge) {
   // A glyph whose leftmost point is an off-curve control point beyond the
   // curve: the repair moves the left edge from -20 to the curve's -10.

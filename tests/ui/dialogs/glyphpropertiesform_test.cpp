@@ -242,6 +242,42 @@ TEST(GlyphPropertiesForm, NameFieldTakesPostScriptCharactersOnly) {
   EXPECT_EQ(m->Font().Post()->GetName(36), std::string(63, 'x'));
 }
 
+// A name typed empty or taken from another glyph is refused with a message
+// naming that glyph; the dialog stays and the font keeps its names.
+TEST(GlyphPropertiesForm, RefusesAnEmptyOrDuplicateName) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  const std::string other = m->Font().Post()->GetName(37);  // "B"
+  ASSERT_EQ(other, "B");
+  const std::vector<uint8_t> before = SavedBytes(m->Font());
+  struct TCase {
+    QString Typed;
+    std::string Message;
+  } cases[] = {{QString(), "The glyph needs a name: the name field is empty."},
+               {QStringLiteral("B"), "The name \"B\" is already the name of glyph 37. Every glyph needs a name of "
+                                     "its own."}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    TPromptLog prompts;
+    bool stayed = false;
+    TPressing ok([&](TGlyphPropertiesForm& F) {
+      QLineEdit* edit = F.NameBox()->lineEdit();
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(edit, Qt::Key_Backspace);
+      if (!c.Typed.isEmpty()) QTest::keyClicks(edit, c.Typed);
+      F.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      stayed = F.isVisible() || F.result() != QDialog::Accepted;
+    });
+    EXPECT_FALSE(EditGlyphProperties(*m, 36, settings, nullptr));
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(prompts.Messages.size(), 2u);  // refused at each OK press
+    EXPECT_EQ(prompts.Messages[0], c.Message);
+  }
+  EXPECT_EQ(m->Font().Post()->GetName(36), "A");
+  EXPECT_FALSE(m->History().CanUndo());
+  EXPECT_TRUE(SavedBytes(m->Font()) == before);
+}
+
 // Advance width, name and a new character of "A" as a save leaves them for
 // fontTools and FreeType; one level, undone exactly.
 TEST(GlyphPropertiesForm, EditsAsFontToolsAndFreeTypeReadThemAfterSave) {

@@ -30,6 +30,7 @@
 #include "dialogs/charactermappingform.h"
 #include "dialogs/dialogtableeditor.h"
 #include "dialogs/glyphalreadymappedform.h"
+#include "dialogs/glyphmappingsgroup.h"
 #include "dialogs/postscriptnamesform.h"
 #include "document/fontmanager.h"
 #include "document/openfont.h"
@@ -237,6 +238,52 @@ TEST(CharacterMappingForm, MovedCharacterAndUcs4CopyAsFreeTypeFontToolsAndOtsRea
   EXPECT_EQ(status, 0) << ots.toStdString();
   QFile::remove(file);
   QFile::remove(file + ".ots");
+}
+
+// A character added in (3, 1) reaches the subtables applications read
+// ((3, 10) for FreeType and HarfBuzz): the dialog names them, and unticked
+// the edit stays in the shown subtable.
+TEST(CharacterMappingForm, AddedCharacterReachesEveryUnicodeSubtableUnlessKeptToOne) {
+  for (const bool everywhere : {true, false}) {
+    SCOPED_TRACE(everywhere);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+    const int exclam = m->Font().Cmap()->FindSubTable(3, 1)->GlyphOf('!');
+    ASSERT_GT(exclam, 0);
+    TPromptLog prompts;
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    std::string shown;
+    TPressing ok([&](QDialog& D) {
+      auto& form = dynamic_cast<TCharacterToGlyphIndexMappingForm&>(D);
+      form.Platforms()->SelectEntry({3, 1});
+      form.SelectGlyph(exclam);
+      QCheckBox* same = form.findChild<TGlyphMappingsGroup*>()->SameInOthersBox();
+      shown = same->isVisibleTo(&form) ? same->text().remove(QLatin1Char('&')).toStdString() : "";
+      if (!everywhere) same->click();
+      form.ValueField()->setText(QStringLiteral("U+E000"));
+      form.AddButton()->click();
+    });
+    TDialogTableEditor editor(nullptr, settings);
+    ASSERT_TRUE(m->EditCharacterMappings(editor));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(shown, "Also in the other Unicode subtables: (0, 3), (0, 4), (3, 10)");
+    for (auto [p, e] : {std::pair<uint16_t, uint16_t>{0, 3}, {0, 4}, {3, 10}})
+      EXPECT_EQ(m->Font().Cmap()->FindSubTable(p, e)->GlyphOf(0xE000), everywhere ? exclam : -1) << p << "," << e;
+    EXPECT_EQ(m->Font().Cmap()->FindSubTable(3, 1)->GlyphOf(0xE000), exclam);
+    const QString file = TempFile("everywhere");
+    m->SaveFontFile(file.toStdString(), settings);
+    const QString shaped =
+        RunProgram(QStringLiteral("hb-shape"), {QStringLiteral("--no-positions"), QStringLiteral("--no-clusters"),
+                                                file, QString::fromUtf16(u"\uE000")});
+    EXPECT_EQ(shaped.trimmed().toStdString(), everywhere ? "[exclam]" : "[.notdef]");
+    // More characters beyond U+FFFF are mapped: the last index stays 0xFFFF.
+    const QString last = RunProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\n"
+                                              "print(TTFont(sys.argv[1])['OS/2'].usLastCharIndex)"),
+         file});
+    EXPECT_EQ(last.trimmed().toStdString(), "65535");
+    QFile::remove(file);
+  }
 }
 
 TEST(CharacterMappingForm, MacintoshSubtablesPickMacintoshCodes) {

@@ -349,6 +349,47 @@ TEST(NamingForm, LoadedCopyrightReachesTheSavedFont) {
   EXPECT_EQ(ots.exitCode(), 0) << ots.readAllStandardError().toStdString();
 }
 
+// Renaming DejaVu Sans to "Walk Sans" in its English Windows record offers
+// the same change for the typographic family and the Macintosh records;
+// after Yes fontconfig finds only the new family.
+TEST(NamingForm, RenamedFamilyReachesTheOtherRecordsAfterYes) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes);
+    auto m = LoadManager(kDejaVu);
+    QStringList questions;
+    auto previousQuestion = TNamingHooks::SetQuestion([&](QWidget*, const QString& T) {
+      questions << T;
+      return yes;
+    });
+    TAnswering answer([](QDialog& D) {
+      TNamingForm* f = AsNaming(D);
+      f->Platforms()->SelectEntry({3, 1});
+      SelectLanguage(*f, 1033);
+      QLineEdit* family = f->Rows().Find(1)->Field;
+      family->setFocus();
+      QTest::keyClick(family, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(family, Qt::Key_Backspace);
+      QTest::keyClicks(family, QStringLiteral("Walk Sans"));
+      QTest::keyClick(family, Qt::Key_Return);
+    });
+    TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+    EXPECT_TRUE(m->EditNaming(editor));
+    TNamingHooks::SetQuestion(previousQuestion);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].toStdString(),
+              "5 other name record(s) still give the family \"DejaVu Sans\" (typographic names, other languages or "
+              "platforms). Change them to \"Walk Sans\" as well?");
+    QTemporaryDir dir;
+    const std::string out = (dir.path() + "/w.ttf").toStdString();
+    Save(*m, out);
+    QProcess scan;
+    scan.start("fc-scan", {QStringLiteral("--format"), QStringLiteral("%{family}"), QString::fromStdString(out)});
+    ASSERT_TRUE(scan.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).toStdString(),
+              yes ? "Walk Sans" : "DejaVu Sans,Walk Sans");
+  }
+}
+
 TEST(NamingForm, OkRefusesAStringTooLongForItsRecord) {
   TTableName name;
   name.Names.SetName(3, 1, u"x", 0, 1033);
@@ -403,6 +444,10 @@ TEST(AutoNameForm, WizardOnFreeSerifBoldItalicLocalizesTheStyle) {
         ++localized;
       } else if (entry && field->NameID == 4) {
         EXPECT_EQ(text, u"FreeSerif " + entry->Words[3]) << id;
+      } else if (field->NameID == 2) {  // no style words for the language: the English style
+        EXPECT_EQ(text, u"Bold Italic") << id;
+      } else if (field->NameID == 4) {
+        EXPECT_EQ(text, u"FreeSerif Bold Italic") << id;
       } else {
         EXPECT_EQ(text, field->Text) << id << " " << field->NameID;
       }

@@ -222,13 +222,35 @@ bool TCmapMappingTable::NextGlyphOfChar(uint16_t PlatformID, uint16_t EncodingID
 }
 
 void TCmapMappingTable::GetCharRange(uint32_t& First, uint32_t& Last) const {
-  const TCmapEncodingTableEntry* e = Find(3, 0);
-  if (!e) e = Find(3, 1);
-  if (!e) {
-    First = Last = 0;
-    return;
+  // The range of the subtable Windows reads: Symbol, else Unicode. One that
+  // maps nothing (a Symbol subtable just added) describes no characters, so
+  // the next one with mappings gives the range; none at all gives 0 and 0.
+  First = Last = 0;
+  std::vector<const TCmapEncodingTableEntry*> order = {Find(3, 0), Find(3, 1), Find(3, 10)};
+  for (const auto& e : FItems)
+    if (e.PlatformID == 0) order.push_back(&e);
+  bool found = false;
+  for (const TCmapEncodingTableEntry* e : order) {
+    if (!e) continue;
+    uint32_t first = 0, last = 0;
+    e->SubTable->CharRange(first, last);
+    if (first > last) continue;
+    First = first;
+    Last = last;
+    found = true;
+    break;
   }
-  e->SubTable->CharRange(First, Last);
+  if (!found) return;
+  // A font that maps characters beyond U+FFFF anywhere has 0xFFFF as its
+  // last index, even when the 16-bit subtable decided the range.
+  for (const auto& e : FItems) {
+    if (e.PlatformID != 0 && !(e.PlatformID == 3 && e.EncodingID == 10)) continue;
+    for (const auto& m : e.SubTable->Mappings.All())
+      if (m.CharCode > 0xFFFF && m.GlyphIndex != 0) {
+        Last = 0xFFFF;
+        return;
+      }
+  }
 }
 
 void TCmapMappingTable::DeleteGlyph(uint16_t GlyphIndex) {

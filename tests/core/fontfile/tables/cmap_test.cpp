@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include <map>
 #include <random>
 
@@ -296,7 +299,40 @@ TEST(CmapSubTables, CreateDefaultsAndLookups) {
   uint32_t first, last;
   t.SubTables.GetCharRange(first, last);
   EXPECT_EQ(first, uint32_t('a'));
-  EXPECT_EQ(last, uint32_t('a'));
+  EXPECT_EQ(last, 0xFFFFu);  // a character beyond U+FFFF is mapped
+}
+
+// The OS/2 character range: from the Symbol subtable, else the Unicode ones;
+// a subtable without mappings gives no range.
+TEST(CmapGlyphOperations, CharRangeSkipsEmptySubtables) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> Mappings;  // platform, encoding, code (glyph 1)
+    bool EmptySymbol;
+    uint32_t First, Last;
+  } cases[] = {
+      {"BMP only", {{3, 1, 0x20}, {3, 1, 0xFFFD}}, false, 0x20, 0xFFFD},
+      {"empty Symbol subtable", {{3, 1, 0x20}, {3, 1, 0xFFFD}}, true, 0x20, 0xFFFD},
+      {"beyond the BMP", {{3, 1, 0x20}, {3, 1, 0xFFFD}, {3, 10, 0x1F600}}, true, 0x20, 0xFFFF},
+      {"Symbol with mappings", {{3, 0, 0xF020}, {3, 0, 0xF041}, {3, 1, 0x20}}, false, 0xF020, 0xF041},
+      {"Unicode platform only", {{0, 3, 0x41}, {0, 3, 0x5A}}, false, 0x41, 0x5A},
+      {"nothing mapped", {}, true, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTableCmap t;
+    if (c.EmptySymbol) t.SubTables.Insert(3, 0);
+    for (auto [p, e, code] : c.Mappings) {
+      TCmapEncodingSubTable* s = t.FindSubTable(p, e);
+      if (!s) s = t.SubTables.Insert(p, e);
+      if (e == 10) s->Format = 12;
+      s->AddMapping(1, code);
+    }
+    uint32_t first = 1, last = 1;
+    t.SubTables.GetCharRange(first, last);
+    EXPECT_EQ(first, c.First);
+    EXPECT_EQ(last, c.Last);
+  }
 }
 
 TEST(CmapGlyphOperations, RenumberAndStreamForms) {
