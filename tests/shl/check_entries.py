@@ -107,8 +107,7 @@ def check_user_thunar(program):
         check(mine[0].findtext("name") == "Open with the Tessary", "Thunar name")
         check(GLib.shell_parse_argv(mine[0].findtext("command"))[1] == [program, "%F"], "Thunar command")
         run(["--user", "--unregister"], env)
-        with open(uca, "rb") as a, open(system, "rb") as b:
-            check(a.read() == b.read(), "after unregistering the user's uca.xml is the default again")
+        check(not os.path.exists(uca), "after unregistering no copy of the default uca.xml is left")
 
 
 for program in ["/usr/bin/tsy4", "/opt/My Fonts/it's \"$HOME\" \\ `x`/tsy4"]:
