@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace tsy::shl {
 namespace {
 
-const fs::path DesktopEntryFile = "applications/tessary.desktop";
+// Named by the application id, as the AppStream metadata refers to it.
+const fs::path DesktopEntryFile = "applications/org.tessary.Tessary.desktop";
 const fs::path DolphinFile = "kio/servicemenus/tessary-open.desktop";
 const fs::path NemoFile = "nemo/actions/tessary-open.nemo_action";
 const fs::path FileManagerActionFile = "file-manager/actions/tessary-open.desktop";

@@ -51,7 +51,7 @@ def check_prefix(program):
         run(["--prefix", root, "--program", program])
         share = os.path.join(root, "share")
 
-        desktop = os.path.join(share, "applications/tessary.desktop")
+        desktop = os.path.join(share, "applications/org.tessary.Tessary.desktop")
         valid = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
         check(valid.returncode == 0, f"desktop-file-validate: {valid.stdout}{valid.stderr}")
         entry = load(desktop)

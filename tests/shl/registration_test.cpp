@@ -106,7 +106,7 @@ TEST_F(Registration, TheCopyOfTheSystemFileGoesAgainUnlessTheUserChangedIt) {
 TEST_F(Registration, TheUsersOwnLauncherIsNeitherReplacedNorRemoved) {
   const std::string Launcher =
       "[Desktop Entry]\nType=Application\nName=Tessary\nExec=/opt/tessary/bin/tsy4 --my-flags %F\n";
-  const fs::path Mine = Places.DataDir / "applications/tessary.desktop";
+  const fs::path Mine = Places.DataDir / EntryFiles()[0];
   Write(Mine, Launcher);
   std::vector<std::string> Notes;
   auto Written = Register(Places, "/usr/bin/tsy4", &Notes);
@@ -119,8 +119,9 @@ TEST_F(Registration, TheUsersOwnLauncherIsNeitherReplacedNorRemoved) {
   Unregister(Places, &Notes);
   EXPECT_EQ(ReadWholeFile(Mine), Launcher);
   EXPECT_EQ(Notes.size(), 1u);
-  for (const fs::path& Entry : EntryFiles())
+  for (const fs::path& Entry : EntryFiles()) {
     if (Places.DataDir / Entry != Mine) EXPECT_FALSE(fs::exists(Places.DataDir / Entry)) << Entry;
+  }
 }
 
 TEST_F(Registration, ThunarFilesComeBackByteForByte) {
