@@ -24,6 +24,11 @@ struct TWarningState {
   // A deque keeps each group in place, so the map's keys can view its Kind.
   std::deque<TCaseGroup> Groups;
   std::unordered_map<std::string_view, TCaseGroup*> GroupOfKind;
+  // A flood repeats one kind from one place: the same pointer again finds
+  // its group without hashing the text. Kinds are literals, so a text does
+  // not change at its address while the list lives.
+  const char* LastKind = nullptr;
+  TCaseGroup* LastGroup = nullptr;
   // A group's line is written when the list is read, not at every case.
   bool LinesStale = false;
 };
@@ -66,13 +71,17 @@ void TWarningCollector::AddFmt(const char* Format, ...) {
 
 void TWarningCollector::AddCase(const char* Kind, const char* CaseFormat, ...) {
   TWarningState& s = State();
-  auto at = s.GroupOfKind.find(std::string_view(Kind));
-  if (at == s.GroupOfKind.end()) {
-    TCaseGroup& g = s.Groups.emplace_back(TCaseGroup{Kind, s.Lines.size(), 0, {}});
-    s.Lines.emplace_back();
-    at = s.GroupOfKind.emplace(std::string_view(g.Kind), &g).first;
+  if (Kind != s.LastKind) {
+    auto at = s.GroupOfKind.find(std::string_view(Kind));
+    if (at == s.GroupOfKind.end()) {
+      TCaseGroup& g = s.Groups.emplace_back(TCaseGroup{Kind, s.Lines.size(), 0, {}});
+      s.Lines.emplace_back();
+      at = s.GroupOfKind.emplace(std::string_view(g.Kind), &g).first;
+    }
+    s.LastKind = Kind;
+    s.LastGroup = at->second;
   }
-  TCaseGroup& group = *at->second;
+  TCaseGroup& group = *s.LastGroup;
   ++group.Count;
   if (group.Cases.size() < kCasesShown) {
     va_list args;
@@ -88,6 +97,8 @@ void TWarningCollector::Clear() {
   s.Lines.clear();
   s.Groups.clear();
   s.GroupOfKind.clear();
+  s.LastKind = nullptr;
+  s.LastGroup = nullptr;
   s.LinesStale = false;
 }
 
