@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (ReadUcaXml(Removed).Actions.size() + 1 != ReadUcaXml(Added).Actions.size()) std::abort();
     bool HadOurs = false;
     for (const TUcaAction& A : Doc.Actions) HadOurs |= A.UniqueId == ThunarActionId;
-    // A file that had no element content at all gains "<actions></actions>"
-    // for "<actions/>"; every other file comes back byte for byte.
-    if (!HadOurs && !Doc.RootEmpty && Removed != Text) std::abort();
+    // Every file without our action comes back byte for byte, "<actions/>"
+    // included.
+    if (!HadOurs && Removed != Text) std::abort();
   } catch (const TShlError&) {
   }
   return 0;

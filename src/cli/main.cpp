@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -56,6 +57,32 @@ void Usage(std::FILE* out) {
       out);
 }
 
+// One command's lines of the usage text: its synopsis (two blanks in) and
+// the lines indented further below it; empty when there is no such command.
+std::string CommandUsage(const std::string& Command) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* mem = open_memstream(&text, &size);
+  if (!mem) return {};
+  Usage(mem);
+  std::fclose(mem);
+  const std::string all(text, size);
+  std::free(text);
+  std::string out;
+  bool inside = false;
+  for (std::size_t at = 0; at < all.size();) {
+    std::size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(at, end - at);
+    at = end + 1;
+    const bool synopsis = line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ';
+    if (synopsis) inside = line.compare(2, Command.size() + 1, Command + " ") == 0 || line == "  " + Command;
+    else if (line.empty()) inside = false;
+    if (inside) out += line + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,8 +91,21 @@ int main(int argc, char** argv) {
     Usage(args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;
   }
+  if (args[0] == "--version") {
+    std::printf("tsytool %s\n", TSY_PRODUCT_VERSION);
+    return 0;
+  }
   const std::string command = args[0];
   args.erase(args.begin());
+  // COMMAND --help (or -h) anywhere among its arguments shows that command's
+  // usage and does nothing else.
+  for (const std::string& a : args) {
+    if (a != "--help" && a != "-h") continue;
+    const std::string usage = CommandUsage(command);
+    if (usage.empty()) break;  // an unknown command is reported below
+    std::printf("usage: tsytool %s", usage.c_str() + 2);
+    return 0;
+  }
   tsy::PrepareHeapForLargeFonts();
   try {
     if (command == "info") return tsytool::RunInfo(args);

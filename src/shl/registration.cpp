@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,7 +21,8 @@ namespace fs = std::filesystem;
 namespace tsy::shl {
 namespace {
 
-const fs::path DesktopEntryFile = "applications/tessary.desktop";
+// Named by the application id, as the AppStream metadata refers to it.
+const fs::path DesktopEntryFile = "applications/org.tessary.Tessary.desktop";
 const fs::path DolphinFile = "kio/servicemenus/tessary-open.desktop";
 const fs::path NemoFile = "nemo/actions/tessary-open.nemo_action";
 const fs::path FileManagerActionFile = "file-manager/actions/tessary-open.desktop";
@@ -41,22 +44,87 @@ fs::path Home() {
   throw TShlError(File.string() + ": " + Why);
 }
 
-// Writes a file only when its text differs, so a second registration
-// changes nothing on disk.
-bool WriteIfChanged(const fs::path& File, const std::string& Text, fs::perms Mode) {
-  std::error_code Error;
-  if (fs::exists(File, Error)) {
-    if (ReadWholeFile(File) == Text) return false;
-  }
-  WriteFileAtomically(File, Text, Mode);
-  return true;
+void Note(std::vector<std::string>* Notes, const std::string& Line) {
+  if (Notes) Notes->push_back(Line);
 }
 
-bool RemoveIfPresent(const fs::path& File) {
+bool IsOurs(const std::string& Text) {
+  std::string_view Mark = OwnFileMark;
+  return Text.compare(0, Mark.size(), Mark) == 0 &&
+         (Text.size() == Mark.size() || Text[Mark.size()] == '\n' || Text[Mark.size()] == '\r');
+}
+
+std::string NotOursNote(const fs::path& File) {
+  return File.string() + " was not written by tsyshl-register; it is left as it is";
+}
+
+enum class TWriteResult { Unchanged, Written, NotOurs };
+
+// Writes a file only when its text differs, so a second registration
+// changes nothing on disk; a file of someone else's is not touched.
+TWriteResult WriteIfOursAndChanged(const fs::path& File, const std::string& Text, fs::perms Mode) {
   std::error_code Error;
+  if (fs::exists(File, Error)) {
+    std::string Old = ReadWholeFile(File);
+    if (!IsOurs(Old)) return TWriteResult::NotOurs;
+    if (Old == Text) return TWriteResult::Unchanged;
+  }
+  WriteFileAtomically(File, Text, Mode);
+  return TWriteResult::Written;
+}
+
+bool RemoveIfOurs(const fs::path& File, std::vector<std::string>* Notes) {
+  std::error_code Error;
+  if (!fs::exists(fs::symlink_status(File, Error))) return false;
+  if (!IsOurs(ReadWholeFile(File))) {
+    Note(Notes, NotOursNote(File));
+    return false;
+  }
   bool Removed = fs::remove(File, Error);
   if (Error) FailFile(File, Error.message());
   return Removed;
+}
+
+// A uca.xml the registration creates starts as a copy of the system's file
+// (or an empty list) with this comment in front of <actions>. The number is
+// a checksum of the copy: while the file without our action and this line
+// still matches it, nobody else has changed the file and unregistering
+// removes it. Thunar rewrites the whole file when the user edits an action,
+// which drops the comment and hands the file to the user.
+constexpr std::string_view CreatedMarkBegin = "<!-- Created by tsyshl-register from a copy (";
+constexpr std::string_view CreatedMarkEnd = "); it removes this file again while the copy is unchanged. -->\n";
+
+std::string Checksum(std::string_view Text) {
+  // FNV-1a: enough to tell an edited file from an untouched one.
+  std::uint64_t H = 0xcbf29ce484222325ull;
+  for (unsigned char C : Text) H = (H ^ C) * 0x100000001b3ull;
+  char Hex[17];
+  std::snprintf(Hex, sizeof Hex, "%016llx", static_cast<unsigned long long>(H));
+  return Hex;
+}
+
+std::string WithCreatedMark(const std::string& Seed) {
+  TUcaDocument Doc = ReadUcaXml(Seed);
+  std::string Out = Seed;
+  Out.insert(Doc.RootBegin, std::string(CreatedMarkBegin) + Checksum(Seed) + std::string(CreatedMarkEnd));
+  return Out;
+}
+
+// The text without our creation comment and the checksum it carried, when
+// the comment stands before the root.
+std::optional<std::pair<std::string, std::string>> WithoutCreatedMark(const std::string& Text) {
+  std::size_t At = Text.find(CreatedMarkBegin);
+  if (At == std::string::npos || At > ReadUcaXml(Text).RootBegin) return std::nullopt;
+  std::size_t SumAt = At + CreatedMarkBegin.size();
+  if (Text.compare(SumAt + 16, CreatedMarkEnd.size(), CreatedMarkEnd) != 0) return std::nullopt;
+  std::string Sum = Text.substr(SumAt, 16);
+  std::string Rest = Text;
+  Rest.erase(At, CreatedMarkBegin.size() + 16 + CreatedMarkEnd.size());
+  return std::make_pair(Rest, Sum);
+}
+
+bool IsBlankText(const std::string& Text) {
+  return Text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 std::string ThunarStartingText(const TRegistrationPlaces& Places) {
@@ -92,7 +160,8 @@ TRegistrationPlaces PrefixPlaces(const fs::path& Prefix) {
 
 std::vector<fs::path> EntryFiles() { return {DesktopEntryFile, DolphinFile, NemoFile, FileManagerActionFile}; }
 
-std::vector<fs::path> Register(const TRegistrationPlaces& Places, const std::string& Program) {
+std::vector<fs::path> Register(const TRegistrationPlaces& Places, const std::string& Program,
+                               std::vector<std::string>* Notes) {
   CheckProgramPath(Program);
   const fs::perms Plain = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                           fs::perms::others_read;
@@ -105,10 +174,11 @@ std::vector<fs::path> Register(const TRegistrationPlaces& Places, const std::str
     fs::perms Mode;
   };
   // All texts first: a path they cannot carry stops before any file changes.
-  std::vector<TEntry> Entries{{DesktopEntryFile, DesktopEntryText(Program), Plain},
-                              {DolphinFile, DolphinServiceMenuText(Program), Executable},
-                              {NemoFile, NemoActionText(Program), Plain},
-                              {FileManagerActionFile, FileManagerActionText(Program), Plain}};
+  const std::string Mark = std::string(OwnFileMark) + "\n";
+  std::vector<TEntry> Entries{{DesktopEntryFile, Mark + DesktopEntryText(Program), Plain},
+                              {DolphinFile, Mark + DolphinServiceMenuText(Program), Executable},
+                              {NemoFile, Mark + NemoActionText(Program), Plain},
+                              {FileManagerActionFile, Mark + FileManagerActionText(Program), Plain}};
   // Thunar's new text is worked out first too: a user file we cannot read
   // safely stops the registration before anything is written.
   std::optional<std::string> ThunarText;
@@ -116,19 +186,30 @@ std::vector<fs::path> Register(const TRegistrationPlaces& Places, const std::str
     const fs::path& File = *Places.ThunarUserFile;
     std::error_code Error;
     bool Exists = fs::exists(File, Error);
-    std::string Old = Exists ? ReadWholeFile(File) : ThunarStartingText(Places);
-    try {
-      std::string New = AddUcaAction(Old, ThunarActionText(Program), ThunarActionId);
-      if (!Exists || New != Old) ThunarText = std::move(New);
-    } catch (const TShlError& Problem) {
-      FailFile(Exists ? File : fs::path("the system's uca.xml"), std::string(Problem.what()) + "; nothing changed");
+    std::string Old = Exists ? ReadWholeFile(File) : std::string();
+    if (Exists && IsBlankText(Old)) {
+      // Thunar reads an empty file as no actions at all and writes it anew
+      // when the user adds one; it is theirs, so only our Thunar entry waits.
+      Note(Notes, File.string() + " is empty; Thunar's entry is not added (remove the file, or add an action in "
+                                  "Thunar, and register again)");
+    } else {
+      try {
+        if (!Exists) Old = WithCreatedMark(ThunarStartingText(Places));
+        std::string New = AddUcaAction(Old, ThunarActionText(Program), ThunarActionId);
+        if (!Exists || New != Old) ThunarText = std::move(New);
+      } catch (const TShlError& Problem) {
+        FailFile(Exists ? File : fs::path("the system's uca.xml"), std::string(Problem.what()) + "; nothing changed");
+      }
     }
   }
   std::vector<fs::path> Written;
   for (const TEntry& Entry : Entries) {
     fs::path File = Places.DataDir / Entry.File;
-    if (WriteIfChanged(File, Entry.Text, Entry.Mode)) {
+    TWriteResult Result = WriteIfOursAndChanged(File, Entry.Text, Entry.Mode);
+    if (Result == TWriteResult::Written) {
       Written.push_back(File);
+    } else if (Result == TWriteResult::NotOurs) {
+      Note(Notes, NotOursNote(File));
     } else {
       // An unchanged Dolphin file may still have lost its execute bits.
       std::error_code Error;
@@ -142,22 +223,35 @@ std::vector<fs::path> Register(const TRegistrationPlaces& Places, const std::str
   return Written;
 }
 
-std::vector<fs::path> Unregister(const TRegistrationPlaces& Places) {
+std::vector<fs::path> Unregister(const TRegistrationPlaces& Places, std::vector<std::string>* Notes) {
   std::vector<fs::path> Removed;
   for (const fs::path& Entry : EntryFiles()) {
     fs::path File = Places.DataDir / Entry;
-    if (RemoveIfPresent(File)) Removed.push_back(File);
+    if (RemoveIfOurs(File, Notes)) Removed.push_back(File);
   }
   if (Places.ThunarUserFile) {
     const fs::path& File = *Places.ThunarUserFile;
     std::error_code Error;
     if (fs::exists(File, Error)) {
       std::string Old = ReadWholeFile(File);
+      if (IsBlankText(Old)) return Removed;  // no actions, ours neither
       std::string New;
+      std::optional<std::pair<std::string, std::string>> Created;
       try {
         New = RemoveUcaAction(Old, ThunarActionId);
+        Created = WithoutCreatedMark(New);
       } catch (const TShlError& Problem) {
         FailFile(File, std::string(Problem.what()) + "; left unchanged");
+      }
+      if (Created) {
+        if (Checksum(Created->first) == Created->second) {
+          // Just the copy we made: without it the system's file shows again.
+          if (!fs::remove(File, Error) && Error) FailFile(File, Error.message());
+          Removed.push_back(File);
+          return Removed;
+        }
+        // Changed by hand since: the file is the user's now.
+        New = Created->first;
       }
       if (New != Old) {
         WriteFileAtomically(File, New);

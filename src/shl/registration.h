@@ -27,12 +27,24 @@ TRegistrationPlaces PrefixPlaces(const std::filesystem::path& Prefix);
 // The files written under DataDir, relative to it.
 std::vector<std::filesystem::path> EntryFiles();
 
+// The first line of every entry file we write. A file in one of our places
+// without it is someone else's (a launcher of the user's own, say): it is
+// never replaced or removed, and Notes says so.
+inline constexpr const char* OwnFileMark =
+    "# Written by tsyshl-register, which replaces or removes only files that begin with this line.";
+
 // Writes every entry for Program (an absolute path) and merges our action
 // into Thunar's file. Returns the files written or changed. Throws TShlError
-// with the file's name; a file it could not change is left as it was.
-std::vector<std::filesystem::path> Register(const TRegistrationPlaces& Places, const std::string& Program);
+// with the file's name; a file it could not change is left as it was. What
+// was left alone on purpose (a file not ours, an empty uca.xml) is added to
+// Notes, one line each.
+std::vector<std::filesystem::path> Register(const TRegistrationPlaces& Places, const std::string& Program,
+                                            std::vector<std::string>* Notes = nullptr);
 // Removes our entries and our Thunar action; other files and actions stay.
-std::vector<std::filesystem::path> Unregister(const TRegistrationPlaces& Places);
+// A uca.xml that the registration created, and that holds nothing else
+// since, is removed, so the system's file shows through again.
+std::vector<std::filesystem::path> Unregister(const TRegistrationPlaces& Places,
+                                              std::vector<std::string>* Notes = nullptr);
 
 // Writes the whole text beside the target and renames it over, so the old
 // file stays intact until the new one is complete; keeps an existing file's

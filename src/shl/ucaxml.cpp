@@ -29,6 +29,7 @@ public:
     if (!Root) Fail("no <actions> element");
     if (Root->Closing || Root->Name != "actions") Fail("the top element is not <actions>", Root->Begin);
     Doc.RootBegin = Root->Begin;
+    Doc.RootOpenEnd = Root->End;
     if (Root->SelfClosing) {
       Doc.RootEmpty = true;
       Doc.RootCloseBegin = Root->Begin;
@@ -235,6 +236,10 @@ std::string_view Inline(std::string_view ActionText) {
   return ActionText.substr(B, E + 1 - B);
 }
 
+// Stands inside a root we opened from <actions/>; while it is the only
+// thing left there, the root closes itself again.
+constexpr std::string_view SelfClosedNote = "<!-- tsyshl-register: this was <actions/> -->";
+
 }  // namespace
 
 TUcaDocument ReadUcaXml(std::string_view Text) { return TUcaScanner(Text).Read(); }
@@ -244,10 +249,23 @@ std::string EmptyUcaXml() { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n
 std::string RemoveUcaAction(std::string_view Text, std::string_view UniqueId) {
   TUcaDocument Doc = ReadUcaXml(Text);
   std::string Out(Text);
+  std::size_t Removed = 0;
+  // Our note counts only right behind our action, where we put it.
+  bool NoteFollowsOurs = false;
   for (auto It = Doc.Actions.rbegin(); It != Doc.Actions.rend(); ++It) {
     if (It->UniqueId != UniqueId) continue;
+    NoteFollowsOurs |= Text.substr(It->End, SelfClosedNote.size() + 2) == std::string(SelfClosedNote) + "</";
     auto [B, E] = LineSpan(Out, It->Begin, It->End);
     Out.erase(B, E - B);
+    Removed += E - B;
+  }
+  if (!NoteFollowsOurs) return Out;
+  std::size_t ContentBegin = Doc.RootOpenEnd;
+  std::size_t ContentEnd = Doc.RootCloseBegin - Removed;
+  if (std::string_view(Out).substr(ContentBegin, ContentEnd - ContentBegin) == SelfClosedNote) {
+    // The start tag as it was, less its '>', closed as it was written.
+    std::string Closed = Out.substr(Doc.RootBegin, ContentBegin - 1 - Doc.RootBegin) + "/>";
+    Out.replace(Doc.RootBegin, Doc.RootEnd - Removed - Doc.RootBegin, Closed);
   }
   return Out;
 }
@@ -279,7 +297,9 @@ std::string AddUcaAction(std::string_view Text, std::string_view ActionText, std
   }
   std::string Out(Text);
   if (Doc.RootEmpty) {
-    std::string Root = "<actions>" + std::string(Inline(ActionText)) + "</actions>";
+    // "<actions/>" (or "<actions />") opens as "<actions>" ("<actions >").
+    std::string Root = std::string(Text.substr(Doc.RootBegin, Doc.RootEnd - 2 - Doc.RootBegin)) + ">" +
+                       std::string(Inline(ActionText)) + std::string(SelfClosedNote) + "</actions>";
     Out.replace(Doc.RootBegin, Doc.RootEnd - Doc.RootBegin, Root);
     return Out;
   }

@@ -18,6 +18,7 @@ struct TUcaAction {
 struct TUcaDocument {
   std::vector<TUcaAction> Actions;
   std::size_t RootBegin = 0;       // the '<' of <actions>
+  std::size_t RootOpenEnd = 0;     // one past the '>' of the start tag <actions> (or of <actions/>)
   std::size_t RootCloseBegin = 0;  // the '<' of </actions>; equals RootBegin for <actions/>
   std::size_t RootEnd = 0;         // one past the root element
   bool RootEmpty = false;          // written as <actions/>
@@ -29,6 +30,8 @@ TUcaDocument ReadUcaXml(std::string_view Text);
 
 // Text with the action ActionText (one element with our unique-id, ending
 // in a line break) in place of our earlier one, or added as the last action.
+// A root written <actions/> is opened for it with a note, so that removing
+// the action gives back the very same bytes.
 std::string AddUcaAction(std::string_view Text, std::string_view ActionText, std::string_view UniqueId);
 // Text without the actions of that unique-id, each removed with its own line.
 std::string RemoveUcaAction(std::string_view Text, std::string_view UniqueId);

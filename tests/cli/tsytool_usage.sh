@@ -51,6 +51,21 @@ expect 2 "transform without OUT" -- "$tool" transform a.ttf p.xml
 expect 2 "transform with a bad --glyphs" -- "$tool" transform a.ttf p.xml b.ttf --glyphs x
 expect 1 "transform with a missing program" -- "$tool" transform a.ttf "$tmp/missing.xml" "$tmp/out.ttf"
 expect 1 "validate a missing file" -- "$tool" validate "$tmp/missing.ttf"
+# --version, and COMMAND --help for every command the usage lists: that
+# command's synopsis on the standard output, nothing run.
+expect 0 "--version" -- "$tool" --version
+grep -Eq '^tsytool [0-9]+\.[0-9]+' "$tmp/out" || { echo "FAIL --version: $(cat "$tmp/out")"; fail=1; }
+"$tool" --help | sed -n 's/^  \([a-z][a-z]*\)\( .*\)\{0,1\}$/\1/p' >"$tmp/commands"
+[ "$(wc -l <"$tmp/commands")" -ge 17 ] || { echo "FAIL the usage lists $(wc -l <"$tmp/commands") commands"; fail=1; }
+while read -r command; do
+  expect 0 "$command --help" -- "$tool" "$command" --help
+  head -n1 "$tmp/out" | grep -q "^usage: tsytool $command\( \|$\)" ||
+    { echo "FAIL $command --help: $(head -n1 "$tmp/out")"; fail=1; }
+  grep -q '^  [a-z]' "$tmp/out" && { echo "FAIL $command --help shows other commands"; fail=1; }
+done <"$tmp/commands"
+expect 0 "--help after other arguments" -- "$tool" save in.ttf --help
+[ ! -e in.ttf ] && grep -q '^usage: tsytool save' "$tmp/out" || { echo "FAIL save in.ttf --help"; fail=1; }
+expect 2 "--help of an unknown command" -- "$tool" frobnicate --help
 expect 1 "missing file" -- "$tool" info "$tmp/missing.ttf"
 grep -q "^tsytool: $tmp/missing.ttf: " "$tmp/err" || { echo "FAIL error line: $(cat "$tmp/err")"; fail=1; }
 [ "$(wc -l <"$tmp/err")" -eq 1 ] || { echo "FAIL error is not one line"; fail=1; }

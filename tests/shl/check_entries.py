@@ -51,7 +51,7 @@ def check_prefix(program):
         run(["--prefix", root, "--program", program])
         share = os.path.join(root, "share")
 
-        desktop = os.path.join(share, "applications/tessary.desktop")
+        desktop = os.path.join(share, "applications/org.tessary.Tessary.desktop")
         valid = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
         check(valid.returncode == 0, f"desktop-file-validate: {valid.stdout}{valid.stderr}")
         entry = load(desktop)
@@ -107,8 +107,7 @@ def check_user_thunar(program):
         check(mine[0].findtext("name") == "Open with the Tessary", "Thunar name")
         check(GLib.shell_parse_argv(mine[0].findtext("command"))[1] == [program, "%F"], "Thunar command")
         run(["--user", "--unregister"], env)
-        with open(uca, "rb") as a, open(system, "rb") as b:
-            check(a.read() == b.read(), "after unregistering the user's uca.xml is the default again")
+        check(not os.path.exists(uca), "after unregistering no copy of the default uca.xml is left")
 
 
 for program in ["/usr/bin/tsy4", "/opt/My Fonts/it's \"$HOME\" \\ `x`/tsy4"]:

@@ -57,7 +57,9 @@ TEST_F(Registration, SeedsThunarFromTheSystemCopyAndLeavesOtherFilesAlone) {
   EXPECT_EQ(Written.size(), EntryFiles().size() + 1);
   for (const fs::path& Entry : EntryFiles()) EXPECT_TRUE(fs::exists(Places.DataDir / Entry)) << Entry;
   std::string Thunar = ReadWholeFile(*Places.ThunarUserFile);
-  EXPECT_EQ(RemoveUcaAction(Thunar, ThunarActionId), OwnActions) << "the system's actions stay visible";
+  TUcaDocument Seeded = ReadUcaXml(Thunar);
+  ASSERT_EQ(Seeded.Actions.size(), 2u);
+  EXPECT_EQ(Seeded.Actions[0].UniqueId, "1-1") << "the system's actions stay visible";
   struct stat Info {};
   ASSERT_EQ(::stat((Places.DataDir / EntryFiles()[1]).c_str(), &Info), 0);
   EXPECT_TRUE(Info.st_mode & S_IXUSR) << "Dolphin runs only executable service menus of a user";
@@ -67,9 +69,89 @@ TEST_F(Registration, SeedsThunarFromTheSystemCopyAndLeavesOtherFilesAlone) {
 
   Unregister(Places);
   for (const fs::path& Entry : EntryFiles()) EXPECT_FALSE(fs::exists(Places.DataDir / Entry)) << Entry;
-  EXPECT_EQ(ReadWholeFile(*Places.ThunarUserFile), OwnActions);
+  EXPECT_FALSE(fs::exists(*Places.ThunarUserFile)) << "no frozen copy of the system's file is left";
   EXPECT_EQ(ReadWholeFile(Places.DataDir / "nemo/actions/other.nemo_action"), "[Nemo Action]\nName=Other\n");
   EXPECT_EQ(ReadWholeFile(Places.ThunarSystemFiles[1]), OwnActions);
+}
+
+TEST_F(Registration, TheCopyOfTheSystemFileGoesAgainUnlessTheUserChangedIt) {
+  // A system update after the registration must show once we are gone.
+  Write(Places.ThunarSystemFiles[1], OwnActions);
+  Register(Places, "/usr/bin/tsy4");
+  Write(Places.ThunarSystemFiles[1], std::string(OwnActions) + "<!-- updated -->\n");
+  Unregister(Places);
+  EXPECT_FALSE(fs::exists(*Places.ThunarUserFile));
+
+  // Without a system file the list starts empty, and goes the same way.
+  fs::remove(Places.ThunarSystemFiles[1]);
+  Register(Places, "/usr/bin/tsy4");
+  EXPECT_EQ(CountIn(ReadWholeFile(*Places.ThunarUserFile)), 1);
+  Unregister(Places);
+  EXPECT_FALSE(fs::exists(*Places.ThunarUserFile));
+
+  // An action the user added by hand meanwhile makes the file theirs.
+  Register(Places, "/usr/bin/tsy4");
+  std::string Text = ReadWholeFile(*Places.ThunarUserFile);
+  Text.insert(Text.rfind("</actions>"), "<action><name>Own</name><unique-id>own</unique-id></action>\n");
+  Write(*Places.ThunarUserFile, Text);
+  Unregister(Places);
+  ASSERT_TRUE(fs::exists(*Places.ThunarUserFile));
+  std::string Left = ReadWholeFile(*Places.ThunarUserFile);
+  TUcaDocument Doc = ReadUcaXml(Left);
+  ASSERT_EQ(Doc.Actions.size(), 1u);
+  EXPECT_EQ(Doc.Actions[0].UniqueId, "own");
+  EXPECT_EQ(Left.find("tsyshl-register"), std::string::npos) << "no claim on the user's file is left";
+}
+
+TEST_F(Registration, TheUsersOwnLauncherIsNeitherReplacedNorRemoved) {
+  const std::string Launcher =
+      "[Desktop Entry]\nType=Application\nName=Tessary\nExec=/opt/tessary/bin/tsy4 --my-flags %F\n";
+  const fs::path Mine = Places.DataDir / EntryFiles()[0];
+  Write(Mine, Launcher);
+  std::vector<std::string> Notes;
+  auto Written = Register(Places, "/usr/bin/tsy4", &Notes);
+  EXPECT_EQ(ReadWholeFile(Mine), Launcher);
+  EXPECT_EQ(Written.size(), EntryFiles().size()) << "the other entries and Thunar's are written";
+  ASSERT_EQ(Notes.size(), 1u);
+  EXPECT_NE(Notes[0].find(Mine.string()), std::string::npos) << Notes[0];
+
+  Notes.clear();
+  Unregister(Places, &Notes);
+  EXPECT_EQ(ReadWholeFile(Mine), Launcher);
+  EXPECT_EQ(Notes.size(), 1u);
+  for (const fs::path& Entry : EntryFiles()) {
+    if (Places.DataDir / Entry != Mine) EXPECT_FALSE(fs::exists(Places.DataDir / Entry)) << Entry;
+  }
+}
+
+TEST_F(Registration, ThunarFilesComeBackByteForByte) {
+  const std::vector<std::string> Files{
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions/>\n",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions />",
+      OwnActions,
+  };
+  for (const std::string& Original : Files) {
+    SCOPED_TRACE(Original);
+    Write(*Places.ThunarUserFile, Original);
+    Register(Places, "/usr/bin/tsy4");
+    EXPECT_EQ(CountIn(ReadWholeFile(*Places.ThunarUserFile)), 1);
+    Unregister(Places);
+    EXPECT_EQ(ReadWholeFile(*Places.ThunarUserFile), Original);
+  }
+}
+
+TEST_F(Registration, AnEmptyThunarFileHoldsBackThunarsEntryOnly) {
+  Write(*Places.ThunarUserFile, "");
+  std::vector<std::string> Notes;
+  auto Written = Register(Places, "/usr/bin/tsy4", &Notes);
+  EXPECT_EQ(Written.size(), EntryFiles().size());
+  for (const fs::path& Entry : EntryFiles()) EXPECT_TRUE(fs::exists(Places.DataDir / Entry)) << Entry;
+  EXPECT_EQ(fs::file_size(*Places.ThunarUserFile), 0u);
+  ASSERT_EQ(Notes.size(), 1u);
+  EXPECT_NE(Notes[0].find("empty"), std::string::npos) << Notes[0];
+
+  EXPECT_EQ(Unregister(Places).size(), EntryFiles().size());
+  EXPECT_EQ(fs::file_size(*Places.ThunarUserFile), 0u);
 }
 
 TEST_F(Registration, KeepsTheUsersFileModeAndLink) {

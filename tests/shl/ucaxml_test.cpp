@@ -101,6 +101,8 @@ TEST(UcaXml, CompactFilesKeepTheirLayout) {
   const std::vector<std::string> Compact{
       "<actions><action><name>A</name><unique-id>a</unique-id></action></actions>",
       "<?xml version=\"1.0\"?><actions/>",
+      "<?xml version=\"1.0\"?>\n<actions />\n",
+      "<actions></actions>",
   };
   for (const std::string& Original : Compact) {
     SCOPED_TRACE(Original);
@@ -110,10 +112,14 @@ TEST(UcaXml, CompactFilesKeepTheirLayout) {
         << "our element follows the one before it on its line";
     std::string Removed = RemoveUcaAction(Added, ThunarActionId);
     EXPECT_EQ(CountOurs(Removed), 0);
-    EXPECT_EQ(ReadUcaXml(Removed).Actions.size(), ReadUcaXml(Original).Actions.size());
+    EXPECT_EQ(Removed, Original) << "the same bytes come back, a self-closed root included";
+    // A user who added an action of their own meanwhile keeps an open root.
+    std::string WithMine = Added;
+    WithMine.insert(WithMine.rfind("</actions>"), "<action><name>M</name><unique-id>m</unique-id></action>");
+    std::string MineLeft = RemoveUcaAction(WithMine, ThunarActionId);
+    EXPECT_EQ(CountOurs(MineLeft), 0);
+    EXPECT_EQ(ReadUcaXml(MineLeft).Actions.size(), ReadUcaXml(Original).Actions.size() + 1);
   }
-  // Only a file that had no element content at all changes its spelling.
-  EXPECT_EQ(RemoveUcaAction(AddUcaAction(Compact[0], Ours, ThunarActionId), ThunarActionId), Compact[0]);
 }
 
 TEST(UcaXml, DamagedFilesAreRefused) {

@@ -2,6 +2,8 @@
 // runs in this session and on this display hands them to the running
 // instance and ends; otherwise the frame opens them at its first idle turn.
 #include <QStringList>
+#include <cstdio>
+#include <string_view>
 
 #include "common/heap.h"
 #include "fontfile/tables/glyphnames.h"
@@ -11,7 +13,39 @@
 #include "shell/mainformtsy4.h"
 #include "shell/tsyapplication.h"
 
+namespace {
+
+// --help and --version answer on the terminal before any window or display
+// is needed; every other argument is a font file to open.
+bool AnswerInformationOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--version") {
+      std::printf("tsy4 (Tessary) %s\n", TSY_PRODUCT_VERSION);
+      return true;
+    }
+    if (a == "--help" || a == "-h") {
+      std::printf(
+          "usage: tsy4 [FONT...]\n"
+          "The Tessary font editor. Opens each FONT (TrueType .ttf, OpenType .otf, collection .ttc);\n"
+          "a start with fonts while the editor already runs on this display\n"
+          "hands them to the running editor.\n"
+          "\n"
+          "  -h, --help     this text\n"
+          "  --version      the version\n"
+          "\n"
+          "Qt's own options (-platform, -style, ...) are accepted too. The same engine without a\n"
+          "window is tsytool(1).\n");
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AnswerInformationOption(argc, argv)) return 0;
   tsy::PrepareHeapForLargeFonts();
   tsy::TTsyApplication app(argc, argv);
   app.setApplicationName(tsy::TMainFormTSY4::ProductTitle());

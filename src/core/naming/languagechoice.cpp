@@ -37,9 +37,13 @@ std::vector<TLanguageChoice> AddableLanguages(uint16_t PlatformID, const TNamePl
     std::vector<std::string> lines;
     if (Group)
       for (const auto& l : Group->Languages) lines.push_back(LanguageCaption(PlatformID, l->LanguageID));
-    for (const auto& [id, name] : LanguageTable(PlatformID))
+    // A named pair, not a structured binding: clang before 16 cannot capture
+    // a binding in the lambda.
+    for (const auto& entry : LanguageTable(PlatformID)) {
+      const std::string& name = entry.second;
       if (std::none_of(lines.begin(), lines.end(), [&](const std::string& l) { return SameNoCase(l, name); }))
-        out.push_back({id, name});
+        out.push_back({entry.first, name});
+    }
   } else if (!Group || !Group->FindLanguage(0)) {
     out.push_back({0, "<none>"});
   }

@@ -299,10 +299,9 @@ void TCmapMappingTable::DropInvalidGlyphs(uint32_t Count) {
     t.Mappings.Modify([&](auto& v) {
       std::erase_if(v, [&](const auto& m) {
         if (m.GlyphIndex < Count) return false;
-        TWarningCollector::AddFmt(
-            "[fixed] TCmapEncodingSubTable with FSubTableFormat %d has illegal mapping from glyph index %d to "
-            "character %d.",
-            t.Format, m.GlyphIndex, int(m.CharCode));
+        TWarningCollector::AddCase("[fixed] TCmapEncodingSubTable has illegal mappings from glyph index to character",
+                                   "format %d, glyph index %d to character %d", t.Format, m.GlyphIndex,
+                                   int(m.CharCode));
         return true;
       });
     });

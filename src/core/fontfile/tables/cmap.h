@@ -100,7 +100,7 @@ private:
   void WriteFormat4(TStream& S, const std::vector<TCharacterToGlyphIndexMapping>& M) const;
   void WriteFormat6(TStream& S, const std::vector<TCharacterToGlyphIndexMapping>& M) const;
   void WriteFormat12(TStream& S, const std::vector<TCharacterToGlyphIndexMapping>& M) const;
-  bool AcceptGlyph(uint32_t Glyph, uint32_t Limit) const;
+  bool AcceptGlyph(uint32_t Glyph, uint32_t Limit, uint32_t CharCode) const;
 };
 
 // One segment of a format 4 subtable, as the segmenter cuts the mappings.

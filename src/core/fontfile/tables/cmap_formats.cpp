@@ -12,25 +12,18 @@ namespace tsy {
 namespace {
 
 // Hostile subtables can describe millions of duplicate or out-of-range
-// mappings; one warning each would bury the list. After this many the rest
-// are counted and reported once.
-constexpr int kMaxWarningsPerSubTable = 200;
-
-class TWarningBudget {
-public:
-  template <class... A>
-  void Add(const char* Fmt, A... Args) {
-    if (++FCount <= kMaxWarningsPerSubTable) TWarningCollector::AddFmt(Fmt, Args...);
+// mappings. Their repairs are gathered per kind (TWarningCollector::AddCase):
+// one line with a count and the first cases, not one line each.
+const char* InvalidGlyphKind(int Format) {
+  switch (Format) {
+    case 0: return "[cmap encoding format 0] A character maps to an invalid glyphindex";
+    case 2: return "[cmap encoding format 2] A character maps to an invalid glyphindex";
+    case 4: return "[cmap encoding format 4] A character maps to an invalid glyphindex";
+    case 6: return "[cmap encoding format 6] A character maps to an invalid glyphindex";
+    case 12: return "[cmap encoding format 12] A character maps to an invalid glyphindex";
+    default: return "[cmap] A character maps to an invalid glyphindex";
   }
-  ~TWarningBudget() {
-    if (FCount > kMaxWarningsPerSubTable)
-      TWarningCollector::AddFmt("[cmap] %d further warnings about this subtable were left out.",
-                                FCount - kMaxWarningsPerSubTable);
-  }
-
-private:
-  int FCount = 0;
-};
+}
 
 // The window of a subtable whose length field says Length: the stated length
 // when it is plausible, otherwise everything up to the end of the cmap table
@@ -52,10 +45,9 @@ void PatchLength16(TStream& S, uint64_t Start) {
 
 }  // namespace
 
-bool TCmapEncodingSubTable::AcceptGlyph(uint32_t Glyph, uint32_t Limit) const {
+bool TCmapEncodingSubTable::AcceptGlyph(uint32_t Glyph, uint32_t Limit, uint32_t CharCode) const {
   if (Limit != 0 && Glyph >= Limit) {
-    TWarningCollector::AddFmt("[cmap encoding format %d] A character maps to an invalid glyphindex %d.", Format,
-                              int(Glyph));
+    TWarningCollector::AddCase(InvalidGlyphKind(Format), "%u (character %u)", Glyph, CharCode);
     return false;
   }
   return true;
@@ -110,7 +102,7 @@ void TCmapEncodingSubTable::ReadFormat0(TReadOnlyStream& S, uint32_t Limit) {
   if (S.Size() < 262) TWarningCollector::Add("[cmap] Format 0 subtable is cut short; missing glyph bytes read as 0.");
   for (uint32_t c = 0; c < 256; ++c) {
     const uint8_t g = ReadUInt8(S);
-    if (AcceptGlyph(g, Limit)) AddMapping(g, c);
+    if (AcceptGlyph(g, Limit, c)) AddMapping(g, c);
   }
 }
 
@@ -123,7 +115,6 @@ void TCmapEncodingSubTable::ReadFormat2(TReadOnlyStream& S, uint32_t Limit) {
   std::array<uint16_t, 256> keys;
   for (uint16_t& k : keys) k = ReadUInt16(sub);
   constexpr uint64_t headers = 518;
-  TWarningBudget budget;
   bool zeroDone = false;
   for (uint32_t h = 0; h < 256; ++h) {
     const uint16_t key = keys[h];
@@ -133,7 +124,7 @@ void TCmapEncodingSubTable::ReadFormat2(TReadOnlyStream& S, uint32_t Limit) {
     }
     const uint64_t at = headers + key;
     if (at + 8 > sub.Size()) {
-      budget.Add("[cmap] Format 2 sub-header of high byte %d lies outside the subtable.", int(h));
+      TWarningCollector::AddCase("[cmap] Format 2 sub-headers lie outside the subtable", "high byte %u", h);
       continue;
     }
     sub.Seek(at);
@@ -147,14 +138,14 @@ void TCmapEncodingSubTable::ReadFormat2(TReadOnlyStream& S, uint32_t Limit) {
       const uint32_t c = uint32_t(firstCode) + k;
       if (c >= 256) break;
       if (array + 2 * k + 2 > sub.Size()) {
-        budget.Add("[cmap] Format 2 glyph array of high byte %d runs past the subtable.", int(h));
+        TWarningCollector::AddCase("[cmap] Format 2 glyph arrays run past the subtable", "high byte %u", h);
         break;
       }
       sub.Seek(array + 2 * k);
       const uint16_t v = ReadUInt16(sub);
       if (v == 0) continue;
       const uint16_t glyph = uint16_t(v + idDelta);
-      if (AcceptGlyph(glyph, Limit)) AddMapping(glyph, h * 256 + c);
+      if (AcceptGlyph(glyph, Limit, h * 256 + c)) AddMapping(glyph, h * 256 + c);
     }
   }
 }
@@ -190,7 +181,6 @@ void TCmapEncodingSubTable::ReadFormat4(TReadOnlyStream& S, uint32_t Limit) {
   if (const uint16_t pad = ReadUInt16(sub); pad != 0)
     TWarningCollector::AddFmt("[cmap encoding format 4] ReservedPad in cmap should be 0 but is %d", pad);
 
-  TWarningBudget budget;
   // Overlapping segments can name the same characters many times over; the
   // work stays proportional to what one subtable can map.
   uint64_t work = 0;
@@ -217,17 +207,18 @@ void TCmapEncodingSubTable::ReadFormat4(TReadOnlyStream& S, uint32_t Limit) {
       } else {
         const uint64_t pos = rangeAt + 2ull * i + idRangeOffset + 2ull * (c - startCode);
         if (pos + 2 > sub.Size()) {
-          budget.Add("[cmap] Format 4 glyph array position of character %d lies outside the subtable.", int(c));
+          TWarningCollector::AddCase("[cmap] Format 4 glyph array positions lie outside the subtable", "character %u",
+                                     c);
           continue;
         }
         sub.Seek(pos);
         const uint16_t v = ReadUInt16(sub);
         glyph = v != 0 && idDelta != 0 ? uint16_t(v + uint16_t(idDelta)) : v;
       }
-      if (!AcceptGlyph(glyph, Limit)) continue;
+      if (!AcceptGlyph(glyph, Limit, c)) continue;
       if (Mappings.IsCharMapped(c)) {
-        budget.Add("Format 4 - Can't map character %d to index %d because character is already mapped.", int(c),
-                   int(glyph));
+        TWarningCollector::AddCase("Format 4 - Can't map a character because it is already mapped",
+                                   "character %u to index %d", c, int(glyph));
         continue;
       }
       AddMapping(glyph, c);
@@ -254,7 +245,7 @@ void TCmapEncodingSubTable::ReadFormat6(TReadOnlyStream& S, uint32_t Limit) {
       break;
     }
     const uint16_t glyph = ReadUInt16(sub);
-    if (AcceptGlyph(glyph, Limit)) AddMapping(glyph, c);
+    if (AcceptGlyph(glyph, Limit, c)) AddMapping(glyph, c);
   }
 }
 
@@ -270,7 +261,6 @@ void TCmapEncodingSubTable::ReadFormat12(TReadOnlyStream& S, uint32_t Limit) {
                               (unsigned long long)fit);
     nGroups = uint32_t(fit);
   }
-  TWarningBudget budget;
   uint64_t work = 0;
   constexpr uint64_t kWorkLimit = 4ull * 0x110000;
   sub.Seek(16);
@@ -278,8 +268,8 @@ void TCmapEncodingSubTable::ReadFormat12(TReadOnlyStream& S, uint32_t Limit) {
     sub.Seek(16 + 12ull * i);
     const uint32_t startChar = ReadUInt32(sub), endChar = ReadUInt32(sub), startGlyph = ReadUInt32(sub);
     if (endChar < startChar || endChar > 0x10FFFF) {
-      budget.Add("[cmap] Format 12 group %u (characters %u to %u) is not valid and is skipped.", i, startChar,
-                 endChar);
+      TWarningCollector::AddCase("[cmap] Format 12 group is not valid and is skipped",
+                                 "group %u (characters %u to %u)", i, startChar, endChar);
       continue;
     }
     for (uint64_t c = startChar; c <= endChar; ++c) {
@@ -289,12 +279,14 @@ void TCmapEncodingSubTable::ReadFormat12(TReadOnlyStream& S, uint32_t Limit) {
       }
       const uint64_t glyph = uint64_t(startGlyph) + (c - startChar);
       if (glyph > 0xFFFF) {
-        budget.Add("[cmap] Format 12 group %u maps beyond glyph 65535; the rest of the group is skipped.", i);
+        TWarningCollector::AddCase("[cmap] Format 12 groups map beyond glyph 65535; the rest of each is skipped",
+                                   "group %u", i);
         break;
       }
-      if (!AcceptGlyph(uint32_t(glyph), Limit)) continue;
+      if (!AcceptGlyph(uint32_t(glyph), Limit, uint32_t(c))) continue;
       if (Mappings.IsCharMapped(uint32_t(c))) {
-        budget.Add("[cmap] Format 12 maps character %u twice; the later mapping is skipped.", uint32_t(c));
+        TWarningCollector::AddCase("[cmap] Format 12 maps characters twice; the later mappings are skipped",
+                                   "character %u", uint32_t(c));
         continue;
       }
       AddMapping(uint16_t(glyph), uint32_t(c));

@@ -277,8 +277,28 @@ TEST(CmapReader, GlyphLimitRejectsMappings) {
   TWarningCollector::Clear();
   LoadTable(t, src);
   EXPECT_EQ(MapOf(t.SubTable(0)), (TMap{{'A', 5}}));
-  EXPECT_TRUE(HasWarning("A character maps to an invalid glyphindex 50."));
+  EXPECT_TRUE(HasWarning("[cmap encoding format 4] A character maps to an invalid glyphindex: 50 (character 66)."));
   EXPECT_EQ(t.GlyphLimit, 0u);
+}
+
+TEST(CmapReader, AFloodOfBadMappingsIsOneLineWithACount) {
+  // 20000 characters past a glyph limit of 10: one line for the kind, not
+  // one per mapping, standing where the first case came.
+  std::vector<std::pair<uint32_t, uint16_t>> m;
+  for (uint32_t c = 0x100; c < 0x100 + 20000; ++c) m.emplace_back(c, uint16_t(20 + c % 7));
+  TTableCmap t;
+  t.GlyphLimit = 10;
+  TWarningCollector::Clear();
+  TWarningCollector::Add("before");
+  LoadTable(t, MakeCmap(4, m));
+  TWarningCollector::Add("after");
+  EXPECT_EQ(t.SubTable(0).Mappings.Count(), 0u);
+  const auto& w = TWarningCollector::Warnings();
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(w[0], "before");
+  EXPECT_EQ(w[1], "[cmap encoding format 4] A character maps to an invalid glyphindex: 20000 times (24 (character "
+                  "256); 25 (character 257); 26 (character 258); ...).");
+  EXPECT_EQ(w[2], "after");
 }
 
 TEST(CmapSubTables, CreateDefaultsAndLookups) {

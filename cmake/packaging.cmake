@@ -1,0 +1,45 @@
+# The Debian package (scripts/package): everything `cmake --install` puts
+# under /usr, the copyright and changelog Debian asks for, and dependencies
+# worked out from the binaries by dpkg-shlibdeps.
+set(TSY_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/tessary")
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" DESTINATION "${TSY_DOC_DIR}")
+# Debian wants the changelog compressed with gzip -9n (no name, no time).
+set(TSY_CHANGELOG_GZ "${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz")
+add_custom_command(
+  OUTPUT "${TSY_CHANGELOG_GZ}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/packaging"
+  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/packaging/changelog.Debian" > "${TSY_CHANGELOG_GZ}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/changelog.Debian"
+  COMMENT "Compressing the Debian changelog")
+add_custom_target(tsy_changelog ALL DEPENDS "${TSY_CHANGELOG_GZ}")
+install(FILES "${TSY_CHANGELOG_GZ}" DESTINATION "${TSY_DOC_DIR}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tessary)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CONTACT "The Tessary developers <packages@tessary.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for TrueType fonts")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "editor for TrueType fonts\n"
+    " Tessary opens TrueType and OpenType fonts, members of font collections and\n"
+    " installed fonts, shows every glyph in a grid and edits outlines point by\n"
+    " point. It edits metrics, character mappings, names, kerning and every table,\n"
+    " finds and repairs problems in outlines, traces pictures, kerns\n"
+    " automatically, tests, installs and prints fonts.\n"
+    " .\n"
+    " The package carries the editor tsy4, the command-line tool tsytool with the\n"
+    " same engine, and tsyshl-register, which adds \"Open with the Tessary\" to the\n"
+    " context menus of Dolphin, Nemo, Caja, PCManFM and Thunar.")
+string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tessary.org/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its window system through plug-ins, which no binary links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fontconfig")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)
