@@ -74,7 +74,10 @@ void TCmapEncodingSubTable::LoadFromStream(TReadOnlyStream& S, uint32_t Limit) {
     case 6: ReadFormat6(S, Limit); break;
     case 12: ReadFormat12(S, Limit); break;
     default:
-      TWarningCollector::AddFmt("Unsupported cmap encoding format: Format %d", Format);
+      // The formats this program does not decode but the font format defines
+      // are kept byte for byte: nothing was found wrong, nothing repaired.
+      if (Format != 8 && Format != 10 && Format != 13 && Format != 14)
+        TWarningCollector::AddFmt("Unsupported cmap encoding format: Format %d", Format);
       ReadRaw(S);
       break;
   }

@@ -236,16 +236,38 @@ TEST(CmapWriter, Format0WarnsAboutGlyphsAboveByte) {
 
 TEST(CmapReader, UnsupportedFormatsKeepTheirBytes) {
   // format 14 (variation sequences): format, length32, numRecords 0, then junk
-  Bytes sub;
-  Put16(sub, 14);
-  Put32(sub, 14);
-  Put32(sub, 0);
-  Put32(sub, 0xDEADBEEF);
-  TWarningCollector::Clear();
-  TTableCmap t;
-  LoadTable(t, CmapWith(sub, 0, 5));
-  EXPECT_TRUE(HasWarning("Unsupported cmap encoding format: Format 14"));
-  EXPECT_EQ(SaveTable(t), CmapWith(sub, 0, 5));
+  Bytes sub14;
+  Put16(sub14, 14);
+  Put32(sub14, 14);
+  Put32(sub14, 0);
+  Put32(sub14, 0xDEADBEEF);
+  // format 13 (many to one): format, reserved, length32, language, 1 group
+  Bytes sub13;
+  Put16(sub13, 13);
+  Put16(sub13, 0);
+  Put32(sub13, 28);
+  Put32(sub13, 0);
+  Put32(sub13, 1);
+  Put32(sub13, 0x4E00), Put32(sub13, 0x9FFF), Put32(sub13, 3);
+  // A format no font defines, with a 16-bit length.
+  Bytes sub99;
+  Put16(sub99, 99);
+  Put16(sub99, 6);
+  Put16(sub99, 0);
+  const struct {
+    const Bytes* Sub;
+    bool Reported;
+  } cases[] = {{&sub14, false}, {&sub13, false}, {&sub99, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Sub->at(1));
+    TWarningCollector::Clear();
+    TTableCmap t;
+    LoadTable(t, CmapWith(*c.Sub, 0, 5));
+    // Keeping the bytes of a format the font format defines is no repair.
+    if (!c.Reported) EXPECT_TRUE(TWarningCollector::Warnings().empty());
+    EXPECT_EQ(HasWarning("Unsupported cmap encoding format"), c.Reported);
+    EXPECT_EQ(SaveTable(t), CmapWith(*c.Sub, 0, 5));
+  }
 }
 
 TEST(CmapReader, Format12HostileGroupsAreBounded) {
