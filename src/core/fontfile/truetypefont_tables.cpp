@@ -244,6 +244,10 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
     if (!drawn[g]) continue;
     TOutlineBase* o = Outlines.Items(g);
     o->UpdateBounds();
+    // The box in whole units, as the glyph record holds it.
+    TFloatRect& b = o->Bounds;
+    b = {double(RoundHalfUp(b.XMin)), double(RoundHalfUp(b.YMin)), double(RoundHalfUp(b.XMax)),
+         double(RoundHalfUp(b.YMax))};
     if (!hmtx || g >= hmtx->Metrics.size()) continue;
     const int32_t edge = RoundHalfUp(o->Bounds.XMin);
     if (edge != hmtx->Metrics[g].LeftSideBearing && edge >= -32768 && edge <= 32767) {
