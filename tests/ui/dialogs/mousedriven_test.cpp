@@ -106,6 +106,12 @@ TEST(ByMouse, NamingClickedPlatformShowsItsStringsAndKeepsTheEditTypedThere) {
   auto m = LoadManager(kDejaVu);
   const std::u16string macFamily = NameOf(m->Font(), 1, 0, 0, 1);
   ASSERT_FALSE(macFamily.empty());
+  // OK offers the new family to the other records; No keeps it to this one.
+  QStringList asked;
+  const TNamingHooks::TQuestion previous = TNamingHooks::SetQuestion([&](QWidget*, const QString& Text) {
+    asked << Text;
+    return false;
+  });
   TByMouse mouse([&](QDialog& D) {
     auto& f = dynamic_cast<TNamingForm&>(D);
     ClickLine(f.Platforms(), LineOf(f.Platforms(), 1, 0));
@@ -124,6 +130,8 @@ TEST(ByMouse, NamingClickedPlatformShowsItsStringsAndKeepsTheEditTypedThere) {
   EXPECT_TRUE(m->History().CanUndo());
   EXPECT_EQ(NameOf(m->Font(), 1, 0, 0, 1), u"LOST EDIT");
   EXPECT_EQ(NameOf(m->Font(), 3, 1, 0x409, 1), u"DejaVu Sans");
+  EXPECT_EQ(asked.size(), 1);
+  TNamingHooks::SetQuestion(previous);
 }
 
 TEST(ByMouse, NamingClickedLanguageEnablesItsFields) {

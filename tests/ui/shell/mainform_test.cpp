@@ -15,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/gaspform.h"
 #include "document/fontmanager.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "shell/tsyapplication.h"
+#include "support/fontfixtures.h"
 #include "support/screenshot.h"
 
 namespace tsy {
@@ -417,6 +419,26 @@ TEST_F(TMainFormTSY4Test, TFontOverviewFormDrawsNoOutlinesForAFontWithoutUnitsPe
     for (int x = cell.left(); x <= cell.right(); ++x)
       if (qGray(cells.pixel(x, y)) < 80) ++dark;
   EXPECT_EQ(dark, 0);
+}
+
+TEST_F(TMainFormTSY4Test, ATableEditFromTheFormatMenuShowsTheModifiedMark) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "a.ttf")));
+  TFontOverviewForm* form = frame.ActiveOverview();
+  ASSERT_FALSE(form->isWindowModified());
+  // The edit changes a table and no glyph: DejaVu's gasp ranges all deleted.
+  test::TPressing ok([](QDialog& D) { dynamic_cast<TGaspForm&>(D).DeleteAllAction()->trigger(); });
+  QAction* grayscale = nullptr;
+  for (QAction* action : frame.findChildren<QAction*>())
+    if (action->text() == QStringLiteral("&Grayscale...")) grayscale = action;
+  ASSERT_NE(grayscale, nullptr);
+  grayscale->trigger();
+  EXPECT_EQ(form->Manager().History().UndoCaption(), "Edit Grayscale");
+  EXPECT_TRUE(form->isWindowModified());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+  Answer = QMessageBox::No;
 }
 
 }  // namespace
