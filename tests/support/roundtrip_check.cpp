@@ -359,7 +359,9 @@ std::string SummaryDifference(FT_Library Lib, const std::string& Path, const std
   }
   // OS/2 character range: the lowest and highest code of the Microsoft
   // symbol map, else of the Microsoft Unicode map, mapped to a glyph other
-  // than 0 (FreeType's walk skips those), capped at 0xFFFF.
+  // than 0 (FreeType's walk skips those), capped at 0xFFFF. A Unicode font
+  // that maps any character beyond the BMP (in any Unicode map) has 0xFFFF
+  // as its last index, as the OpenType rule says.
   if (T.count("OS/2") && e.empty()) {
     std::string ftError;
     const TFreeTypeView view = FreeTypeView(Lib, Path, ftError);
@@ -376,6 +378,11 @@ std::string SummaryDifference(FT_Library Lib, const std::string& Path, const std
         last = std::max<int64_t>(last, std::min<FT_ULong>(code, 0xFFFF));
       }
     }
+    if (map && view.Maps.find({3, 0}) == view.Maps.end())
+      for (const auto& [pair, codes] : view.Maps)
+        if (pair.first == 0 || (pair.first == 3 && (pair.second == 1 || pair.second == 10)))
+          for (const auto& [code, gid] : codes)
+            if (code > 0xFFFF) last = 0xFFFF;
     add(check(T, "OS/2", 64, first, false, "OS/2 usFirstCharIndex"));
     add(check(T, "OS/2", 66, last, false, "OS/2 usLastCharIndex"));
   }
