@@ -165,8 +165,20 @@ TEST_F(TFieldFixture, LeavingRewritesTheTextWithDecimals) {
   QTest::keyClicks(Field, "42");
   EXPECT_EQ(Field->text(), "42");
   Leave();
-  EXPECT_EQ(Field->text(), "10.00");
-  EXPECT_EQ(Field->LastValue(), 42.0L);  // the read value; the limit applies when shown
+  // Leaving writes the decimals but never limits what the user typed: the
+  // dialog's OK refuses the value with a message instead.
+  EXPECT_EQ(Field->text(), "42.00");
+  EXPECT_TRUE(Field->OutOfRange());
+  EXPECT_TRUE(Field->Edited());
+  EXPECT_EQ(Field->LastValue(), 42.0L);
+  EXPECT_EQ(Field->Value(), 10.0L);  // the value read is still limited
+  // Within the limits the text is rewritten as before.
+  Enter();
+  Field->selectAll();
+  QTest::keyClicks(Field, "7.5");
+  Leave();
+  EXPECT_EQ(Field->text(), "7.50");
+  EXPECT_FALSE(Field->OutOfRange());
 }
 
 TEST_F(TFieldFixture, EnteringSelectsAllUnlessByMouse) {
