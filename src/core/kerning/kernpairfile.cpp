@@ -60,6 +60,13 @@ std::string EscapedCharacter(int64_t Code) {
     std::snprintf(text, sizeof text, "\\U%06X", unsigned(Code));
     return text;
   }
+  // A control character ("\A" reads as a line feed) is written as its
+  // four-digit escape, so the line it stands on stays one line.
+  if (Code < 0x20 || Code == 0x7F) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\\%04X", unsigned(Code));
+    return text;
+  }
   return NameTextToEscaped(std::u16string{char16_t(Code)}, 3);
 }
 
