@@ -1,0 +1,32 @@
+// The Autohint command: ttfautohint's hinting taken into the font.
+#include "document/fontmanager.h"
+#include "fontfile/fontexception.h"
+#include "fontfile/truetypefont.h"
+#include "outline/outline.h"
+#include "tools/autohint.h"
+
+namespace tsy {
+
+void TTrueTypeFontManager::ApplyAutohint(const TAutohintResult& Result) {
+  TTrueTypeFont& font = Font();
+  if (Result.Instructions.size() != font.GlyphCount())
+    throw FontException("ttfautohint returned " + std::to_string(Result.Instructions.size()) +
+                        " glyphs for a font of " + std::to_string(font.GlyphCount()) + ".");
+  std::vector<std::string> tags = AutohintTableTags();
+  if (Result.Tables.count("name")) tags.push_back("name");
+  RecordLevel("Autohint", [&] {
+    font.Outlines.WriteAllInstructions(History().AddUndoItem(InstructionsHandler()));
+    for (const std::string& tag : tags) {
+      RecordState(TSnapshotKind::Table, tag, TNotify::ChangedAndWindows);
+      auto it = Result.Tables.find(tag);
+      ApplyTableBytes(tag, it == Result.Tables.end() ? std::vector<uint8_t>() : it->second);
+    }
+    for (size_t g = 0; g < font.GlyphCount(); ++g)
+      if (auto* outline = dynamic_cast<TOutlineInstructed*>(font.Outlines.Items(g)))
+        outline->Instructions = Result.Instructions[g];
+  });
+  Changed();
+  EditWindows().AllGlyphsChanged();
+}
+
+}  // namespace tsy
