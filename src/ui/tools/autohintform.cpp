@@ -186,6 +186,8 @@ TAutohintProgressForm::~TAutohintProgressForm() = default;
 int TAutohintProgressForm::exec() {
   FResult = {};
   FWorker = std::make_unique<TAutohintThread>(FSfnt, FOptions);
+  // ttfautohint first reads the whole font before the first glyph reports.
+  TextLabel()->setText(QStringLiteral("Analysing the font"));
   const int result = RunWorker(*FWorker);
   if (result != Accepted) FResult = {};
   return result;

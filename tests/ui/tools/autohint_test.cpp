@@ -66,6 +66,10 @@ TEST_F(TAutohintTest, OkWithoutAnEditKeepsEveryValue) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   test::GrabWidget(&form, "autohint_dialog");
   test::ExpectNothingClipped(&form, "autohint_dialog");
+  {
+    test::TPaletteScope dark(test::DarkPalette());
+    test::GrabWidget(&form, "autohint_dialog_dark");
+  }
   ClickOk(form);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.Options().CommandLine(), given.CommandLine());
