@@ -1,6 +1,7 @@
 // The Autohint command: ttfautohint's hinting taken into the font.
 #include "document/fontmanager.h"
 #include "fontfile/fontexception.h"
+#include "fontfile/tables/maxp.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "tools/autohint.h"
@@ -20,6 +21,12 @@ void TTrueTypeFontManager::ApplyAutohint(const TAutohintResult& Result) {
       RecordState(TSnapshotKind::Table, tag, TNotify::ChangedAndWindows);
       auto it = Result.Tables.find(tag);
       ApplyTableBytes(tag, it == Result.Tables.end() ? std::vector<uint8_t>() : it->second);
+    }
+    if (TTableMaxp* maxp = font.Maxp(); maxp && Result.MaxpHinting.size() == 6) {
+      RecordState(TSnapshotKind::Table, "maxp", TNotify::ChangedAndWindows);
+      uint16_t* fields[] = {&maxp->maxZones,        &maxp->maxTwilightPoints,  &maxp->maxStorage,
+                            &maxp->maxFunctionDefs, &maxp->maxInstructionDefs, &maxp->maxStackElements};
+      for (size_t i = 0; i < 6; ++i) *fields[i] = Result.MaxpHinting[i];
     }
     for (size_t g = 0; g < font.GlyphCount(); ++g)
       if (auto* outline = dynamic_cast<TOutlineInstructed*>(font.Outlines.Items(g)))

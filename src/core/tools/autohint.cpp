@@ -8,6 +8,7 @@
 
 #include "fontfile/fontexception.h"
 #include "fontfile/fonttable.h"
+#include "fontfile/tables/maxp.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 
@@ -161,6 +162,9 @@ bool RunAutohint(const std::vector<uint8_t>& Sfnt, const TAutohintOptions& Optio
       t->SaveToStream(m);
       Result.Tables["name"] = std::move(m.Bytes());
     }
+  if (const TTableMaxp* maxp = hinted.Maxp())
+    Result.MaxpHinting = {maxp->maxZones,         maxp->maxTwilightPoints,  maxp->maxStorage,
+                          maxp->maxFunctionDefs,  maxp->maxInstructionDefs, maxp->maxStackElements};
   Result.Instructions.resize(hinted.GlyphCount());
   for (size_t i = 0; i < hinted.GlyphCount(); ++i)
     if (auto* g = dynamic_cast<const TOutlineInstructed*>(hinted.Outlines.Items(i))) Result.Instructions[i] = g->Instructions;

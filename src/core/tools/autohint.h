@@ -44,6 +44,10 @@ struct TAutohintOptions {
 struct TAutohintResult {
   std::map<std::string, std::vector<uint8_t>> Tables;
   std::vector<std::vector<uint8_t>> Instructions;
+  // What the bytecode needs of maxp, as ttfautohint set it: maxZones,
+  // maxTwilightPoints, maxStorage, maxFunctionDefs, maxInstructionDefs,
+  // maxStackElements. Without them a renderer refuses the new fpgm.
+  std::vector<uint16_t> MaxpHinting;
 };
 
 // Raised when ttfautohint refuses the font; the text is ttfautohint's own.

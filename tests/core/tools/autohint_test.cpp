@@ -7,6 +7,7 @@
 
 #include "document/fontmanager.h"
 #include "fontfile/fonttable.h"
+#include "fontfile/tables/maxp.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "support/fontbuilder.h"
@@ -108,6 +109,14 @@ TEST(Autohint, MatchesTheTtfautohintProgramOnRealFonts) {
     for (const char* tag : {"fpgm", "prep", "cvt ", "gasp", "name"})
       EXPECT_EQ(TableBytes(m.Font(), tag), TableBytes(reference, tag)) << tag;
     EXPECT_EQ(Instructions(m.Font()), Instructions(reference));
+    // The bytecode's needs in maxp come along, or renderers refuse the fpgm.
+    const TTableMaxp* ours = m.Font().Maxp();
+    const TTableMaxp* theirsMaxp = reference.Maxp();
+    EXPECT_EQ(ours->maxFunctionDefs, theirsMaxp->maxFunctionDefs);
+    EXPECT_EQ(ours->maxStackElements, theirsMaxp->maxStackElements);
+    EXPECT_EQ(ours->maxTwilightPoints, theirsMaxp->maxTwilightPoints);
+    EXPECT_EQ(ours->maxStorage, theirsMaxp->maxStorage);
+    EXPECT_EQ(ours->maxZones, theirsMaxp->maxZones);
     EXPECT_TRUE(m.Font().HasGlyphInstructions());
 
     m.History().Undo();
