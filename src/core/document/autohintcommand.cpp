@@ -11,8 +11,11 @@ namespace tsy {
 void TTrueTypeFontManager::ApplyAutohint(const TAutohintResult& Result) {
   TTrueTypeFont& font = Font();
   if (Result.Instructions.size() != font.GlyphCount())
+    // With "hint composites" ttfautohint adds a glyph of its own; taking
+    // it over would renumber the font behind the user's back.
     throw FontException("ttfautohint returned " + std::to_string(Result.Instructions.size()) +
-                        " glyphs for a font of " + std::to_string(font.GlyphCount()) + ".");
+                        " glyphs for a font of " + std::to_string(font.GlyphCount()) +
+                        " (with hint composites it adds a glyph of its own). The font is unchanged.");
   std::vector<std::string> tags = AutohintTableTags();
   if (Result.Tables.count("name")) tags.push_back("name");
   RecordLevel("Autohint", [&] {
