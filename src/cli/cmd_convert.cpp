@@ -50,7 +50,8 @@ int RunConvert(const std::vector<std::string>& Args) {
     return Fail(file, e.what());
   }
   try {
-    font.SaveToFile(Args[1]);
+    // The format is the one OUT's extension names: .woff, .woff2, else TrueType.
+    font.SaveToFile(Args[1], tsy::FontFileFormatFromName(Args[1]));
   } catch (const std::exception& e) {
     return Fail(Args[1], e.what());
   }

@@ -132,7 +132,7 @@ int RunValidate(const std::vector<std::string>& Args) {
       return Fail(fontFile, std::string("repair failed: ") + e.what());
     }
     try {
-      font.SaveToFile(fixFile);
+      font.SaveToFile(fixFile, tsy::SaveFormatFor(fixFile, font.FileFormat));
     } catch (const std::exception& e) {
       return Fail(fixFile, e.what());
     }

@@ -41,6 +41,8 @@ int LoadEditSave(const std::string& In, const std::string& Out, const TFontEdit&
   // What the save itself had to leave out or mend is told, not kept quiet.
   tsy::TWarningCollector::Clear();
   try {
+    // OUT's extension names the format; any other name keeps the one opened.
+    manager.Font().FileFormat = tsy::SaveFormatFor(Out, manager.Font().FileFormat);
     manager.SaveFontFile(Out, settings);
   } catch (const std::exception& e) {
     return Fail(Out, e.what());

@@ -20,7 +20,8 @@ void Usage(std::FILE* out) {
       "  info FONT [--json]   tables, glyph count and the warnings of loading\n"
       "  save IN OUT          open as the editor opens and save as the editor saves\n"
       "  glyph FONT GID       the glyph's points (contour point x y on|off) and metrics\n"
-      "  convert IN[#N] OUT   an OpenType font (CFF outlines) or member N of a collection as a TrueType file\n"
+      "  convert IN[#N] OUT   an OpenType font (CFF outlines), member N of a collection or a web font as a\n"
+      "                       TrueType file, or as WOFF or WOFF2 when OUT ends in .woff or .woff2\n"
       "  extract COLLECTION DIR [--prefix P] [--members LIST]\n"
       "                       write members of a collection (LIST like 0,2,5-7) as single fonts\n"
       "  validate FONT [--fix OUT] [--report FILE] [--only TESTS | --skip TESTS] [--decimal] [--jobs N]\n"
@@ -53,7 +54,9 @@ void Usage(std::FILE* out) {
       "  autokern IN OUT (--glyphs TEXT-OR-LIST | --pairs FILE) [--white N] [--min N] [--positive]\n"
       "          [--add [--replace always|never|PERCENT]]\n"
       "                       kerning pairs from the glyphs' shapes, for every pair of the glyphs or the\n"
-      "                       pairs of a kerning-pair file, then save\n",
+      "                       pairs of a kerning-pair file, then save\n"
+      "  autohint IN OUT [-l N] [-r N] [-G N] [-x N] [-a SSS] [-D SCRIPT] [-f SCRIPT] [-c] [-p] [-s] [-n]\n"
+      "                       hint every glyph with ttfautohint (its option names, long forms too) and save\n",
       out);
 }
 
@@ -125,6 +128,7 @@ int main(int argc, char** argv) {
     if (command == "kern") return tsytool::RunKern(args);
     if (command == "autometrics") return tsytool::RunAutometrics(args);
     if (command == "autokern") return tsytool::RunAutokern(args);
+    if (command == "autohint") return tsytool::RunAutohint(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

@@ -21,7 +21,8 @@ complete_line() {  # complete_line EXPECTED WORD... (the last word is being comp
     fail=1
   fi
 }
-complete_line "autokern autometrics autoname " au
+complete_line "autohint autokern autometrics autoname " au
+complete_line "--hinting-limit --hinting-range-max --hinting-range-min " autohint a.ttf b.ttf --hinting
 complete_line "--fix " validate font.ttf --fi
 complete_line "--smooth " trace a.ttf 3 i.png b.ttf --sm
 complete_line "none smooth super " trace a.ttf 3 i.png b.ttf --smooth ""

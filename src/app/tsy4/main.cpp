@@ -27,7 +27,8 @@ bool AnswerInformationOption(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::printf(
           "usage: tsy4 [FONT...]\n"
-          "The Tessary font editor. Opens each FONT (TrueType .ttf, OpenType .otf, collection .ttc);\n"
+          "The Tessary font editor. Opens each FONT (TrueType .ttf, OpenType .otf, collection .ttc,\n"
+          "web font .woff or .woff2);\n"
           "a start with fonts while the editor already runs on this display\n"
           "hands them to the running editor.\n"
           "\n"

@@ -57,6 +57,16 @@ std::vector<TFontInformationRow> FontInformationRows(const TTrueTypeFont& Font, 
   const TTableOS_2* os2 = Font.OS2();
   add("FirstCharIndex", os2, os2 ? os2->usFirstCharIndex : 0);
   add("LastCharIndex", os2, os2 ? os2->usLastCharIndex : 0);
+  // A web font also says what it carries beside its tables, kept for the
+  // next save in a web format.
+  if (Font.FileFormat != TFontFileFormat::TrueType) {
+    auto size = [](const std::vector<uint8_t>& Block) {
+      return Block.empty() ? std::string("none") : std::to_string(Block.size()) + " bytes";
+    };
+    rows.push_back({"File format", FontFileFormatName(Font.FileFormat)});
+    rows.push_back({"Extended metadata", size(Font.WebFont.Metadata)});
+    rows.push_back({"Private data", size(Font.WebFont.PrivateData)});
+  }
   return rows;
 }
 

@@ -21,6 +21,8 @@ std::string UpdateSummaryValues(TTrueTypeFont& Font);
 
 // One row per value in the dialog's order. A non-empty UpdateError comes
 // first as an "Error" row, so the user sees why some values may be stale.
+// A font opened from WOFF or WOFF2 ends with its format and the sizes of
+// its extended metadata and private data.
 std::vector<TFontInformationRow> FontInformationRows(const TTrueTypeFont& Font, const std::string& UpdateError = {});
 
 }  // namespace tsy

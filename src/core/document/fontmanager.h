@@ -25,6 +25,7 @@ namespace tsy {
 
 class TRegistrySettings;
 class TTableCmap;
+struct TAutohintResult;
 
 class TTrueTypeFontManager {
 public:
@@ -167,6 +168,11 @@ public:
   // For changes made outside the manager's commands (a font loaded into it).
   void MemberIndexChanged() { FMemberIndexStale = true; }
   bool HasGlyphInstructions() const;
+  // Takes ttfautohint's hinting into the font as the one level "Autohint":
+  // every glyph's instructions, fpgm, prep, cvt, gasp (and the name table
+  // when the result has one). A result for another glyph count raises
+  // FontException and changes nothing.
+  void ApplyAutohint(const TAutohintResult& Result);
 
   // ---- Glyph commands (glyphcommands_*.cpp)
   //

@@ -39,6 +39,8 @@ TTrueTypeFont::~TTrueTypeFont() = default;
 
 void TTrueTypeFont::Clear() {
   Loaded = false;
+  FileFormat = TFontFileFormat::TrueType;
+  WebFont = {};
   Outlines.Clear();
   Tables.Clear();
 }
@@ -56,6 +58,41 @@ void TTrueTypeFont::LoadFromFile(const std::string& FileName) {
 void TTrueTypeFont::LoadFromStream(TStream& S) { LoadFromStream(S, 0); }
 
 void TTrueTypeFont::LoadFromStream(TStream& S, uint64_t DirectoryOffset) {
+  // A web font is recognised by its signature, whatever the file's name.
+  uint8_t signature[4] = {};
+  const uint64_t at = S.Position();
+  const bool webFont =
+      DirectoryOffset == 0 && S.Read(signature, 4) == 4 && DetectFontFileFormat(signature, 4) != TFontFileFormat::TrueType;
+  S.Seek(at);
+  if (!webFont) return LoadSfnt(S, DirectoryOffset);
+
+  ProgressText = "Loading Font...";
+  Progress(1);
+  TProgressEnd end{[this] { Progress(0); }};
+  Clear();
+  std::vector<uint8_t> packed;
+  const uint8_t* data;
+  size_t size;
+  if (auto* ro = dynamic_cast<TReadOnlyStream*>(&S)) {
+    data = ro->Memory() + ro->Position();
+    size = size_t(ro->Remaining());
+  } else {
+    packed.resize(size_t(S.Remaining()));
+    S.ReadExact(packed.data(), packed.size());
+    data = packed.data();
+    size = packed.size();
+  }
+  const TFontFileFormat format = DetectFontFileFormat(data, size);
+  TWebFontExtras extras;
+  const std::vector<uint8_t> sfnt =
+      format == TFontFileFormat::WOFF ? DecodeWoff(data, size, extras) : DecodeWoff2(data, size, extras);
+  TReadOnlyStream unpacked(sfnt.data(), sfnt.size());
+  LoadSfnt(unpacked, 0);
+  FileFormat = format;
+  WebFont = std::move(extras);
+}
+
+void TTrueTypeFont::LoadSfnt(TStream& S, uint64_t DirectoryOffset) {
   ProgressText = "Loading Font...";
   Progress(1);
   TProgressEnd end{[this] { Progress(0); }};
@@ -234,11 +271,22 @@ void TTrueTypeFont::SaveToStream(TStream& S) {
   Progress(99);
 }
 
-void TTrueTypeFont::SaveToFile(const std::string& FileName) {
+void TTrueTypeFont::SaveToFile(const std::string& FileName) { SaveToFile(FileName, FileFormat); }
+
+void TTrueTypeFont::SaveToFile(const std::string& FileName, TFontFileFormat Format) {
+  WriteFileAtomically(FileName, SaveToBytes(Format));
+}
+
+std::vector<uint8_t> TTrueTypeFont::SaveToBytes(TFontFileFormat Format) {
   CheckSave();
   TMemoryStream m;
   SaveToStream(m);
-  WriteFileAtomically(FileName, m.Bytes());
+  switch (Format) {
+    case TFontFileFormat::WOFF: return EncodeWoff(m.Bytes(), WebFont);
+    case TFontFileFormat::WOFF2: return EncodeWoff2(m.Bytes(), WebFont);
+    case TFontFileFormat::TrueType: break;
+  }
+  return std::move(m.Bytes());
 }
 
 bool TTrueTypeFont::IsFontFile(const std::string& FileName) {

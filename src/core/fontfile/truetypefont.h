@@ -12,6 +12,7 @@
 #include "fontfile/renumber/glyphmap.h"
 #include "fontfile/renumber/renumbertables.h"
 #include "fontfile/stream.h"
+#include "fontfile/woff.h"
 #include "outline/fontoutlines.h"
 
 namespace tsy {
@@ -59,6 +60,8 @@ public:
 
   // Loads the sfnt that starts at S's position; directory offsets are taken
   // relative to that start, so an sfnt embedded in a larger file loads too.
+  // A WOFF or WOFF2 file there (known by its signature) is unpacked first;
+  // FileFormat and WebFont then say what it was.
   void LoadFromStream(TStream& S);
   // Loads the font whose table directory lies DirectoryOffset bytes after
   // S's position while its table offsets count from S's position: a member
@@ -68,8 +71,12 @@ public:
   // Writes the font at S's position.
   void SaveToStream(TStream& S);
   // Writes the whole file beside the target, then renames it over the target:
-  // a failed save never damages the file on disk.
+  // a failed save never damages the file on disk. The first form writes
+  // FileFormat, the format the font was opened in (or last saved as).
   void SaveToFile(const std::string& FileName);
+  void SaveToFile(const std::string& FileName, TFontFileFormat Format);
+  // The whole file as SaveToFile writes it in Format.
+  std::vector<uint8_t> SaveToBytes(TFontFileFormat Format);
 
   void AddTable(std::unique_ptr<TFontTable> Table) { Tables.Add(std::move(Table)); }
   void RemoveTable(const std::string& Tag) { Tables.Delete(Tag); }
@@ -162,6 +169,11 @@ public:
   // and the next save.
   TFontOutlines Outlines;
   uint32_t Version = 0x00010000;
+  // The file format the font was opened in; Save writes it, Save As sets it.
+  TFontFileFormat FileFormat = TFontFileFormat::TrueType;
+  // A web font's extended metadata and private data, written again when the
+  // font is saved as WOFF or WOFF2.
+  TWebFontExtras WebFont;
   std::vector<std::string> TableOrderLines;
   bool Loaded = false;
   // A random value drawn at every load: clipboard data carries it, so a paste
@@ -188,6 +200,7 @@ protected:
 
 private:
   void LoadTableOrderLines();
+  void LoadSfnt(TStream& S, uint64_t DirectoryOffset);
 };
 
 }  // namespace tsy

@@ -387,7 +387,27 @@ void TFontOverviewForm::Inform(const QString& Text) {
 }
 
 bool TFontOverviewForm::NeedsNewName() const {
-  return QFileInfo(Native(FManager->FileName())).suffix().compare(QLatin1String("ttf"), Qt::CaseInsensitive) != 0;
+  // A collection, an OpenType or a backup file is never written over: only
+  // the formats Save writes keep their name.
+  const QString suffix = QFileInfo(Native(FManager->FileName())).suffix().toLower();
+  return suffix != QLatin1String("ttf") && suffix != QLatin1String("woff") && suffix != QLatin1String("woff2");
+}
+
+namespace {
+const TFontFileFormat kSaveFormats[] = {TFontFileFormat::TrueType, TFontFileFormat::WOFF, TFontFileFormat::WOFF2};
+QString SuffixOf(TFontFileFormat Format) {
+  switch (Format) {
+    case TFontFileFormat::WOFF: return QStringLiteral(".woff");
+    case TFontFileFormat::WOFF2: return QStringLiteral(".woff2");
+    case TFontFileFormat::TrueType: break;
+  }
+  return QStringLiteral(".ttf");
+}
+}  // namespace
+
+QStringList TFontOverviewForm::SaveFilters() {
+  return {QStringLiteral("TrueType font files (*.ttf)"), QStringLiteral("WOFF web font files (*.woff)"),
+          QStringLiteral("WOFF2 web font files (*.woff2)")};
 }
 
 bool TFontOverviewForm::SaveFont() {
@@ -399,18 +419,25 @@ bool TFontOverviewForm::SaveFont() {
 
 bool TFontOverviewForm::SaveFontAs() {
   const QFileInfo current(Native(FManager->FileName()));
-  QString proposed = current.dir().filePath(current.completeBaseName() + QStringLiteral(".ttf"));
+  const TFontFileFormat opened = FManager->Font().FileFormat;
+  QString proposed = current.dir().filePath(current.completeBaseName() + SuffixOf(opened));
+  const QStringList filters = SaveFilters();
+  QString filter = filters[int(std::find(std::begin(kSaveFormats), std::end(kSaveFormats), opened) - kSaveFormats)];
   QString name;
+  TFontFileFormat format = opened;
   for (;;) {
     if (SaveNameDialog())
-      name = SaveNameDialog()(this, proposed);
+      name = SaveNameDialog()(this, proposed, filter);
     else
-      name = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed, QStringLiteral("Font files (*.ttf)"),
-                                          nullptr, QFileDialog::DontConfirmOverwrite);
+      name = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), proposed, filters.join(QStringLiteral(";;")),
+                                          &filter, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) return false;
+    // The chosen filter names the format; without one the extension does.
+    const qsizetype picked = filters.indexOf(filter);
+    format = picked >= 0 ? kSaveFormats[picked] : SaveFormatFor(name.toStdString(), opened);
     // The suffix comes first, so that the question below is about the file
     // that will really be written.
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".ttf");
+    if (QFileInfo(name).suffix().isEmpty()) name += SuffixOf(format);
     proposed = name;
     const QFileInfo chosen(name);
     const bool sameFile = chosen.absoluteFilePath() == current.absoluteFilePath();
@@ -433,6 +460,7 @@ bool TFontOverviewForm::SaveFontAs() {
     break;
   }
   FManager->SetFileName(name.toStdString());
+  FManager->Font().FileFormat = format;
   return WriteFont(name);
 }
 

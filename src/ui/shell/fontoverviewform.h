@@ -78,9 +78,12 @@ public:
   QMenu* CreateContextMenu();
 
   // Replaceable for tests: the questions with Yes/No(/Cancel) and the file
-  // name dialog (an empty result cancels).
+  // name dialog (an empty result cancels; Filter comes in as the filter of
+  // the font's format and goes out as the one chosen, empty for none).
   using TQuestion = std::function<QMessageBox::StandardButton(QWidget* Parent, const QString& Text)>;
-  using TSaveName = std::function<QString(QWidget* Parent, const QString& Proposed)>;
+  using TSaveName = std::function<QString(QWidget* Parent, const QString& Proposed, QString& Filter)>;
+  // The Save As filters: TrueType, WOFF, WOFF2.
+  static QStringList SaveFilters();
   static TQuestion SetQuestion(TQuestion Question);
   static TSaveName SetSaveNameDialog(TSaveName Dialog);
   // Folders where saving a font is warned about (the font folders of the

@@ -81,7 +81,8 @@ bool TestFont(TTrueTypeFontManager& Manager, uint16_t Language, const TShowFontT
   RenameFamilyRecords(font, testName16, renamed);
 
   TCleanup removeFile([&] { QFile::remove(file); });
-  font.SaveToFile(file.toStdString());
+  // The desktop is handed a plain TrueType file, whatever the font was opened as.
+  font.SaveToFile(file.toStdString(), TFontFileFormat::TrueType);
 
   const int id = QFontDatabase::addApplicationFont(file);
   if (id < 0) throw FontException("Font is not valid, make sure all required Microsoft Naming Fields are available.");

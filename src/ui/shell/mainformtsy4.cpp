@@ -281,6 +281,7 @@ void TMainFormTSY4::CreateMenus() {
   FToolsMenu->addAction(FExtract);
   CreateTransformCommands(FToolsMenu);
   CreateKerningCommands(FToolsMenu);
+  CreateAutohintCommands(FToolsMenu);
   FToolsMenu->addSeparator();
   FToolsMenu->addAction(QStringLiteral("&Options..."), this, Guarded([this] { OptionsCommand(); }));
   CreateExternalCommands(FToolsMenu);
@@ -533,7 +534,7 @@ void TMainFormTSY4::OpenCommand() {
   TRegistrySettings& settings = TRegistrySettings::Instance();
   const QStringList names = QFileDialog::getOpenFileNames(
       this, QStringLiteral("Open"), QString::fromStdString(settings.OpenDialogInitialDir()),
-      QStringLiteral("Font Files (*.ttf *.otf *.ttc);;Backup Font Files (*.bak)"));
+      QStringLiteral("Font Files (*.ttf *.otf *.ttc *.woff *.woff2);;Backup Font Files (*.bak)"));
   if (names.isEmpty()) return;
   settings.SetOpenDialogInitialDir(QFileInfo(names.first()).absolutePath().toStdString());
   for (const QString& name : names) OpenFontFile(name);
@@ -844,6 +845,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateFontCommands();
     UpdatePrintCommands();
     UpdateKerningCommands();
+    UpdateAutohintCommands();
     UpdateGlyphPropsCommands();
     UpdateGridCommands();
     UpdateNamingCommands();

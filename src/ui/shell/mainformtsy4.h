@@ -267,6 +267,10 @@ private:
   void UpdateKerningCommands();
   QAction* FAutoMetrics = nullptr;
   QAction* FAutoKern = nullptr;
+  // Autohint in the Tools menu (mainform_autohint.cpp).
+  void CreateAutohintCommands(QMenu* Tools);
+  void UpdateAutohintCommands();
+  QAction* FAutohint = nullptr;
   // Glyph Transformer in the Tools menu (mainform_transform.cpp).
   void CreateTransformCommands(QMenu* Tools);
   void UpdateTransformCommands();

@@ -53,8 +53,10 @@ protected:
       Questions.append(Text);
       return Answers.isEmpty() ? QMessageBox::Cancel : Answers.takeFirst();
     });
-    PreviousSaveName = TFontOverviewForm::SetSaveNameDialog([this](QWidget*, const QString& Proposed) {
+    PreviousSaveName = TFontOverviewForm::SetSaveNameDialog([this](QWidget*, const QString& Proposed, QString& Filter) {
       Proposals.append(Proposed);
+      OfferedFilters.append(Filter);
+      if (!ChosenFilters.isEmpty()) Filter = ChosenFilters.takeFirst();
       return SaveNames.isEmpty() ? QString() : SaveNames.takeFirst();
     });
   }
@@ -123,7 +125,7 @@ protected:
   }
 
   QTemporaryDir Temp;
-  QStringList Errors, Questions, Proposals, SaveNames;
+  QStringList Errors, Questions, Proposals, SaveNames, OfferedFilters, ChosenFilters;
   QList<QMessageBox::StandardButton> Answers;
   TTsyApplication::TErrorDisplay PreviousDisplay;
   TFontOverviewForm::TQuestion PreviousQuestion;
@@ -647,6 +649,36 @@ TEST_F(TFontOverviewTest, GlyphOrderChangesAskBeforeRemovingTables) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   m.Undo();
   EXPECT_TRUE(m.Font().FindTable("gvar"));
+}
+
+// A web font saves back to its own format; Save As offers the three
+// formats, starting at the font's own, and the chosen filter decides.
+TEST_F(TFontOverviewTest, WebFontsSaveInTheirFormatAndSaveAsFollowsTheFilter) {
+  const QString web = QStringLiteral("/usr/share/fonts/woff2/dejavu/DejaVuSans.woff2");
+  if (!QFileInfo::exists(web)) GTEST_SKIP() << "fonts-dejavu-web is not installed";
+  const QString file = CopyOf(web, "w.woff2");
+  auto form = Open(file);
+  ASSERT_EQ(form->Manager().Font().FileFormat, TFontFileFormat::WOFF2);
+  Shift(form->Manager(), kA);
+  ASSERT_TRUE(form->SaveFont());
+  EXPECT_TRUE(Proposals.isEmpty());  // Save asked for no name
+  EXPECT_EQ(ReadAll(file).left(4), QByteArray("wOF2"));
+
+  // "x" with the WOFF filter becomes x.woff, written as WOFF.
+  SaveNames = {Temp.filePath("x")};
+  ChosenFilters = {TFontOverviewForm::SaveFilters()[1]};
+  ASSERT_TRUE(form->SaveFontAs());
+  EXPECT_EQ(OfferedFilters.value(0), TFontOverviewForm::SaveFilters()[2]);
+  EXPECT_EQ(Proposals.value(0), Temp.filePath("w.woff2"));
+  EXPECT_EQ(ReadAll(Temp.filePath("x.woff")).left(4), QByteArray("wOFF"));
+  EXPECT_EQ(form->Manager().Font().FileFormat, TFontFileFormat::WOFF);
+
+  // Without a filter the extension decides.
+  SaveNames = {Temp.filePath("y.ttf")};
+  ChosenFilters = {QString()};
+  ASSERT_TRUE(form->SaveFontAs());
+  EXPECT_EQ(ReadAll(Temp.filePath("y.ttf")).left(4), QByteArray("\0\1\0\0", 4));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
       Questions.append(Text);
       return Answer;
     });
-    PreviousSaveName = TFontOverviewForm::SetSaveNameDialog([this](QWidget*, const QString& Proposed) {
+    PreviousSaveName = TFontOverviewForm::SetSaveNameDialog([this](QWidget*, const QString& Proposed, QString&) {
       Proposals.append(Proposed);
       return SaveName;
     });

@@ -59,7 +59,7 @@ protected:
       FrameQuestions.append(Text);
       return Answer;
     });
-    PreviousSaveName = TFontOverviewForm::SetSaveNameDialog([this](QWidget*, const QString& Proposed) {
+    PreviousSaveName = TFontOverviewForm::SetSaveNameDialog([this](QWidget*, const QString& Proposed, QString&) {
       Proposals.append(Proposed);
       return SaveName;
     });
