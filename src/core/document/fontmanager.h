@@ -25,6 +25,7 @@ namespace tsy {
 
 class TRegistrySettings;
 class TTableCmap;
+struct TGposPairEdit;
 
 class TTrueTypeFontManager {
 public:
@@ -93,6 +94,12 @@ public:
   bool EditNaming(TFontTableEditor& Editor);
   bool AutomaticNaming(TFontTableEditor& Editor);
   bool EditKerning(TFontTableEditor& Editor);
+  // "Edit Kerning" of single pairs (kerningcommands.cpp): in GPOS as
+  // kerning/gposkerning.h edits it, or in the kern table (created when
+  // missing). A value outside 16 bits raises ERangeError and nothing
+  // changes. Returns whether a level was recorded.
+  bool EditGposKerningPairs(const std::vector<TGposPairEdit>& Edits);
+  bool EditKernTablePairs(const std::vector<TGposPairEdit>& Edits);
   bool EditPCL5(TFontTableEditor& Editor);
   bool EditPostscriptNames(TFontTableEditor& Editor);
   bool EditCharacterMappings(TFontTableEditor& Editor);

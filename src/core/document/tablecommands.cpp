@@ -170,6 +170,7 @@ void TTrueTypeFontManager::ApplyTableBytes(const std::string& Tag, const std::ve
   }
   if (live) {
     LoadTableBytes(*live, Bytes);
+    FFont.TableEdited(Tag);
     return;
   }
   // Read first, add after: a snapshot that fails to read adds nothing.
@@ -201,6 +202,7 @@ void TTrueTypeFontManager::ApplyState(TSnapshotKind Kind, const std::string& Tag
         if (live) FFont.RemoveTable("post");
       } else if (live) {
         LoadPostSettings(*live, post);
+        FFont.TableEdited("post");
       } else {
         auto table = std::make_unique<TTablePost>();
         LoadPostSettings(*table, post);
