@@ -274,6 +274,36 @@ bool TGposKerning::IsException(uint16_t Left, uint16_t Right) const {
   return false;
 }
 
+bool TGposKerning::ClassValue(uint16_t Left, uint16_t Right, int16_t& Value) const {
+  for (size_t i = ExceptionSubtables; i < Subtables.size(); ++i)
+    if (Subtables[i].Lookup(Left, Right, Value)) return true;
+  return false;
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> TGposKerning::ListPairs() const {
+  std::vector<std::pair<uint16_t, uint16_t>> out;
+  for (const TGposPairSubtable& t : Subtables) {
+    if (t.Format == 1) {
+      for (const auto& [pair, value] : t.Pairs) out.push_back(pair);
+      continue;
+    }
+    std::vector<std::vector<uint16_t>> second(t.Class2Count);
+    for (const auto& [g, c] : t.Class2)
+      if (c < t.Class2Count) second[c].push_back(g);
+    for (uint16_t left : t.Coverage) {
+      const auto c1 = t.Class1.find(left);
+      const uint16_t k1 = c1 == t.Class1.end() ? 0 : c1->second;
+      if (k1 >= t.Class1Count) continue;
+      for (uint16_t k2 = 1; k2 < t.Class2Count; ++k2)
+        if (t.ClassValues[size_t(k1) * t.Class2Count + k2] != 0)
+          for (uint16_t right : second[k2]) out.emplace_back(left, right);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 std::optional<TGposKerning> ReadGposKerning(const std::vector<uint8_t>& Gpos) {
   if (Gpos.empty()) return std::nullopt;
   return Guarded([&]() -> std::optional<TGposKerning> {

@@ -58,6 +58,13 @@ struct TGposKerning {
   bool PairValue(uint16_t Left, uint16_t Right, int16_t& Value) const;
   // Whether Left, Right is an explicit pair of the edited subtables.
   bool IsException(uint16_t Left, uint16_t Right) const;
+  // The value behind the edited explicit pairs: what deleting Left, Right
+  // as an explicit pair brings back; false when nothing positions it then.
+  bool ClassValue(uint16_t Left, uint16_t Right, int16_t& Value) const;
+  // Every pair some subtable positions, explicit pairs and each member pair
+  // of a class pair with a value other than 0 (class 0 of the second glyph,
+  // "any other glyph", is not spelt out), sorted, each once.
+  std::vector<std::pair<uint16_t, uint16_t>> ListPairs() const;
 };
 
 // Reads GPOS's kerning; nullopt when GPOS has no language system with a

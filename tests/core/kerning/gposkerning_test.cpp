@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "document/fontmanager.h"
 #include "fontfile/fontexception.h"
@@ -70,6 +72,61 @@ TEST(GposKerning, DejaVuClassPairsAndAnExceptionPlacedFirst) {
   m.Undo(2);
   EXPECT_EQ(GposBytes(f), saved);
   EXPECT_EQ(s.ShapeUtf8("AV", {}).Glyphs.at(0).XAdvance, 1270);
+}
+
+// The pairs the Kerning dialog lists are what HarfBuzz applies: a sample of
+// listed pairs shapes with the listed value, pairs of the same left glyphs
+// that are not listed shape with none; an explicit pair's class value is
+// what deleting it brings back.
+TEST(GposKerning, ListedPairsAreWhatHarfBuzzApplies) {
+  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << kDejaVu;
+  TTrueTypeFontManager m;
+  m.Font().LoadFromFile(kDejaVu);
+  const TTrueTypeFont& f = m.Font();
+  const auto k = ReadGposKerning(f);
+  ASSERT_TRUE(k);
+  const std::vector<std::pair<uint16_t, uint16_t>> pairs = k->ListPairs();
+  ASSERT_GT(pairs.size(), 1000u);
+  EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end()));
+  EXPECT_TRUE(std::binary_search(pairs.begin(), pairs.end(), std::make_pair(G(f, U'A'), G(f, U'V'))));
+  TShapingFont s(f);
+  // The x advance change HarfBuzz gives the pair; nullopt when a glyph has
+  // no BMP character to shape it by.
+  const auto kerned = [&](uint16_t L, uint16_t R) -> std::optional<int> {
+    const int64_t l = f.Cmap()->SubTables.UnicodeCharOfGlyph(L), r = f.Cmap()->SubTables.UnicodeCharOfGlyph(R);
+    if (l <= 0x20 || r <= 0x20 || l > 0xFFFF || r > 0xFFFF) return std::nullopt;
+    const std::u32string text{char32_t(l), char32_t(r)};
+    TShapeOptions plain;
+    plain.Features = "-kern";
+    const TShapeResult with = s.ShapeUtf32(text, {}), without = s.ShapeUtf32(text, plain);
+    if (with.Glyphs.size() != 2 || with.Glyphs[0].Glyph != L || with.Glyphs[1].Glyph != R) return std::nullopt;
+    return with.Glyphs[0].XAdvance - without.Glyphs[0].XAdvance;
+  };
+  int listed = 0, unlisted = 0;
+  for (size_t i = 0; i < pairs.size(); i += 37) {
+    const auto [l, r] = pairs[i];
+    int16_t v = 0;
+    ASSERT_TRUE(k->PairValue(l, r, v));
+    if (const auto got = kerned(l, r)) {
+      ++listed;
+      EXPECT_EQ(*got, v) << l << " " << r;
+    }
+    // The same left glyph before a run of right glyphs not listed with it.
+    for (uint16_t other = 1; other < 400; other += 13)
+      if (!std::binary_search(pairs.begin(), pairs.end(), std::make_pair(l, other)))
+        if (const auto none = kerned(l, other)) {
+          ++unlisted;
+          EXPECT_EQ(*none, 0) << l << " " << other;
+        }
+  }
+  EXPECT_GT(listed, 50);
+  EXPECT_GT(unlisted, 50);
+
+  ASSERT_TRUE(m.EditGposKerningPairs({{G(f, U'A'), G(f, U'V'), -150}}));
+  const auto after = ReadGposKerning(f);
+  int16_t v = 0;
+  ASSERT_TRUE(after->ClassValue(G(f, U'A'), G(f, U'V'), v));
+  EXPECT_EQ(v, 1270 - 1401);
 }
 
 TEST(GposKerning, ValuesBeyondSixteenBitsAreRefused) {
