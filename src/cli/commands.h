@@ -34,6 +34,7 @@ int RunKern(const std::vector<std::string>& Args);
 int RunAutometrics(const std::vector<std::string>& Args);
 int RunAutokern(const std::vector<std::string>& Args);
 int RunAutohint(const std::vector<std::string>& Args);
+int RunShape(const std::vector<std::string>& Args);
 
 // Prints "tsytool: FILE: message" and returns exit status 1.
 int Fail(const std::string& File, const std::string& Message);

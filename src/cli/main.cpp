@@ -48,7 +48,10 @@ void Usage(std::FILE* out) {
       "        [--glyph GID [--bearings] [--grid] [--points] [--fill]] [--dpi N]\n"
       "                       print the glyph grid, a listing or one glyph's page to a PDF\n"
       "  kern IN --export FILE [--values]\n"
-      "                       the kerning pairs as a text file, as the kerning dialog saves them\n"
+      "       | IN OUT --set L R VALUE [--delete L R] [--table gpos|kern|auto]\n"
+      "                       the kerning pairs as a text file, as the kerning dialog saves them; or set\n"
+      "                       (or delete) pairs of glyph names or U+XXXX where applications read them\n"
+      "                       (auto: in GPOS when the font kerns there), and save\n"
       "  autometrics IN OUT (--calculated BEFORE,AFTER | --fixed-lsb N | --fixed-width N) [--glyphs LIST]\n"
       "                       side bearings and advance widths of every glyph (or LIST), then save\n"
       "  autokern IN OUT (--glyphs TEXT-OR-LIST | --pairs FILE) [--white N] [--min N] [--positive]\n"
@@ -56,7 +59,10 @@ void Usage(std::FILE* out) {
       "                       kerning pairs from the glyphs' shapes, for every pair of the glyphs or the\n"
       "                       pairs of a kerning-pair file, then save\n"
       "  autohint IN OUT [-l N] [-r N] [-G N] [-x N] [-a SSS] [-D SCRIPT] [-f SCRIPT] [-c] [-p] [-s] [-n]\n"
-      "                       hint every glyph with ttfautohint (its option names, long forms too) and save\n",
+      "                       hint every glyph with ttfautohint (its option names, long forms too) and save\n"
+      "  shape FONT TEXT [--features LIST] [--script S] [--language L]\n"
+      "                       the glyphs HarfBuzz sets for TEXT with the font as the editor holds it,\n"
+      "                       in hb-shape's text form (LIST like kern,-liga,ss01)\n",
       out);
 }
 
@@ -129,6 +135,7 @@ int main(int argc, char** argv) {
     if (command == "autometrics") return tsytool::RunAutometrics(args);
     if (command == "autokern") return tsytool::RunAutokern(args);
     if (command == "autohint") return tsytool::RunAutohint(args);
+    if (command == "shape") return tsytool::RunShape(args);
   } catch (const tsytool::UsageError& e) {
     std::fprintf(stderr, "tsytool: %s\n", e.what());
     Usage(stderr);

@@ -194,6 +194,7 @@ void SwapCmap(TTrueTypeFontManager& M, TStream& Data) {
   const std::vector<uint8_t> current = CmapBytes(*cmap);
   back.Write(current.data(), current.size());
   LoadCmap(*cmap, stored);
+  M.Font().TableEdited("cmap");
   M.EditWindows().AllGlyphsChanged();
   M.Changed();
 }
@@ -353,6 +354,7 @@ void PasteSpecialGlyphData(TTrueTypeFontManager& Manager, const TClipboardAccess
             Manager.History().AddUndoItem([&Manager](TUndoRedoRepeatItem&, TStream& S) { SwapCmap(Manager, S); });
         s.Write(original.data(), original.size());
         LoadCmap(*cmap, changed);
+        Manager.Font().TableEdited("cmap");
         Manager.EditWindows().AllGlyphsChanged();
       }
     }

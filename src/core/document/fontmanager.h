@@ -10,6 +10,7 @@
 // direction, so the same handler serves undo and redo.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace tsy {
 class TRegistrySettings;
 class TTableCmap;
 struct TAutohintResult;
+struct TGposPairEdit;
 
 class TTrueTypeFontManager {
 public:
@@ -94,6 +96,17 @@ public:
   bool EditNaming(TFontTableEditor& Editor);
   bool AutomaticNaming(TFontTableEditor& Editor);
   bool EditKerning(TFontTableEditor& Editor);
+  // Where kerning pairs are edited: in GPOS (the default for a font whose
+  // GPOS kerns) or in the kern table; the Kerning dialog's choice, kept for
+  // the automatic kerning and the Metrics window.
+  bool KerningInGpos() const;
+  void SetKerningInGpos(bool InGpos) { FKerningInGpos = InGpos; }
+  // "Edit Kerning" of single pairs (kerningcommands.cpp): in GPOS as
+  // kerning/gposkerning.h edits it, or in the kern table (created when
+  // missing). A value outside 16 bits raises ERangeError and nothing
+  // changes. Returns whether a level was recorded.
+  bool EditGposKerningPairs(const std::vector<TGposPairEdit>& Edits);
+  bool EditKernTablePairs(const std::vector<TGposPairEdit>& Edits);
   bool EditPCL5(TFontTableEditor& Editor);
   bool EditPostscriptNames(TFontTableEditor& Editor);
   bool EditCharacterMappings(TFontTableEditor& Editor);
@@ -395,6 +408,7 @@ private:
   // list goes before the font it was created on.
   TTrueTypeFont FFont;
   bool FOwnedByWorker = false;
+  std::optional<bool> FKerningInGpos;
   TvnxUndoRedoRepeatStreamer FHistory;
   TPlatformInformation FPlatformInformation;
   TSelectedGlyphList FSelectedGlyphs;

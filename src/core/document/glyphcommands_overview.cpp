@@ -330,6 +330,8 @@ void TTrueTypeFontManager::RestoreGlyphData(TStream& Data) {
     restored.push_back(g);
   }
   if (kern) kern->ReadPairs(Data);
+  FFont.TableEdited("cmap");
+  FFont.TableEdited("kern");
   relink.Now();
   // One notification for all: telling each restored glyph would look for
   // its users glyph by glyph, over the whole font each time.

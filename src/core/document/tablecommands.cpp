@@ -21,6 +21,7 @@
 #include "fontfile/tables/os2.h"
 #include "fontfile/tables/pclt.h"
 #include "fontfile/tables/post.h"
+#include "kerning/gposkerning.h"
 
 namespace tsy {
 
@@ -170,6 +171,7 @@ void TTrueTypeFontManager::ApplyTableBytes(const std::string& Tag, const std::ve
   }
   if (live) {
     LoadTableBytes(*live, Bytes);
+    FFont.TableEdited(Tag);
     return;
   }
   // Read first, add after: a snapshot that fails to read adds nothing.
@@ -201,6 +203,7 @@ void TTrueTypeFontManager::ApplyState(TSnapshotKind Kind, const std::string& Tag
         if (live) FFont.RemoveTable("post");
       } else if (live) {
         LoadPostSettings(*live, post);
+        FFont.TableEdited("post");
       } else {
         auto table = std::make_unique<TTablePost>();
         LoadPostSettings(*table, post);
@@ -259,9 +262,23 @@ bool TTrueTypeFontManager::EditGrayscale(TFontTableEditor& Editor) {
 bool TTrueTypeFontManager::EditKerning(TFontTableEditor& Editor) {
   TTableKern copy;
   CopyOrDefault(FFont, "kern", copy);
-  if (!Editor.EditKerning(*this, copy)) return false;
+  std::vector<TGposPairEdit> gpos;
+  bool inGpos = KerningInGpos();
+  if (!Editor.EditKerningWithGpos(*this, copy, inGpos, gpos)) return false;
+  FKerningInGpos = inGpos;
+  // The dialog edits one of the two, so one level is recorded at most.
+  if (!gpos.empty()) return EditGposKerningPairs(gpos);
   const std::vector<uint8_t> target = copy.IsEmpty() ? std::vector<uint8_t>{} : TableBytes(copy);
   return CommitState(TSnapshotKind::Table, "kern", "Edit Kerning", target, TNotify::None);
+}
+
+bool TTrueTypeFontManager::KerningInGpos() const {
+  if (FKerningInGpos) return *FKerningInGpos;
+  try {
+    return ReadGposKerning(FFont).has_value();
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool TTrueTypeFontManager::EditPCL5(TFontTableEditor& Editor) {

@@ -18,6 +18,7 @@ class TTableHhea;
 class TTableKern;
 class TTableName;
 class TTableOS_2;
+struct TGposPairEdit;
 class TTablePCLT;
 class TTablePost;
 
@@ -36,6 +37,14 @@ public:
   // The naming wizard on a copy of the font's name table (or a new one).
   virtual bool AutomaticNaming(const TTrueTypeFontManager&, TTableName&) { return false; }
   virtual bool EditKerning(const TTrueTypeFontManager&, TTableKern&) { return false; }
+  // The kerning dialog where the font's GPOS kerns too: GposEdits receives
+  // the pairs set or deleted there. Editors that know only the kern table
+  // leave it empty.
+  // InGpos comes in as the manager's choice and goes out as the dialog's.
+  virtual bool EditKerningWithGpos(const TTrueTypeFontManager& Manager, TTableKern& Kern, bool& /*InGpos*/,
+                                   std::vector<TGposPairEdit>& /*GposEdits*/) {
+    return EditKerning(Manager, Kern);
+  }
   // Include starts true when the font has a PCLT table.
   virtual bool EditPCL5(const TTrueTypeFontManager&, TTablePCLT&, bool& /*Include*/) { return false; }
   virtual bool EditPostscriptNames(const TTrueTypeFontManager&, TTablePost&) { return false; }

@@ -2,6 +2,7 @@
 #include "fontfile/truetypefont.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,13 @@ struct TDirEntry {
 TTrueTypeFont::TTrueTypeFont() = default;
 TTrueTypeFont::~TTrueTypeFont() = default;
 
+uint64_t TTrueTypeFont::NextRevision() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
 void TTrueTypeFont::Clear() {
+  AllTablesEdited();
   Loaded = false;
   FileFormat = TFontFileFormat::TrueType;
   WebFont = {};
@@ -93,6 +100,7 @@ void TTrueTypeFont::LoadFromStream(TStream& S, uint64_t DirectoryOffset) {
 }
 
 void TTrueTypeFont::LoadSfnt(TStream& S, uint64_t DirectoryOffset) {
+  AllTablesEdited();
   ProgressText = "Loading Font...";
   Progress(1);
   TProgressEnd end{[this] { Progress(0); }};

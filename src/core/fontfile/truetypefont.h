@@ -1,6 +1,7 @@
 #pragma once
 // One font in memory: the sfnt container (directory, table bodies, checksums)
 // and the font side that interprets the tables.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,11 +79,32 @@ public:
   // The whole file as SaveToFile writes it in Format.
   std::vector<uint8_t> SaveToBytes(TFontFileFormat Format);
 
-  void AddTable(std::unique_ptr<TFontTable> Table) { Tables.Add(std::move(Table)); }
-  void RemoveTable(const std::string& Tag) { Tables.Delete(Tag); }
+  void AddTable(std::unique_ptr<TFontTable> Table) {
+    const std::string tag = Table ? std::string(Table->Tag()) : std::string();
+    Tables.Add(std::move(Table));
+    TableEdited(tag);
+  }
+  void RemoveTable(const std::string& Tag) {
+    Tables.Delete(Tag);
+    TableEdited(Tag);
+  }
   TFontTable* FindTable(const std::string& Tag) const { return Tables.Find(Tag); }
   size_t TableCount() const { return Tables.Count(); }
   TFontTable* Table(size_t Index) const { return Tables.Items(Index); }
+
+  // Revisions for readers that keep a table's file form between edits (the
+  // shaping): a table's revision changes whenever it may have changed.
+  // Adding, removing, loading and renumbering count by themselves; code
+  // that changes a table object in place calls TableEdited. Glyph outlines
+  // and hmtx are read live by such readers and need no call.
+  // Revisions are unique across font objects, so a reader can never take
+  // a font made later at the same address for the one it read.
+  void TableEdited(const std::string& Tag) { FTableRevisions[Tag] = NextRevision(); }
+  void AllTablesEdited() { FAllTablesRevision = NextRevision(); }
+  uint64_t TableRevision(const std::string& Tag) const {
+    const auto it = FTableRevisions.find(Tag);
+    return it == FTableRevisions.end() ? FAllTablesRevision : std::max(it->second, FAllTablesRevision);
+  }
 
   void SetProgressHandler(TProgressEvent Handler) { OnProgress = std::move(Handler); }
 
@@ -201,6 +223,10 @@ protected:
 private:
   void LoadTableOrderLines();
   void LoadSfnt(TStream& S, uint64_t DirectoryOffset);
+
+  static uint64_t NextRevision();
+  std::map<std::string, uint64_t> FTableRevisions;
+  uint64_t FAllTablesRevision = NextRevision();
 };
 
 }  // namespace tsy

@@ -72,6 +72,7 @@ TGlyphRenumbering TTrueTypeFont::PrepareRenumbering(const TGlyphMap& Map) const 
 void TTrueTypeFont::ApplyRenumbering(const TGlyphRenumbering& Plan, uint16_t InsertedAdvance) {
   const TGlyphMap& map = Plan.Map;
   if (map.OldCount() != GlyphCount()) throw std::invalid_argument("Renumbering prepared for another glyph count");
+  AllTablesEdited();
   Outlines.ApplyGlyphMap(map);
   if (TTableMaxp* maxp = Maxp()) maxp->numGlyphs = uint16_t(GlyphCount());
   if (TTableHmtx* hmtx = Hmtx()) hmtx->ApplyGlyphMap(map, InsertedAdvance);

@@ -102,6 +102,8 @@ const TFlatCounts& FlatCounts(const TFontOutlines& Outlines, std::vector<TFlatCo
 }  // namespace
 
 void TTrueTypeFont::UpdateBeforeSave() {
+  // head, hhea, maxp and OS/2 change in place here.
+  AllTablesEdited();
   const int count = int(GlyphCount());
   std::vector<TFlatCounts> flat(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) FlatCounts(Outlines, flat, size_t(i), 0);

@@ -102,6 +102,16 @@ bool TDialogTableEditor::EditKerning(const TTrueTypeFontManager& Manager, TTable
   return Run(dialog) == QDialog::Accepted;
 }
 
+bool TDialogTableEditor::EditKerningWithGpos(const TTrueTypeFontManager& Manager, TTableKern& Kern, bool& InGpos,
+                                             std::vector<TGposPairEdit>& GposEdits) {
+  TKerningForm dialog(Kern, Manager.Font(), Manager.FileName(), FSettings.ValueHexadecimal(), FParent, true);
+  dialog.SetGposMode(InGpos);
+  if (Run(dialog) != QDialog::Accepted) return false;
+  InGpos = dialog.GposMode();
+  GposEdits = dialog.GposEdits();
+  return true;
+}
+
 bool TDialogTableEditor::EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) {
   return RunNamingForm(Manager, Name, FSettings, FParent, [this](QDialog& D) { return Run(D); });
 }

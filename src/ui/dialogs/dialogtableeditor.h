@@ -41,6 +41,8 @@ class TDialogTableEditor : public TFontTableEditor {
   bool EditCharacterMappings(const TTrueTypeFontManager& Manager, TTableCmap& Cmap) override;
   bool EditPostscriptNames(const TTrueTypeFontManager& Manager, TTablePost& Post) override;
   bool EditKerning(const TTrueTypeFontManager& Manager, TTableKern& Kern) override;
+  bool EditKerningWithGpos(const TTrueTypeFontManager& Manager, TTableKern& Kern, bool& InGpos,
+                           std::vector<TGposPairEdit>& GposEdits) override;
   bool EditNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
   bool AutomaticNaming(const TTrueTypeFontManager& Manager, TTableName& Name) override;
   bool EditFontTables(const TTrueTypeFontManager& Manager, std::vector<std::string>& DeleteTags,

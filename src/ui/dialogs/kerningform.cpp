@@ -124,8 +124,32 @@ TKerningPrompts SetKerningPrompts(TKerningPrompts NewPrompts) {
 }
 
 TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const std::string& FontFileName,
-                           bool Hexadecimal, QWidget* Parent)
+                           bool Hexadecimal, QWidget* Parent, bool OfferGpos)
     : QDialog(Parent), FKern(Kern), FFont(Font), FHexadecimal(Hexadecimal), FReadOnly(Kern.KeepsOriginalBytes()) {
+  if (OfferGpos) {
+    // A GPOS table this program cannot read leaves the kern table to edit.
+    try {
+      FGpos = ReadGposKerning(Font);
+    } catch (const std::exception&) {
+      FGpos.reset();
+    }
+  }
+  if (FGpos) FGposRows = FGpos->ListPairs();
+  FWhere = new QComboBox(this);
+  FWhere->addItem(QStringLiteral("GPOS (what applications use)"));
+  FWhere->addItem(QStringLiteral("kern table"));
+  FWhere->setVisible(FGpos.has_value());
+  connect(FWhere, &QComboBox::currentIndexChanged, this, [this] {
+    FillPairs();
+    UpdateNotices();
+  });
+  auto* whereCaption = new QLabel(QStringLiteral("&Kerning pairs of:"), this);
+  whereCaption->setBuddy(FWhere);
+  whereCaption->setVisible(FGpos.has_value());
+  auto* whereRow = new QHBoxLayout;
+  whereRow->addWidget(whereCaption);
+  whereRow->addWidget(FWhere);
+  whereRow->addStretch(1);
   const QFileInfo file(QString::fromStdString(FontFileName));
   FSuggested = QStringLiteral("kern_") + file.completeBaseName() + QStringLiteral(".txt");
 
@@ -139,8 +163,6 @@ TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const st
     notice->setFrameShape(QFrame::StyledPanel);
     notice->setMargin(4);
   }
-  FReadOnlyNotice->setVisible(FReadOnly);
-  FGposNotice->setVisible(HasGposKernFeature(Font));
 
   FPairModel = new TGlyphListModel(&Font);
   FPairs = new TGlyphListView(FPairModel, this);
@@ -196,7 +218,7 @@ TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const st
     SetSelectedValue(V);
     if (SelectedPair() >= 0) {
       const QSignalBlocker block(FValue);
-      FValue->SetValue(FKern.Pair(size_t(SelectedPair())).Value);
+      FValue->SetValue(RowPair(SelectedPair()).Value);
     }
   });
   auto* valueRow = new QHBoxLayout;
@@ -247,12 +269,87 @@ TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const st
   columns->addLayout(right);
 
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(whereRow);
   layout->addWidget(FReadOnlyNotice);
   layout->addWidget(FGposNotice);
   layout->addLayout(columns, 1);
   FButtons = OkCancel(this, QStringLiteral("kerning"));
   layout->addWidget(FButtons);
   FillPairs();
+  UpdateNotices();
+}
+
+bool TKerningForm::GposMode() const { return FGpos && FWhere->currentIndex() == 0; }
+
+void TKerningForm::SetGposMode(bool Gpos) {
+  if (FGpos) FWhere->setCurrentIndex(Gpos ? 0 : 1);
+}
+
+void TKerningForm::UpdateNotices() {
+  FReadOnlyNotice->setVisible(IsReadOnly());
+  FGposNotice->setVisible(!GposMode() && HasGposKernFeature(FFont));
+}
+
+bool TKerningForm::GposValue(uint16_t Left, uint16_t Right, int16_t& Value) const {
+  const auto it = FGposEdited.find({Left, Right});
+  if (it == FGposEdited.end()) return FGpos->PairValue(Left, Right, Value);
+  if (it->second) {
+    Value = *it->second;
+    return true;
+  }
+  return FGpos->ClassValue(Left, Right, Value);
+}
+
+bool TKerningForm::GposExplicit(uint16_t Left, uint16_t Right) const {
+  const auto it = FGposEdited.find({Left, Right});
+  return it == FGposEdited.end() ? FGpos->IsException(Left, Right) : it->second.has_value();
+}
+
+int TKerningForm::PairCount() const { return GposMode() ? int(FGposRows.size()) : int(FKern.PairCount()); }
+
+TKerningPair TKerningForm::RowPair(int Row) const {
+  if (!GposMode()) return FKern.Pair(size_t(Row));
+  TKerningPair p;
+  p.Left = FGposRows[size_t(Row)].first;
+  p.Right = FGposRows[size_t(Row)].second;
+  int16_t v = 0;
+  GposValue(p.Left, p.Right, v);
+  p.Value = v;
+  return p;
+}
+
+int TKerningForm::FindRow(uint16_t Left, uint16_t Right) const {
+  if (!GposMode()) return FKern.FindPair(Left, Right);
+  const auto it = std::lower_bound(FGposRows.begin(), FGposRows.end(), std::make_pair(Left, Right));
+  return it != FGposRows.end() && *it == std::make_pair(Left, Right) ? int(it - FGposRows.begin()) : -1;
+}
+
+void TKerningForm::SetRowValue(int Row, int16_t Value) {
+  FEdited = true;
+  FWhere->setEnabled(false);
+  if (GposMode())
+    FGposEdited[FGposRows[size_t(Row)]] = Value;
+  else
+    FKern.Pair(size_t(Row)).Value = Value;
+}
+
+std::vector<TGposPairEdit> TKerningForm::GposEdits() const {
+  std::vector<TGposPairEdit> out;
+  if (!FGpos) return out;
+  for (const auto& [pair, value] : FGposEdited) {
+    int16_t before = 0;
+    const bool had = FGpos->PairValue(pair.first, pair.second, before);
+    const bool wasExplicit = FGpos->IsException(pair.first, pair.second);
+    // A value moved and moved back, or a pair deleted that was never
+    // explicit, changes nothing.
+    if (value ? had && before == *value : !wasExplicit) continue;
+    TGposPairEdit e;
+    e.Left = pair.first;
+    e.Right = pair.second;
+    if (value) e.Value = *value;
+    out.push_back(e);
+  }
+  return out;
 }
 
 QColor TKerningForm::LeftColor() const { return FLeftColor->currentData().value<QColor>(); }
@@ -260,9 +357,9 @@ QColor TKerningForm::RightColor() const { return FRightColor->currentData().valu
 
 void TKerningForm::FillPairs() {
   std::vector<TGlyphPairItem> items;
-  items.reserve(FKern.PairCount());
-  for (size_t i = 0; i < FKern.PairCount(); ++i) {
-    const TKerningPair& p = FKern.Pair(i);
+  items.reserve(size_t(PairCount()));
+  for (int i = 0; i < PairCount(); ++i) {
+    const TKerningPair p = RowPair(i);
     items.push_back({p.Left, p.Right, p.Value});
   }
   FPairModel->SetPairs(std::move(items));
@@ -274,18 +371,18 @@ void TKerningForm::FillPairs() {
 }
 
 void TKerningForm::UpdateCaption() {
-  setWindowTitle(QStringLiteral("Kerning [%1 kerning pairs]").arg(FKern.PairCount()));
+  setWindowTitle(QStringLiteral("Kerning [%1 kerning pairs]").arg(PairCount()));
 }
 
 int TKerningForm::SelectedPair() const {
   const QModelIndexList rows = FPairs->selectionModel()->selectedRows();
   if (rows.isEmpty()) return -1;
   const int row = rows.first().row();
-  return size_t(row) < FKern.PairCount() ? row : -1;
+  return row < PairCount() ? row : -1;
 }
 
 void TKerningForm::SelectPair(int Row) {
-  if (Row < 0 || size_t(Row) >= FKern.PairCount()) {
+  if (Row < 0 || Row >= PairCount()) {
     FPairs->clearSelection();
     FPairs->setCurrentIndex(QModelIndex());
   } else {
@@ -309,7 +406,7 @@ void TKerningForm::ShowValue(int Value) {
 void TKerningForm::ShowPairValue() {
   const int row = SelectedPair();
   if (row >= 0) {
-    const TKerningPair& p = FKern.Pair(size_t(row));
+    const TKerningPair p = RowPair(row);
     FValueBeforeTyping = p.Value;
     ShowValue(p.Value);
     FLeftText->setText(GlyphLabel(p.Left));
@@ -323,12 +420,17 @@ void TKerningForm::ShowPairValue() {
 
 void TKerningForm::UpdateButtons() {
   const bool selected = SelectedPair() >= 0;
-  FNew->setEnabled(!FReadOnly && FFont.GlyphCount() > 0);
-  FDelete->setEnabled(!FReadOnly && selected);
-  FValue->setEnabled(!FReadOnly && selected);
-  FBar->setEnabled(!FReadOnly && selected);
-  FClear->setEnabled(!FReadOnly);
-  FDeleteAll->setEnabled(!FReadOnly);
+  const bool readOnly = IsReadOnly();
+  const int row = SelectedPair();
+  // In GPOS only an explicit pair can be deleted (its class value comes
+  // back); a whole GPOS kerning is not cleared from here.
+  const bool deletable = selected && (!GposMode() || GposExplicit(RowPair(row).Left, RowPair(row).Right));
+  FNew->setEnabled(!readOnly && FFont.GlyphCount() > 0);
+  FDelete->setEnabled(!readOnly && deletable);
+  FValue->setEnabled(!readOnly && selected);
+  FBar->setEnabled(!readOnly && selected);
+  FClear->setEnabled(!readOnly && !GposMode());
+  FDeleteAll->setEnabled(!readOnly && !GposMode());
 }
 
 QString TKerningForm::GlyphLabel(int Glyph) const {
@@ -340,16 +442,17 @@ QString TKerningForm::GlyphLabel(int Glyph) const {
 }
 
 void TKerningForm::RefreshPairRow(int Row) {
-  FPairModel->SetPairValue(Row, FKern.Pair(size_t(Row)).Value);
+  FPairModel->SetPairValue(Row, RowPair(Row).Value);
   FPreview->update();
 }
 
 void TKerningForm::SetSelectedValue(int64_t Value) {
   const int row = SelectedPair();
-  if (FReadOnly || row < 0) return;
+  if (IsReadOnly() || row < 0) return;
   if (Value < INT16_MIN || Value > INT16_MAX) return;
-  FKern.Pair(size_t(row)).Value = int16_t(Value);
+  SetRowValue(row, int16_t(Value));
   RefreshPairRow(row);
+  UpdateButtons();
 }
 
 void TKerningForm::ValueFieldEdited() {
@@ -362,7 +465,7 @@ void TKerningForm::ValueFieldEdited() {
   if (!typed) return;
   if (!(*typed >= INT16_MIN - 0.5L && *typed < INT16_MAX + 0.5L)) {
     const int row = SelectedPair();
-    if (row >= 0 && FKern.Pair(size_t(row)).Value != FValueBeforeTyping) {
+    if (row >= 0 && RowPair(row).Value != FValueBeforeTyping) {
       SetSelectedValue(FValueBeforeTyping);
       const QSignalBlocker block(FBar);
       FBar->setValue(FValueBeforeTyping);
@@ -381,31 +484,61 @@ void TKerningForm::ValueFieldEdited() {
 
 void TKerningForm::DeleteSelectedPair() {
   const int row = SelectedPair();
-  if (FReadOnly || row < 0) return;
-  FKern.DeletePair(size_t(row));
+  if (IsReadOnly() || row < 0) return;
+  FEdited = true;
+  FWhere->setEnabled(false);
+  if (GposMode()) {
+    const std::pair<uint16_t, uint16_t> pair = FGposRows[size_t(row)];
+    if (!GposExplicit(pair.first, pair.second)) return;
+    if (FGpos->IsException(pair.first, pair.second))
+      FGposEdited[pair] = std::nullopt;
+    else
+      FGposEdited.erase(pair);
+    // The class value comes back; a pair nothing else positions leaves.
+    int16_t v = 0;
+    if (GposValue(pair.first, pair.second, v)) {
+      RefreshPairRow(row);
+      ShowPairValue();
+      UpdateButtons();
+      return;
+    }
+    FGposRows.erase(FGposRows.begin() + row);
+  } else {
+    FKern.DeletePair(size_t(row));
+  }
   FillPairs();
-  if (FKern.PairCount() > 0) SelectPair(std::min(row, int(FKern.PairCount()) - 1));
+  if (PairCount() > 0) SelectPair(std::min(row, PairCount() - 1));
   ShowPairValue();
   UpdateButtons();
   UpdateCaption();
 }
 
 void TKerningForm::ClearPairs() {
-  if (FReadOnly) return;
+  if (IsReadOnly() || GposMode()) return;
+  FEdited = true;
+  FWhere->setEnabled(false);
   FKern.Clear();
   FillPairs();
 }
 
 void TKerningForm::btnNewClick() {
-  if (FReadOnly || FFont.GlyphCount() == 0) return;
+  if (IsReadOnly() || FFont.GlyphCount() == 0) return;
   TKerningNewPairForm dialog(FFont, this);
   const int selected = SelectedPair();
-  if (selected >= 0) dialog.SelectPair(FKern.Pair(size_t(selected)).Left, FKern.Pair(size_t(selected)).Right);
+  if (selected >= 0) dialog.SelectPair(RowPair(selected).Left, RowPair(selected).Right);
   const int result = Prompts().RunNewPair ? Prompts().RunNewPair(dialog) : dialog.exec();
   if (result == QDialog::Accepted && dialog.LeftGlyph() >= 0 && dialog.RightGlyph() >= 0) {
     const uint16_t l = uint16_t(dialog.LeftGlyph()), r = uint16_t(dialog.RightGlyph());
     bool present = true;
-    if (FKern.FindPair(l, r) < 0) {
+    if (FindRow(l, r) < 0 && GposMode()) {
+      FEdited = true;
+      FWhere->setEnabled(false);
+      FGposEdited[{l, r}] = int16_t(0);
+      FGposRows.insert(std::lower_bound(FGposRows.begin(), FGposRows.end(), std::make_pair(l, r)), {l, r});
+      FillPairs();
+    } else if (FindRow(l, r) < 0) {
+      FEdited = true;
+      FWhere->setEnabled(false);
       try {
         TKerningPair p;
         p.Left = l;
@@ -420,7 +553,7 @@ void TKerningForm::btnNewClick() {
       Inform(this, QStringLiteral("This kerningpair already exists."));
     }
     if (present) {
-      const int row = FKern.FindPair(l, r);
+      const int row = FindRow(l, r);
       SelectPair(row);
       FPairs->scrollTo(FPairModel->index(row), QAbstractItemView::PositionAtTop);
     }
@@ -443,7 +576,11 @@ bool TKerningForm::SavePairsAsText(bool WithValues) {
   }
   if (name.isEmpty()) return false;
   try {
-    WriteKerningPairFile(name.toStdString(), KerningPairTextLines(FFont, FKern, WithValues));
+    // In GPOS mode the listed pairs, as applications apply them.
+    TTableKern listed;
+    if (GposMode())
+      for (int i = 0; i < PairCount(); ++i) listed.AddPair(RowPair(i));
+    WriteKerningPairFile(name.toStdString(), KerningPairTextLines(FFont, GposMode() ? listed : FKern, WithValues));
   } catch (const std::exception& e) {
     ShowError(this, QString::fromStdString(e.what()));
     return false;
@@ -457,12 +594,12 @@ bool TKerningForm::eventFilter(QObject* Watched, QEvent* Event) {
   // otherwise format a stale value. A pop-up or another window taking the
   // focus is not leaving.
   if (Watched == FValue && Event->type() == QEvent::FocusIn && SelectedPair() >= 0)
-    FValueBeforeTyping = FKern.Pair(size_t(SelectedPair())).Value;
+    FValueBeforeTyping = RowPair(SelectedPair()).Value;
   // A number beyond the range stays as typed, for OK to refuse.
   if (Watched == FValue && Event->type() == QEvent::FocusOut && !FValue->OutOfRange()) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && SelectedPair() >= 0)
-      ShowValue(FKern.Pair(size_t(SelectedPair())).Value);
+      ShowValue(RowPair(SelectedPair()).Value);
   }
   if (Watched == FPairs && Event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Delete) {
@@ -476,7 +613,7 @@ void TKerningForm::DrawPairPreview(QPainter& Painter, int Width, int Height) con
   Painter.fillRect(0, 0, Width, Height, palette().color(QPalette::Base));
   const int row = SelectedPair();
   if (row < 0) return;
-  const TKerningPair& pair = FKern.Pair(size_t(row));
+  const TKerningPair pair = RowPair(row);
   // A pair that names a glyph the font does not have (a table from another
   // version of the font) has nothing to draw.
   if (pair.Left >= FFont.GlyphCount() || pair.Right >= FFont.GlyphCount()) return;

@@ -1,5 +1,6 @@
 #pragma once
-// "Kerning": every pair of the working kern table, the selected pair set as
+// "Kerning": every pair of the working kern table (or, for a font whose
+// GPOS kerns, of the kerning applications apply, chosen at the top), the selected pair set as
 // text would set it, its value by number field or scroll bar, new pairs
 // picked from two glyph lists, and the pairs written as a text file that
 // the automatic kerning wizard imports. Only the working table changes; the
@@ -8,7 +9,14 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "fontfile/tables/kern.h"
+#include "kerning/gposkerning.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -43,8 +51,22 @@ TKerningPrompts SetKerningPrompts(TKerningPrompts Prompts);
 class TKerningForm : public QDialog {
   Q_OBJECT
  public:
+  // Without GposEdits, or for a font whose GPOS does not kern, only the kern
+  // table is offered.
   TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const std::string& FontFileName, bool Hexadecimal,
-               QWidget* Parent = nullptr);
+               QWidget* Parent = nullptr, bool OfferGpos = false);
+
+  // Whether the list shows GPOS's kerning rather than the kern table.
+  bool GposMode() const;
+  void SetGposMode(bool Gpos);
+  // The pairs set or deleted in GPOS, each only where it differs from the
+  // font's; empty when nothing changed there.
+  std::vector<TGposPairEdit> GposEdits() const;
+  int PairCount() const;
+  // The row's pair and the value it has now.
+  TKerningPair RowPair(int Row) const;
+  // The row of Left, Right; -1 when not listed.
+  int FindRow(uint16_t Left, uint16_t Right) const;
 
   void FillPairs();
   void UpdateCaption();
@@ -65,7 +87,7 @@ class TKerningForm : public QDialog {
   void DrawPairPreview(QPainter& Painter, int Width, int Height) const;
   // The label text of a glyph: "Index %s %s".
   QString GlyphLabel(int Glyph) const;
-  bool IsReadOnly() const { return FReadOnly; }
+  bool IsReadOnly() const { return FReadOnly && !GposMode(); }
   QString SuggestedFileName() const { return FSuggested; }
 
   TGlyphListView* PairList() const { return FPairs; }
@@ -86,6 +108,8 @@ class TKerningForm : public QDialog {
   QLabel* ReadOnlyNotice() const { return FReadOnlyNotice; }
   QLabel* GposNotice() const { return FGposNotice; }
   QDialogButtonBox* Buttons() const { return FButtons; }
+  // "GPOS (what applications use)" / "kern table"; hidden without GPOS kerning.
+  QComboBox* WhereBox() const { return FWhere; }
   QColor LeftColor() const;
   QColor RightColor() const;
 
@@ -97,6 +121,10 @@ class TKerningForm : public QDialog {
   void ValueFieldEdited();
   void ShowValue(int Value);
   void RefreshPairRow(int Row);
+  void UpdateNotices();
+  bool GposValue(uint16_t Left, uint16_t Right, int16_t& Value) const;
+  bool GposExplicit(uint16_t Left, uint16_t Right) const;
+  void SetRowValue(int Row, int16_t Value);
 
   TTableKern& FKern;
   const TTrueTypeFont& FFont;
@@ -124,6 +152,14 @@ class TKerningForm : public QDialog {
   QLabel* FReadOnlyNotice;
   QLabel* FGposNotice;
   QDialogButtonBox* FButtons;
+  QComboBox* FWhere = nullptr;
+  // GPOS's kerning as the font has it, the pairs listed in GPOS mode, and
+  // the user's edits (nullopt: the explicit pair deleted).
+  std::optional<TGposKerning> FGpos;
+  std::vector<std::pair<uint16_t, uint16_t>> FGposRows;
+  std::map<std::pair<uint16_t, uint16_t>, std::optional<int16_t>> FGposEdited;
+  // Set by the first edit: the choice then stays, so OK records one level.
+  bool FEdited = false;
 };
 
 }  // namespace tsy

@@ -26,6 +26,7 @@
 #include "fontfile/truetypefont.h"
 #include "shell/tsyapplication.h"
 #include "kerning/gposkern.h"
+#include "kerning/gposkerning.h"
 #include "settings/registrysettings.h"
 #include "widgets/glyphpicker.h"
 
@@ -339,10 +340,54 @@ bool RunAutoKerning(TTrueTypeFontManager& Manager, TRegistrySettings& Settings, 
     TTsyApplication::ShowError(QString::fromStdString(e.what()));
     return false;
   }
-  TAutoKerningForm form(Manager.Font(), Manager.Font().Kern(), Settings, Parent);
+  // Where the Kerning dialog edits, the wizard writes: in GPOS the pairs
+  // applications apply stand for the font's pairs, and the result goes in
+  // as explicit pairs.
+  std::optional<TGposKerning> gpos;
+  if (Manager.KerningInGpos()) {
+    try {
+      gpos = ReadGposKerning(Manager.Font());
+    } catch (const std::exception& e) {
+      TTsyApplication::ShowError(QString::fromStdString(e.what()));
+      return false;
+    }
+  }
+  TTableKern applied;
+  try {
+    if (gpos)
+      for (const auto& [l, r] : gpos->ListPairs()) {
+        int16_t v = 0;
+        gpos->PairValue(l, r, v);
+        applied.AddPair({l, r, v});
+      }
+  } catch (const std::exception& e) {
+    TTsyApplication::ShowError(QString::fromStdString(e.what()));
+    return false;
+  }
+  TAutoKerningForm form(Manager.Font(), gpos ? &applied : Manager.Font().Kern(), Settings, Parent);
   const int result = Prompts().Run ? Prompts().Run(form) : form.exec();
   if (result != QDialog::Accepted) return false;
-  AutomaticKerning(Manager, form.Result().Result);
+  if (!gpos) {
+    AutomaticKerning(Manager, form.Result().Result);
+    return true;
+  }
+  // Pairs the result drops lose their explicit value; a class pair stays,
+  // as GPOS cannot drop one member of a class.
+  const TTableKern& kept = form.Result().Result;
+  std::vector<TGposPairEdit> edits;
+  for (size_t i = 0; i < kept.PairCount(); ++i) {
+    const TKerningPair& p = kept.Pair(i);
+    int16_t v = 0;
+    if (!gpos->PairValue(p.Left, p.Right, v) || v != p.Value) edits.push_back({p.Left, p.Right, p.Value});
+  }
+  for (const auto& [l, r] : gpos->ListPairs())
+    if (gpos->IsException(l, r) && kept.FindPair(l, r) < 0) edits.push_back({l, r, std::nullopt});
+  try {
+    Manager.EditGposKerningPairs(edits);
+  } catch (const std::exception& e) {
+    TTsyApplication::ShowError(QString::fromStdString(e.what()));
+    return false;
+  }
   return true;
 }
 

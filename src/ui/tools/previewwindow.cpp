@@ -7,9 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -17,8 +19,11 @@
 #include "controls/extendedspinedit.h"
 #include "controls/glyphdrawing.h"
 #include "fontfile/truetypefont.h"
+#include "fontfile/fontexception.h"
 #include "preview/previewlayout.h"
+#include "preview/shapedpreview.h"
 #include "settings/registrysettings.h"
+#include "shaping/shapingfont.h"
 
 namespace tsy {
 
@@ -67,6 +72,38 @@ TPreviewWindow::TPreviewWindow(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
   row->addWidget(FSize);
   row->addWidget(FKerning);
   layout->addLayout(row);
+  auto* shaping = new QHBoxLayout;
+  FMode = new QComboBox(this);
+  FMode->setObjectName(QStringLiteral("cbPreviewMode"));
+  FMode->addItem(QStringLiteral("Shaped"));
+  FMode->addItem(QStringLiteral("Character map"));
+  FMode->setToolTip(QStringLiteral("Shaped: the text as applications set it (ligatures, marks, GPOS kerning). "
+                                   "Character map: one glyph per character, kern table pairs only."));
+  FScript = new QComboBox(this);
+  FScript->setObjectName(QStringLiteral("cbPreviewScript"));
+  FScript->setToolTip(QStringLiteral("Script the text is shaped for"));
+  FLanguage = new QLineEdit(this);
+  FLanguage->setObjectName(QStringLiteral("edPreviewLanguage"));
+  FLanguage->setPlaceholderText(QStringLiteral("Language"));
+  FLanguage->setToolTip(QStringLiteral("Language the text is shaped for (a tag like en, tr or hi); empty: the "
+                                       "desktop's language"));
+  FLanguage->setMaximumWidth(90);
+  FFeaturesButton = new QToolButton(this);
+  FFeaturesButton->setObjectName(QStringLiteral("btPreviewFeatures"));
+  FFeaturesButton->setText(QStringLiteral("Features"));
+  FFeaturesButton->setPopupMode(QToolButton::InstantPopup);
+  FFeaturesButton->setToolTip(QStringLiteral("The font's layout features, on or off"));
+  FFeatures = new QMenu(FFeaturesButton);
+  FFeaturesButton->setMenu(FFeatures);
+  shaping->addWidget(FMode);
+  shaping->addWidget(FScript);
+  shaping->addWidget(FLanguage);
+  shaping->addWidget(FFeaturesButton);
+  shaping->addStretch(1);
+  layout->addLayout(shaping);
+  connect(FMode, &QComboBox::currentIndexChanged, this, [this] { ModeChanged(); });
+  connect(FScript, &QComboBox::currentIndexChanged, this, [this] { RedrawPreview(); });
+  connect(FLanguage, &QLineEdit::textChanged, this, [this] { RedrawPreview(); });
   FImage = new TPreviewImage(this);
   FImage->setObjectName(QStringLiteral("imPreview"));
   layout->addWidget(FImage, 1);
@@ -77,10 +114,77 @@ TPreviewWindow::TPreviewWindow(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
   connect(FText, &QComboBox::editTextChanged, this, [this] { RedrawPreview(); });
   connect(FSize, &QLineEdit::textChanged, this, [this] { RedrawPreview(); });
   connect(FKerning, &QCheckBox::toggled, this, [this] { RedrawPreview(); });
-  resize(420, 120);
+  resize(420, 150);
+  FillLayoutChoices();
+  ModeChanged();
 }
 
-void TPreviewWindow::SetPreviewFont(const TTrueTypeFont* Font) { FFont = Font; }
+TPreviewWindow::~TPreviewWindow() = default;
+
+void TPreviewWindow::SetPreviewFont(const TTrueTypeFont* Font) {
+  if (Font == FFont) return;
+  FFont = Font;
+  FShaper = Font ? std::make_unique<TShapingFont>(*Font) : nullptr;
+  FFeatureSwitches.clear();
+  FillLayoutChoices();
+  if (Font) FMode->setCurrentIndex(FShaper->HasLayoutTables() ? pmShaped : pmCharacterMap);
+}
+
+bool TPreviewWindow::Shaped() const { return FMode->currentIndex() == pmShaped; }
+
+void TPreviewWindow::ModeChanged() {
+  const bool shaped = Shaped();
+  FKerning->setVisible(!shaped);
+  FScript->setVisible(shaped);
+  FLanguage->setVisible(shaped);
+  FFeaturesButton->setVisible(shaped);
+  RedrawPreview();
+}
+
+// The script list and the feature menu of the font's layout tables.
+void TPreviewWindow::FillLayoutChoices() {
+  const QSignalBlocker block(FScript);
+  const QString script = FScript->currentData().toString();
+  FScript->clear();
+  FScript->addItem(QStringLiteral("Automatic"), QString());
+  FFeatures->clear();
+  if (!FShaper) return;
+  for (const std::string& code : FShaper->ScriptCodes())
+    FScript->addItem(QString::fromStdString(code), QString::fromStdString(code));
+  const int again = FScript->findData(script);
+  FScript->setCurrentIndex(again >= 0 ? again : 0);
+  std::vector<TLayoutTag> features;
+  try {
+    features = FShaper->Features();
+  } catch (const std::exception&) {
+  }
+  for (const TLayoutTag& f : features) {
+    const QString tag = QString::fromStdString(f.Tag);
+    QAction* a = FFeatures->addAction(tag);
+    a->setCheckable(true);
+    const auto it = FFeatureSwitches.find(tag);
+    a->setChecked(it != FFeatureSwitches.end() ? it->second : IsDefaultFeature(f.Tag));
+    connect(a, &QAction::toggled, this, [this, tag](bool On) { SetFeature(tag, On); });
+  }
+  FFeaturesButton->setEnabled(!features.empty());
+}
+
+QString TPreviewWindow::FeatureList() const {
+  QStringList out;
+  for (const auto& [tag, on] : FFeatureSwitches)
+    if (on != IsDefaultFeature(tag.toStdString())) out << (on ? tag : QStringLiteral("-") + tag);
+  return out.join(QLatin1Char(','));
+}
+
+void TPreviewWindow::SetFeature(const QString& Tag, bool On) {
+  FFeatureSwitches[Tag] = On;
+  for (QAction* a : FFeatures->actions())
+    if (a->text() == Tag && a->isChecked() != On) {
+      const QSignalBlocker block(a);
+      a->setChecked(On);
+    }
+  RedrawPreview();
+}
 
 QString TPreviewWindow::PreviewText() const { return FText->currentText(); }
 
@@ -94,26 +198,44 @@ void TPreviewWindow::RedrawPreview() {
   const QSize size = FImage->size();
   FPicture = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   FPicture.fill(palette().color(QPalette::Button));
-  bool gposOnly = false;
+  QString notice;
   if (FFont && FFont->Outlines.Count() > 0) {
     const std::u16string text = PreviewText().toStdU16String();
     const double points = std::clamp(double(FSize->Value()), 6.0, 512.0);
-    const TPreviewLine line =
-        LayoutPreview(*FFont, DecodePreviewText(text), points, FKerning->isChecked(), FPicture.width());
     QPainter p(&FPicture);
     p.setRenderHint(QPainter::Antialiasing);
     const double baseline = FPicture.height() - std::nearbyint(0.25 * FPicture.height());
-    for (const TPreviewGlyph& g : line.Glyphs)
-      DrawGlyphOutline(p, *FFont->Outlines.Items(size_t(g.Glyph)), line.Scale, double(g.OriginX), baseline,
-                       Qt::black);
-    gposOnly = FKerning->isChecked() && PreviewMissesGposKerning(*FFont);
+    FBaseline = int(baseline);
+    if (Shaped() && FShaper) {
+      TShapeOptions options;
+      options.Script = FScript->currentData().toString().toStdString();
+      options.Language = FLanguage->text().trimmed().toStdString();
+      options.Features = FeatureList().toStdString();
+      try {
+        const TShapedPreviewLine line =
+            LayoutShapedPreview(*FShaper, *FFont, DecodePreviewText(text), points, options, FPicture.width());
+        for (const TShapedPreviewGlyph& g : line.Glyphs)
+          DrawGlyphOutline(p, *FFont->Outlines.Items(size_t(g.Glyph)), line.Scale, double(g.OriginX),
+                           baseline - double(g.OffsetY), Qt::black);
+      } catch (const FontException& e) {
+        notice = QString::fromStdString(e.what());
+      }
+    } else {
+      const TPreviewLine line =
+          LayoutPreview(*FFont, DecodePreviewText(text), points, FKerning->isChecked(), FPicture.width());
+      for (const TPreviewGlyph& g : line.Glyphs)
+        DrawGlyphOutline(p, *FFont->Outlines.Items(size_t(g.Glyph)), line.Scale, double(g.OriginX), baseline,
+                         Qt::black);
+      // The kerning shown comes from the kern table; say so when the font
+      // keeps its pairs elsewhere, rather than let the line look unkerned
+      // for no reason.
+      if (FKerning->isChecked() && PreviewMissesGposKerning(*FFont))
+        notice = QStringLiteral("This font's kerning is in its GPOS table; this mode applies kern table pairs "
+                                "only. Choose \"Shaped\" to see it as applications do.");
+    }
   }
-  // The kerning shown comes from the kern table; say so when the font keeps
-  // its pairs elsewhere, rather than let the line look unkerned for no reason.
-  FNotice->setText(gposOnly ? QStringLiteral("This font's kerning is in its GPOS table; the preview applies kern "
-                                             "table pairs only.")
-                            : QString());
-  FNotice->setVisible(gposOnly);
+  FNotice->setText(notice);
+  FNotice->setVisible(!notice.isEmpty());
   FImage->update();
 }
 

@@ -36,6 +36,8 @@
 #include "fontfile/tables/kern.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "kerning/gposkerning.h"
+#include "support/click.h"
 #include "support/screenshot.h"
 
 namespace tsy {
@@ -117,6 +119,8 @@ TEST(KerningForm, DejaVuAVSetToMinus150ReadsBackInFreeTypeFontToolsAndOts) {
   const size_t pairs = m->Font().Kern()->PairCount();
   {
     TAnswering answer([&](TKerningForm& F) {
+      EXPECT_TRUE(F.GposMode());
+      F.SetGposMode(false);
       EXPECT_EQ(F.windowTitle(), QStringLiteral("Kerning [%1 kerning pairs]").arg(pairs));
       EXPECT_TRUE(F.GposNotice()->isVisibleTo(&F));
       EXPECT_FALSE(F.ReadOnlyNotice()->isVisibleTo(&F));
@@ -160,6 +164,92 @@ TEST(KerningForm, DejaVuAVSetToMinus150ReadsBackInFreeTypeFontToolsAndOts) {
   EXPECT_EQ(diff.trimmed(), QStringLiteral("%1 %1 [(('A', 'V'), %2, -150)]").arg(pairs).arg(before));
   const QString ots = RunProgram(QStringLiteral("ots-sanitize"), {file, file + ".ots"}, status);
   EXPECT_EQ(status, 0) << ots.toStdString();
+}
+
+// GPOS mode, driven by mouse and keys: the A-V pair shows the class value
+// HarfBuzz applies, a typed value becomes an explicit pair, deleting it
+// brings the class value back, and the saved font shapes with the new value.
+TEST(KerningForm, GposModeSetsAVWhereHarfBuzzReadsIt) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  const TCmapEncodingSubTable* unicode = m->Font().Cmap()->FindSubTable(3, 1);
+  const uint16_t a = uint16_t(unicode->GlyphOf('A')), v = uint16_t(unicode->GlyphOf('V'));
+  const std::vector<uint8_t> kernBefore = TableBytes(*m->Font().Kern());
+  int status = -1;
+  const QString shapedBefore =
+      RunProgram(QStringLiteral("hb-shape"),
+                 {QStringLiteral("--no-glyph-names"), QStringLiteral("--no-clusters"), QString::fromLatin1(kDejaVu),
+                  QStringLiteral("AV")},
+                 status);
+  ASSERT_EQ(status, 0) << shapedBefore.toStdString();
+  int classValue = 0;
+  {
+    TAnswering answer([&](TKerningForm& F) {
+      ASSERT_TRUE(test::ShowActive(&F));
+      EXPECT_TRUE(F.GposMode());
+      EXPECT_TRUE(F.WhereBox()->isVisible());
+      EXPECT_FALSE(F.GposNotice()->isVisible());
+      const int row = F.FindRow(a, v);
+      ASSERT_GE(row, 0);
+      test::ClickLine(F.PairList(), row);
+      ASSERT_EQ(F.SelectedPair(), row);
+      classValue = F.RowPair(row).Value;
+      EXPECT_EQ(F.ValueBar()->value(), classValue);
+      // A class pair has no explicit pair to delete.
+      EXPECT_FALSE(F.DeleteButton()->isEnabled());
+      test::TypeOver(F.ValueField(), QStringLiteral("-150"));
+      EXPECT_EQ(F.RowPair(row).Value, -150);
+      EXPECT_FALSE(F.WhereBox()->isEnabled());
+      ASSERT_TRUE(F.DeleteButton()->isEnabled());
+      test::Click(F.DeleteButton());
+      EXPECT_EQ(F.FindRow(a, v), row);
+      EXPECT_EQ(F.RowPair(row).Value, classValue);
+      EXPECT_EQ(F.ValueBar()->value(), classValue);
+      test::ClickLine(F.PairList(), row);
+      test::TypeOver(F.ValueField(), QStringLiteral("-150"));
+      test::ClickLine(F.PairList(), row);
+      EXPECT_EQ(F.ValueBar()->value(), -150);
+    });
+    TDialogTableEditor editor(nullptr, settings);
+    ASSERT_TRUE(m->EditKerning(editor));
+  }
+  EXPECT_EQ(m->History().UndoCaption(), "Edit Kerning");
+  EXPECT_EQ(TableBytes(*m->Font().Kern()), kernBefore);
+  m->Undo();
+  EXPECT_FALSE(m->History().CanUndo());
+  m->Redo();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("DejaVuSans-gpos.ttf"));
+  m->SaveFontFile(file.toStdString(), settings);
+  const QString shaped = RunProgram(
+      QStringLiteral("hb-shape"),
+      {QStringLiteral("--no-glyph-names"), QStringLiteral("--no-clusters"), file, QStringLiteral("AV")}, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shapedBefore.trimmed(), QStringLiteral("[%1+%2|%3+1401]").arg(a).arg(1401 + classValue).arg(v));
+  EXPECT_EQ(shaped.trimmed(), QStringLiteral("[%1+%2|%3+1401]").arg(a).arg(1401 - 150).arg(v));
+  const QString ots = RunProgram(QStringLiteral("ots-sanitize"), {file, file + ".ots"}, status);
+  EXPECT_EQ(status, 0) << ots.toStdString();
+}
+
+// In GPOS mode a value moved and moved back, or looking at pairs, is no
+// edit: no level, not a byte of GPOS changed.
+TEST(KerningForm, GposModeOkWithoutANetEditRecordsNothing) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  const std::vector<uint8_t> gpos = GposBytes(m->Font());
+  TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+  TAnswering answer([](TKerningForm& F) {
+    ASSERT_TRUE(test::ShowActive(&F));
+    ASSERT_GT(F.PairCount(), 1);
+    test::ClickLine(F.PairList(), 1);
+    const int value = F.RowPair(1).Value;
+    test::TypeOver(F.ValueField(), QString::number(value + 7));
+    test::TypeOver(F.ValueField(), QString::number(value));
+    test::ClickLine(F.PairList(), 0);
+    EXPECT_TRUE(F.GposEdits().empty());
+  });
+  EXPECT_FALSE(m->EditKerning(editor));
+  EXPECT_FALSE(m->History().CanUndo());
+  EXPECT_EQ(GposBytes(m->Font()), gpos);
 }
 
 TEST(KerningForm, OkWithoutAnEditRecordsNothingAndCancelDiscardsEdits) {
@@ -545,6 +635,15 @@ TEST(Screenshots, KerningDialogs) {
     TKerningForm form(kern, m->Font(), "FreeSerif.ttf", true);
     form.SelectPair(40);
     test::GrabWidget(&form, QStringLiteral("kerning") + tail);
+    {
+      std::unique_ptr<TTrueTypeFontManager> dejavu = LoadManager(kDejaVu);
+      TTableKern dejavuKern;
+      TKerningForm gpos(dejavuKern, dejavu->Font(), "DejaVuSans.ttf", true, nullptr, true);
+      const TCmapEncodingSubTable* unicode = dejavu->Font().Cmap()->FindSubTable(3, 1);
+      gpos.SelectPair(gpos.FindRow(uint16_t(unicode->GlyphOf('A')), uint16_t(unicode->GlyphOf('V'))));
+      gpos.PairList()->scrollTo(gpos.PairList()->currentIndex());
+      test::GrabWidget(&gpos, QStringLiteral("kerning-gpos") + tail);
+    }
     TKerningNewPairForm pair(m->Font());
     pair.SelectPair(36, 57);
     test::GrabWidget(&pair, QStringLiteral("kerningnewpair") + tail);

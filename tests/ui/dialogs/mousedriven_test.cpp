@@ -36,6 +36,7 @@
 #include "dialogs/namingrows.h"
 #include "dialogs/postscriptnamesform.h"
 #include "document/fontmanager.h"
+#include "document/tablesnapshot.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/kern.h"
 #include "fontfile/tables/name.h"
@@ -309,24 +310,37 @@ TEST(ByMouse, AddGaspRefusesALimitBeyond65535) {
 }
 
 TEST(ByMouse, KerningValueBeyondTheRangeKeepsThePairAndIsRefused) {
-  auto m = LoadManager(kDejaVu);
-  ASSERT_NE(m->Font().Kern(), nullptr);
-  const TKerningPair first = m->Font().Kern()->Pair(0);
-  TByMouse mouse([&](QDialog& D) {
-    auto& f = dynamic_cast<TKerningForm&>(D);
-    ClickLine(f.PairList(), 0);
-    ASSERT_EQ(f.SelectedPair(), 0);
-    TypeOver(f.ValueField(), QStringLiteral("40000"));
-    EXPECT_EQ(f.PairList()->GlyphModel()->Pairs()[0].Value, first.Value);
-    ClickOk(D);
-    EXPECT_TRUE(D.isVisible());
-    EXPECT_EQ(f.ValueField()->text(), QStringLiteral("40000"));
-  });
-  TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
-  EXPECT_FALSE(m->EditKerning(editor));
-  EXPECT_EQ(mouse.Messages.Said.size(), 1);
-  EXPECT_EQ(m->Font().Kern()->Pair(0).Value, first.Value);
-  EXPECT_FALSE(m->History().CanUndo());
+  // In both places the dialog edits: GPOS (DejaVu's default) and the kern table.
+  for (const bool gpos : {true, false}) {
+    SCOPED_TRACE(gpos);
+    auto m = LoadManager(kDejaVu);
+    ASSERT_NE(m->Font().Kern(), nullptr);
+    const std::vector<uint8_t> kern = TableBytes(*m->Font().Kern());
+    TByMouse mouse([&](QDialog& D) {
+      auto& f = dynamic_cast<TKerningForm&>(D);
+      // The choice by keyboard: the offscreen platform gives a combo box's
+      // pop-up no mouse.
+      if (!gpos) {
+        f.WhereBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.WhereBox(), Qt::Key_Down);
+      }
+      ASSERT_EQ(f.GposMode(), gpos);
+      ClickLine(f.PairList(), 0);
+      ASSERT_EQ(f.SelectedPair(), 0);
+      const int before = f.RowPair(0).Value;
+      TypeOver(f.ValueField(), QStringLiteral("40000"));
+      EXPECT_EQ(f.PairList()->GlyphModel()->Pairs()[0].Value, before);
+      EXPECT_EQ(f.RowPair(0).Value, before);
+      ClickOk(D);
+      EXPECT_TRUE(D.isVisible());
+      EXPECT_EQ(f.ValueField()->text(), QStringLiteral("40000"));
+    });
+    TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+    EXPECT_FALSE(m->EditKerning(editor));
+    EXPECT_EQ(mouse.Messages.Said.size(), 1);
+    EXPECT_EQ(TableBytes(*m->Font().Kern()), kern);
+    EXPECT_FALSE(m->History().CanUndo());
+  }
 }
 
 }  // namespace

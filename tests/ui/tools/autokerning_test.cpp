@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <climits>
 #include <cmath>
@@ -28,6 +29,8 @@
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "shell/tsyapplication.h"
+#include "document/tablesnapshot.h"
+#include "kerning/gposkerning.h"
 #include "support/screenshot.h"
 #include "tools/autokerningform.h"
 #include "widgets/glyphpicker.h"
@@ -145,6 +148,7 @@ TEST(AutoKerningForm, NoEmSizeIsRefusedBeforeTheWizardOpens) {
 
 TEST(AutoKerningForm, ImportsTheDialogsExportAndComputesOnlyThosePairs) {
   std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  m->SetKerningInGpos(false);
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("kern_DejaVuSans.txt"));
   const std::vector<std::string> lines = KerningPairTextLines(m->Font(), *m->Font().Kern(), false);
@@ -220,6 +224,7 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
   for (const char* font : {kDejaVu, "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"}) {
     SCOPED_TRACE(font);
     std::unique_ptr<TTrueTypeFontManager> m = LoadManager(font);
+    m->SetKerningInGpos(false);
     TWizard wizard([&](TAutoKerningForm& F) {
       F.NextClick();
       ChooseCharacters(F, m->Font(), U"AVWYTLPFoeacrvy.,");
@@ -272,6 +277,56 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
     EXPECT_GT(measured, 100);
     EXPECT_EQ(off, 0);
   }
+}
+
+// Where the Kerning dialog edits GPOS, the wizard's pairs go there: one
+// level, the kern table untouched, and HarfBuzz applies the wizard's values.
+TEST(AutoKerningForm, InGposTheResultIsWhatHarfBuzzApplies) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  ASSERT_TRUE(m->KerningInGpos());
+  const std::vector<uint8_t> kernBefore = TableBytes(*m->Font().Kern());
+  TTableKern result;
+  TWizard wizard([&](TAutoKerningForm& F) {
+    F.NextClick();
+    ChooseCharacters(F, m->Font(), U"AVTo.");
+    F.NextClick();
+    F.MinimumField()->SetValue(0);
+    F.PositiveBox()->setChecked(true);
+    F.NextClick();
+    F.NextClick();
+    result.Assign(F.Result().Result);
+  });
+  ASSERT_TRUE(RunAutoKerning(*m, TRegistrySettings::Instance(), nullptr));
+  EXPECT_EQ(m->History().UndoCaption(), "Edit Kerning");
+  EXPECT_EQ(TableBytes(*m->Font().Kern()), kernBefore);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("autokerned-gpos.ttf"));
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  m->SaveFontFile(file.toStdString(), settings);
+  const std::optional<TGposKerning> gpos = ReadGposKerning(m->Font());
+  ASSERT_TRUE(gpos);
+  const TCmapEncodingSubTable* unicode = m->Font().Cmap()->FindSubTable(3, 1);
+  int checked = 0;
+  for (const char* text : {"AV", "To", "o.", "VA", "T."}) {
+    const uint16_t l = uint16_t(unicode->GlyphOf(uint8_t(text[0]))), r = uint16_t(unicode->GlyphOf(uint8_t(text[1])));
+    const int k = result.FindPair(l, r);
+    if (k < 0) continue;
+    ++checked;
+    int16_t v = 0;
+    ASSERT_TRUE(gpos->PairValue(l, r, v)) << text;
+    EXPECT_EQ(v, result.Pair(size_t(k)).Value) << text;
+    // HarfBuzz's advance of the left glyph, kerned and not.
+    const auto advance = [&](const char* Features) {
+      QProcess p;
+      p.start(QStringLiteral("hb-shape"), {QStringLiteral("--no-glyph-names"), QStringLiteral("--no-clusters"),
+                                           QStringLiteral("--features=") + Features, file, QString::fromLatin1(text)});
+      p.waitForFinished(60000);
+      const QString out = QString::fromUtf8(p.readAll()).trimmed();
+      return out.section(QLatin1Char('+'), 1, 1).section(QLatin1Char('|'), 0, 0).toInt();
+    };
+    EXPECT_EQ(advance("kern") - advance("-kern"), result.Pair(size_t(k)).Value) << text;
+  }
+  EXPECT_GE(checked, 3);
 }
 
 TEST(Screenshots, AutoKerningWizard) {

@@ -465,6 +465,7 @@ uint32_t TLayoutRewriter::Lookup(size_t Pos, uint16_t ExtensionType, const TSubt
       l.Subtables.push_back(Memo(TMemoKind::Subtable, sub, type, [&] { return Subtable(*this, type, sub); }));
     }
     if (l.Extension && n == 0) l.Extension = false;  // nothing says which type it would extend
+    if (OnLookup) OnLookup(Pos, l);
     return Graph.AddLookup(std::move(l));
   });
 }

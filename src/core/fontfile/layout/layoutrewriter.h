@@ -48,6 +48,9 @@ public:
   const TLayoutReader& R;
   const TGlyphMap& Map;
   TLayoutGraph Graph;
+  // Called with each lookup of the old table at Pos before it is added: an
+  // edit may change its subtables (the kerning edits place theirs first).
+  std::function<void(size_t Pos, TLayoutLookup& Lookup)> OnLookup;
 
   // Counts work against a budget proportional to the table's size; hostile
   // offsets that make a small table expand without end fail here.
