@@ -70,6 +70,10 @@ public:
   // Writes the whole file beside the target, then renames it over the target:
   // a failed save never damages the file on disk.
   void SaveToFile(const std::string& FileName);
+  // Whether FileName is the file this font was last read from or written to
+  // and another program has since put something else there (another file,
+  // or new contents): a save would overwrite what it did.
+  bool FileReplacedOnDisk(const std::string& FileName) const;
 
   void AddTable(std::unique_ptr<TFontTable> Table) { Tables.Add(std::move(Table)); }
   void RemoveTable(const std::string& Tag) { Tables.Delete(Tag); }
@@ -180,6 +184,10 @@ protected:
   // The font side, called by the container at fixed points.
   void ReadTableEntry(TReadOnlyStream& Entry, const TTag& Tag, uint32_t Length);
   void FinishLoad();
+  // A glyph's points are where every rasterizer draws it: a stored box or
+  // left side bearing that disagrees with them is set to them, and each kind
+  // of mend is reported once with its count. The points never move.
+  void MendStoredMetricsToPoints();
   void CheckSave();
   void PrepareSave();
   void FinishSave();
@@ -188,6 +196,9 @@ protected:
 
 private:
   void LoadTableOrderLines();
+  void RememberFile(const std::string& FileName, const TFileIdentity& Identity);
+  std::string FSourcePath;
+  TFileIdentity FSourceIdentity;
 };
 
 }  // namespace tsy
