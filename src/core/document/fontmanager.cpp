@@ -353,7 +353,7 @@ bool TTrueTypeFontManager::SetLeftSideBearingAtX0() {
     const int64_t points =
         outline->GetKind() == okComposite ? outline->GetCompositePointCount() : outline->GetPointCount();
     if (!hmtx || g >= hmtx->Metrics.size() || points == 0) continue;
-    const int32_t edge = RoundHalfUp(outline->Bounds.XMin);
+    const int32_t edge = RoundHalfUp(outline->Bounds.XMin) - outline->OriginOffset;
     if (edge == hmtx->LeftSideBearing(int(g)) || edge < -32768 || edge > 32767) continue;
     WriteUInt16(bearings, uint16_t(g));
     WriteInt32(bearings, hmtx->LeftSideBearing(int(g)));

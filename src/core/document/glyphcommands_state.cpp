@@ -78,7 +78,7 @@ void TTrueTypeFontManager::BearingFollowsPoints(int G) {
   TTableHmtx* hmtx = FFont.Hmtx();
   if (points == 0 || !hmtx || size_t(G) >= hmtx->Metrics.size()) return;
   outline->UpdateBounds();
-  const int32_t edge = RoundHalfUp(outline->Bounds.XMin);
+  const int32_t edge = RoundHalfUp(outline->Bounds.XMin) - outline->OriginOffset;
   if (edge != hmtx->LeftSideBearing(G) && edge >= -32768 && edge <= 32767) hmtx->SetLeftSideBearing(G, edge);
 }
 

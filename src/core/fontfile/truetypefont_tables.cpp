@@ -209,12 +209,47 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
       ++boxes;
   }
 
+  // How a composite record's offset must change to take back a move of its
+  // member's points by Dx: what the member's transform made of the move.
+  auto takeBack = [](const TCompositeMember& m, double Dx) {
+    double fx = 1, fy = 1;  // how the record's offsets are scaled on use
+    const bool scaled = m.ScaleX != 1 || m.ScaleY != 1 || m.Scale01 != 0 || m.Scale10 != 0;
+    if (scaled && m.ScaledComponentOffset && !m.UnscaledComponentOffset) {
+      fx = std::hypot(m.ScaleX, m.Scale10);
+      fy = std::hypot(m.ScaleY, m.Scale01);
+    }
+    return std::pair{fx != 0 ? m.ScaleX * Dx / fx : 0.0, fy != 0 ? m.Scale01 * Dx / fy : 0.0};
+  };
+  auto whole = [](double V) { return std::abs(V - std::round(V)) < 1e-6; };
+
+  // A glyph that a composite scales can only move if the composite can take
+  // the move back in whole units; otherwise it keeps its origin where the file
+  // put it, as an offset from its points.
+  std::vector<bool> keep(n, false);
+  size_t kept = 0;
+  for (size_t c = 0; c < n; ++c) {
+    const auto* user = dynamic_cast<const TOutlineComposite*>(Outlines.Items(c));
+    if (!user) continue;
+    for (const TCompositeMember& m : user->Members) {
+      if (m.GlyphIndex >= n || !drawn[m.GlyphIndex] || origin[m.GlyphIndex] == 0 || keep[m.GlyphIndex]) continue;
+      const auto [x, y] = takeBack(m, -double(origin[m.GlyphIndex]));
+      if (!whole(x) || !whole(y)) {
+        keep[m.GlyphIndex] = true;
+        ++kept;
+      }
+    }
+  }
+
   // Each glyph onto its origin; the composites that use a moved glyph take
   // the move back in their members, as they are drawn from its points.
   for (size_t g = 0; g < n; ++g) {
     if (!drawn[g] || origin[g] == 0) continue;
-    const double dx = -double(origin[g]);
     TOutlineBase* o = Outlines.Items(g);
+    if (keep[g]) {
+      o->OriginOffset = origin[g];
+      continue;
+    }
+    const double dx = -double(origin[g]);
     if (auto* simple = dynamic_cast<TOutlineSimple*>(o)) {
       for (TContour& c : simple->Contours)
         for (TTrueTypePoint& p : c.Points) p.X += dx;
@@ -226,16 +261,10 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
     auto* user = dynamic_cast<TOutlineComposite*>(Outlines.Items(c));
     if (!user) continue;
     for (TCompositeMember& m : user->Members) {
-      if (m.GlyphIndex >= n || !drawn[m.GlyphIndex] || origin[m.GlyphIndex] == 0) continue;
-      const double dx = -double(origin[m.GlyphIndex]);
-      double fx = 1, fy = 1;  // how the record's offsets are scaled on use
-      const bool scaled = m.ScaleX != 1 || m.ScaleY != 1 || m.Scale01 != 0 || m.Scale10 != 0;
-      if (scaled && m.ScaledComponentOffset && !m.UnscaledComponentOffset) {
-        fx = std::hypot(m.ScaleX, m.Scale10);
-        fy = std::hypot(m.ScaleY, m.Scale01);
-      }
-      if (fx != 0) m.OffsetX -= m.ScaleX * dx / fx;
-      if (fy != 0) m.OffsetY -= m.Scale01 * dx / fy;
+      if (m.GlyphIndex >= n || !drawn[m.GlyphIndex] || origin[m.GlyphIndex] == 0 || keep[m.GlyphIndex]) continue;
+      const auto [x, y] = takeBack(m, -double(origin[m.GlyphIndex]));
+      m.OffsetX -= x;
+      m.OffsetY -= y;
     }
   }
 
@@ -249,10 +278,10 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
     b = {double(RoundHalfUp(b.XMin)), double(RoundHalfUp(b.YMin)), double(RoundHalfUp(b.XMax)),
          double(RoundHalfUp(b.YMax))};
     if (!hmtx || g >= hmtx->Metrics.size()) continue;
-    const int32_t edge = RoundHalfUp(o->Bounds.XMin);
-    if (edge != hmtx->Metrics[g].LeftSideBearing && edge >= -32768 && edge <= 32767) {
-      hmtx->Metrics[g].LeftSideBearing = int16_t(edge);
-      ++bearings;
+    const int32_t bearing = RoundHalfUp(o->Bounds.XMin) - o->OriginOffset;
+    if (bearing != hmtx->Metrics[g].LeftSideBearing && bearing >= -32768 && bearing <= 32767) {
+      hmtx->Metrics[g].LeftSideBearing = int16_t(bearing);
+      if (!keep[g]) ++bearings;
     }
   }
   auto report = [](size_t Count, const char* What) {
@@ -260,6 +289,8 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
   };
   report(boxes, "bounding box did not match the outline; set to the outline's box");
   report(bearings, "left side bearing did not match the outline; set to the outline's left edge");
+  report(kept, "left side bearing kept off the outline's left edge, as a composite scales the glyph and could not "
+               "follow a move of its points");
 }
 
 void TTrueTypeFont::CheckSave() {

@@ -67,3 +67,54 @@ TEST(LoadRepairs, BearingsThatDisagreeWithThePointsAreReportedInOneLine) {
   for (size_t g = 0; g < edge.size(); ++g)
     if (drawn[g]) ASSERT_EQ(font.Hmtx()->LeftSideBearing(int(g)), edge[g]) << "glyph " << g;
 }
+
+namespace {
+
+struct TPlacement {
+  long Edge = 0, Advance = 0;
+  bool operator==(const TPlacement&) const = default;
+};
+
+// FreeType's unscaled, unhinted left edge and advance of every glyph.
+std::vector<TPlacement> Placements(const std::string& File) {
+  std::vector<TPlacement> result;
+  FT_Library lib;
+  if (FT_Init_FreeType(&lib) != 0) return result;
+  FT_Face face;
+  if (FT_New_Face(lib, File.c_str(), 0, &face) == 0) {
+    for (FT_Long g = 0; g < face->num_glyphs; ++g) {
+      TPlacement p;
+      if (FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+        p = {face->glyph->metrics.horiBearingX, face->glyph->metrics.horiAdvance};
+      result.push_back(p);
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(lib);
+  return result;
+}
+
+}  // namespace
+
+// FreeSerif Italic stores bearings off the points of glyphs that composites
+// scale by a half: moving such a glyph's points onto its origin would need the
+// composite to take back half a unit. Those glyphs keep their bearing, say so,
+// and every glyph is drawn where it was.
+TEST(LoadRepairs, AGlyphAScaledCompositeUsesKeepsItsOriginAndNothingMoves) {
+  const std::string italic = "/usr/share/fonts/truetype/freefont/FreeSerifItalic.ttf";
+  if (!std::filesystem::exists(italic)) GTEST_SKIP() << italic << " is not installed";
+  TTrueTypeFont font;
+  font.LoadFromFile(italic);
+  bool reported = false;
+  for (const std::string& w : TWarningCollector::Warnings())
+    reported |= w.find("left side bearing kept off the outline's left edge") != std::string::npos;
+  EXPECT_TRUE(reported) << "the font no longer has a glyph this test is about";
+
+  const std::string saved = (std::filesystem::temp_directory_path() / "tsy_kept_origin.ttf").string();
+  font.SaveToFile(saved);
+  const std::vector<TPlacement> before = Placements(italic), after = Placements(saved);
+  std::filesystem::remove(saved);
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t g = 0; g < before.size(); ++g)
+    EXPECT_EQ(before[g], after[g]) << "glyph " << g << " edge " << before[g].Edge << " -> " << after[g].Edge;
+}
