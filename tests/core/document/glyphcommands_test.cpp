@@ -629,6 +629,35 @@ TEST(GlyphCommands, DroppedGlyphIndexedTablesComeBackOnUndo) {
   EXPECT_EQ(CommandStateOf(f.M.Font()), inserted);
 }
 
+// Gloc alone follows the glyph count, but a shaper refuses Silf and Glat
+// without it: appending a glyph asks about all three, and all three go.
+TEST(GlyphCommands, TheGraphiteTablesGoTogether) {
+  TFixture f;
+  for (const char* tag : {"Silf", "Glat", "Gloc"}) {
+    auto table = std::make_unique<TTableUnknown>(tag);
+    TMemoryStream m;
+    m.Write("\x00\x01\x00\x00", 4);
+    m.Seek(0);
+    table->LoadFromStream(m);
+    f.M.Font().AddTable(std::move(table));
+  }
+  std::string question;
+  f.M.OnConfirmTableLoss = [&](TTrueTypeFontManager&, const std::string& Q) {
+    question = Q;
+    return false;
+  };
+  const TCommandState before = CommandStateOf(f.M.Font());
+  f.M.InsertGlyphs(1, TTrueTypeFontManager::ipAfterLast);
+  EXPECT_NE(question.find("Silf, Glat and Gloc"), std::string::npos) << question;
+  EXPECT_EQ(CommandStateOf(f.M.Font()), before);  // No changes nothing
+
+  f.M.OnConfirmTableLoss = [](TTrueTypeFontManager&, const std::string&) { return true; };
+  f.M.InsertGlyphs(1, TTrueTypeFontManager::ipAfterLast);
+  for (const char* tag : {"Silf", "Glat", "Gloc"}) EXPECT_EQ(f.M.Font().FindTable(tag), nullptr) << tag;
+  f.M.Undo();
+  EXPECT_EQ(CommandStateOf(f.M.Font()), before);
+}
+
 }  // namespace
 }  // namespace tsy
 
