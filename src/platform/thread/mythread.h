@@ -49,7 +49,7 @@ public:
   TProgressEvent OnProgress;
   static constexpr std::chrono::milliseconds kProgressInterval{50};
 
-  static constexpr const char* kFailureText = "An exception occured. The operation is cancelled.";
+  static constexpr const char* kFailureText = "An exception occurred. The operation is cancelled.";
 
 protected:
   // The work itself, on the worker thread.
