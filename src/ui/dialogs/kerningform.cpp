@@ -212,7 +212,7 @@ TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const st
     connect(box, &QComboBox::currentIndexChanged, FPreview, qOverload<>(&QWidget::update));
   auto* colorRow = new QHBoxLayout;
   auto* leftColorCaption = new QLabel(QStringLiteral("Left c&olour:"), this);
-  auto* rightColorCaption = new QLabel(QStringLiteral("Right co&lour:"), this);
+  auto* rightColorCaption = new QLabel(QStringLiteral("Right colo&ur:"), this);
   leftColorCaption->setBuddy(FLeftColor);
   rightColorCaption->setBuddy(FRightColor);
   colorRow->addWidget(leftColorCaption);
