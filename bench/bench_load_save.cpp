@@ -6,7 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "document/fontmanager.h"
+#include "document/openfont.h"
+#include "document/transformglyphs.h"
 #include "fontfile/truetypefont.h"
+#include "settings/registrysettings.h"
+#include "settings/settingsbackend.h"
+#include "transform/transformfeatures.h"
+#include "transform/transformprogram.h"
 
 namespace {
 
@@ -49,5 +56,52 @@ void BM_SaveFont(benchmark::State& State) {
   State.SetLabel(file);
 }
 BENCHMARK(BM_SaveFont)->Unit(benchmark::kMillisecond);
+
+// Open and save as the editor does: the load settings, the save-time
+// commands (bearings, modified date) and the file written, through the
+// document manager.
+void EditorSave(tsy::TTrueTypeFontManager& Manager, tsy::TRegistrySettings& Settings) {
+  tsy::PrepareFontForSave(Manager.Font(), Settings);
+  Manager.RunSaveTimeCommands(Settings);
+  tsy::TMemoryStream out;
+  Manager.Font().SaveToStream(out);
+  benchmark::DoNotOptimize(out.Size());
+}
+
+void BM_EditorOpenSave(benchmark::State& State) {
+  const std::string file = BenchFont();
+  if (file.empty()) return State.SkipWithError("no font to measure");
+  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
+  for (auto _ : State) {
+    tsy::TTrueTypeFontManager manager;
+    tsy::LoadFontWithSettings(manager.Font(), file, settings);
+    EditorSave(manager, settings);
+  }
+  State.SetLabel(file);
+}
+BENCHMARK(BM_EditorOpenSave)->Unit(benchmark::kMillisecond);
+
+// A transformation that changes every glyph's left edge (Scale 150 % about
+// the centre), then the editor's save.
+void BM_Scale150AndSave(benchmark::State& State) {
+  const std::string file = BenchFont();
+  if (file.empty()) return State.SkipWithError("no font to measure");
+  tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
+  tsy::TTransformProgram program;
+  auto scale = std::make_unique<tsy::TTransformFeatureOutlineScale>();
+  scale->Horizontal = scale->Vertical = 150;
+  program.Add(std::move(scale));
+  for (auto _ : State) {
+    State.PauseTiming();
+    tsy::TTrueTypeFontManager manager;
+    tsy::LoadFontWithSettings(manager.Font(), file, settings);
+    State.ResumeTiming();
+    tsy::RunTransformation(manager, program, tsy::TransformRange(manager, false));
+    tsy::FinishTransformation(manager);
+    EditorSave(manager, settings);
+  }
+  State.SetLabel(file);
+}
+BENCHMARK(BM_Scale150AndSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -80,3 +80,41 @@ for font in "$@"; do
       "$(ratio "$m" "$tm")"
   done
 done
+
+# Scale 150 % about each glyph's centre, then save: a transformation that
+# moves every glyph's left edge, so the save path's bearing work shows.
+cat >"$work/fontforge_scale.py" <<'EOF2'
+import sys, fontforge, psMat
+font = fontforge.open(sys.argv[1])
+for glyph in font.glyphs():
+    box = glyph.boundingBox()
+    cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+    glyph.transform(psMat.compose(psMat.translate(-cx, -cy),
+                                  psMat.compose(psMat.scale(1.5), psMat.translate(cx, cy))),
+                    ("partialRefs", "round"))
+font.generate(sys.argv[2])
+EOF2
+printf '\n%-34s %-10s %9s %9s %10s %12s\n' "Scale 150 % + save" tool "wall s" "cpu s" "peak MB" "wall ratio"
+for font in "$@"; do
+  name="$(basename "$font")"
+  read -r tw tc tm < <(measure "$TSYTOOL" transform "$font" bench/scale150.xml "$work/tsy.ttf")
+  read -r fw fc fm < <(measure fontforge -quiet -lang=py -script "$work/fontforge_scale.py" "$font" "$work/ff.ttf")
+  for row in "tsytool $tw $tc $tm" "fontforge $fw $fc $fm"; do
+    read -r tool w c m <<<"$row"
+    mb=$(awk -v k="$m" 'BEGIN {if (k == "-") print "-"; else printf "%.0f", k / 1024}')
+    printf '%-34s %-10s %9s %9s %10s %12s\n' "$name" "$tool" "$w" "$c" "$mb" "$(ratio "$w" "$tw")"
+  done
+done
+
+# Open + save beside OTS's sanitizer, which reads and writes every table.
+printf '\n%-34s %-10s %9s %9s %10s %12s\n' "open + save" tool "wall s" "cpu s" "peak MB" "wall ratio"
+for font in "$@"; do
+  name="$(basename "$font")"
+  read -r tw tc tm < <(measure "$TSYTOOL" save "$font" "$work/tsy.ttf")
+  read -r ow oc om < <(measure ots-sanitize "$font" "$work/ots.ttf")
+  for row in "tsytool $tw $tc $tm" "ots $ow $oc $om"; do
+    read -r tool w c m <<<"$row"
+    mb=$(awk -v k="$m" 'BEGIN {if (k == "-") print "-"; else printf "%.0f", k / 1024}')
+    printf '%-34s %-10s %9s %9s %10s %12s\n' "$name" "$tool" "$w" "$c" "$mb" "$(ratio "$w" "$tw")"
+  done
+done

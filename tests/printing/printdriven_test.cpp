@@ -501,7 +501,7 @@ TEST_F(PrintDriven, PrintGlyphSelectedDrawsOnlyTheSelectedContours) {
     const TGlyphPageGeometry G =
         GlyphPageGeometry(Layout(Size.width()), Layout(Size.height()), 0, Font.Head()->unitsPerEm,
                           GlyphAdvance(Font, O), Simple->Bounds.XMin,
-                          RoundHalfUp(Simple->Bounds.XMin) - GlyphOriginOffset(Font, O));
+                          RoundHalfUp(Simple->Bounds.XMin));
     auto Inked = [&](double X, double Y) {
       const QPoint At(int(G.MapX(X) * 72.0 / kPrintLayoutDpi), int(G.MapY(Y) * 72.0 / kPrintLayoutDpi));
       return qGray(Page.pixel(At)) < 128;

@@ -412,6 +412,30 @@ std::string FixedPointDifference(Bytes A, Bytes B) {
 
 // Every glyph's outline (points, on/off, contour ends) and advance, unscaled
 // and unhinted, as FreeType loads it.
+// The advance widths must come through unchanged. A left side bearing may
+// change only where the file's bearing disagreed with the glyph's points: the
+// load mends it to the left edge FreeType draws the original glyph at.
+std::string MetricsDifference(FT_Library Lib, const std::string& Before, const std::map<std::string, Bytes>& A,
+                              const std::map<std::string, Bytes>& B) {
+  const auto a = Metrics(A), b = Metrics(B);
+  if (a.size() != b.size()) return "glyph metrics differ";
+  FT_Face face = nullptr;
+  std::string diff;
+  for (size_t g = 0; diff.empty() && g < a.size(); ++g) {
+    if (a[g].first != b[g].first) {
+      diff = "advance width of glyph " + std::to_string(g) + " differs";
+    } else if (a[g].second != b[g].second) {
+      if (!face && FT_New_Face(Lib, Before.c_str(), 0, &face) != 0) return "FreeType cannot load the original";
+      const bool loads = FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
+      if (!loads || face->glyph->outline.n_points == 0 || face->glyph->metrics.horiBearingX != b[g].second)
+        diff = "left side bearing of glyph " + std::to_string(g) + " went from " + std::to_string(a[g].second) +
+               " to " + std::to_string(b[g].second) + ", not to the edge the original is drawn at";
+    }
+  }
+  if (face) FT_Done_Face(face);
+  return diff;
+}
+
 std::string GlyphDifference(FT_Library Lib, const std::string& Before, const std::string& After) {
   FT_Face a, b;
   if (FT_New_Face(Lib, Before.c_str(), 0, &a) != 0) return {};
@@ -534,8 +558,8 @@ int main(int argc, char** argv) {
         for (auto* t : {&a, &b})
           std::erase_if(*t, [](const auto& e) { return e.first == "CFF " || e.first == "maxp"; });
       } else if (error.empty()) {
-        if (Metrics(a) != Metrics(b)) error = "glyph metrics differ";
-        else if (Instructions(a) != Instructions(b)) error = "glyph instructions differ";
+        error = MetricsDifference(lib, font, a, b);
+        if (error.empty() && Instructions(a) != Instructions(b)) error = "glyph instructions differ";
       }
       MaskRecomputed(a);
       MaskRecomputed(b);

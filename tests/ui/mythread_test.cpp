@@ -69,7 +69,9 @@ TEST(MyThread, EndingEventsOnTheCreatingThread) {
     QCoreApplication::processEvents();
     EXPECT_EQ(e.Done, 1);
     EXPECT_EQ(e.Endings(), 1);
-    EXPECT_EQ(e.Progress, (std::vector<std::string>{"step 1", "step 2", "step 3"}));
+    // Reports made within moments of each other arrive as the latest one.
+    ASSERT_FALSE(e.Progress.empty());
+    EXPECT_EQ(e.Progress.back(), "step 3");
     EXPECT_EQ(w.Percent(), 90);
     EXPECT_FALSE(e.OffThread);
   }
@@ -78,7 +80,7 @@ TEST(MyThread, EndingEventsOnTheCreatingThread) {
     TEvents e;
     Watch(w, e);
     w.Start();
-    ProcessUntil([&] { return e.Progress.size() == 3; });
+    ProcessUntil([&] { return !e.Progress.empty() && e.Progress.back() == "step 3"; });
     w.Terminate();
     ProcessUntil([&] { return e.Endings() > 0; });
     EXPECT_EQ(e.Terminated, 1);
@@ -95,6 +97,33 @@ TEST(MyThread, EndingEventsOnTheCreatingThread) {
     EXPECT_EQ(e.Error, "disk full");
     EXPECT_EQ(w.Text(), TMyThread::kFailureText);
   }
+}
+
+// A worker that reports per glyph: the window hears of it at most every
+// 50 ms, in order, and last of all the final report.
+TEST(MyThread, ProgressComesAtMostEveryIntervalAndEndsWithTheLastReport) {
+  class TPerGlyph : public TMyThread {
+  protected:
+    void Run() override {
+      for (int i = 1; i <= 20000; ++i) {
+        ReportProgress("glyph " + std::to_string(i), i / 200);
+        if (i % 1000 == 0) QThread::msleep(20);
+      }
+    }
+  } w;
+  TEvents e;
+  Watch(w, e);
+  QElapsedTimer clock;
+  clock.start();
+  w.Start();
+  ProcessUntil([&] { return e.Endings() > 0; });
+  const qint64 elapsed = clock.elapsed();
+  EXPECT_EQ(e.Done, 1);
+  ASSERT_FALSE(e.Progress.empty());
+  EXPECT_EQ(e.Progress.back(), "glyph 20000");
+  EXPECT_LE(qint64(e.Progress.size()), elapsed / 50 + 2) << elapsed << " ms";
+  for (size_t k = 1; k < e.Progress.size(); ++k)
+    EXPECT_LT(std::stoi(e.Progress[k - 1].substr(6)), std::stoi(e.Progress[k].substr(6)));
 }
 
 TEST(MyThread, DestroyedWhileRunningDeliversNothing) {

@@ -218,7 +218,8 @@ void ApplyOutlines(TTrueTypeFontManager& M, std::vector<TPlannedOutline>& Plan, 
   for (const TPlannedOutline& p : Plan) M.EditWindows().GlyphChanged(p.Glyph);
 }
 
-void ApplyMetrics(TTrueTypeFontManager& M, const std::vector<TPlannedMetrics>& Plan) {
+void ApplyMetrics(TTrueTypeFontManager& M, const std::vector<TPlannedMetrics>& Plan,
+                  const std::vector<TPlannedOutline>& Outlines) {
   TTableHmtx* hmtx = M.Font().Hmtx();
   if (!hmtx || Plan.empty()) return;
   TMemoryStream& s = M.History().AddUndoItem([&M](TUndoRedoRepeatItem&, TStream& S) { SwapMetrics(M, S); });
@@ -233,6 +234,19 @@ void ApplyMetrics(TTrueTypeFontManager& M, const std::vector<TPlannedMetrics>& P
     hmtx->SetAdvanceWidth(p.Glyph, p.AdvanceWidth);
     M.EditWindows().GlyphChanged(p.Glyph);
   }
+  // A bearing pasted alone places the points (the origin stays x = 0); one
+  // pasted with its outline is rounded and scaled apart from it, and the
+  // points say where the glyph is.
+  std::vector<int> alone;
+  for (const TPlannedMetrics& p : Plan) {
+    const bool withOutline = std::any_of(Outlines.begin(), Outlines.end(),
+                                         [&](const TPlannedOutline& O) { return O.Glyph == p.Glyph; });
+    if (withOutline)
+      M.BearingFollowsPoints(p.Glyph);
+    else
+      alone.push_back(p.Glyph);
+  }
+  M.KeepBearings(alone);
 }
 
 }  // namespace
@@ -272,7 +286,7 @@ void PasteGlyphData(TTrueTypeFontManager& Manager, const TClipboardAccess& Clipb
 
   Manager.RecordLevel("Paste Glyph Data", [&] {
     ApplyOutlines(Manager, outlines, source);
-    ApplyMetrics(Manager, metrics);
+    ApplyMetrics(Manager, metrics, outlines);
   });
   Manager.Changed();
 }
@@ -312,7 +326,7 @@ void PasteSpecialGlyphData(TTrueTypeFontManager& Manager, const TClipboardAccess
     Manager.SelectedGlyphs().Clear();
     for (int32_t g : selection) Manager.SelectedGlyphs().SetSelected(g, true);
     if (!outlines.empty()) ApplyOutlines(Manager, outlines, source);
-    ApplyMetrics(Manager, metrics);
+    ApplyMetrics(Manager, metrics, outlines);
 
     if (!names.empty()) {
       TMemoryStream& s =

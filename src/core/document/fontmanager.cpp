@@ -244,8 +244,11 @@ void TTrueTypeFontManager::ShiftGlyph(int G, double Dx) {
     hmtx->SetLeftSideBearing(G, int64_t(hmtx->LeftSideBearing(G)) - RoundHalfUp(Dx));
   }
   UpdateSelectionFrame(G);
-  for (size_t i = 0; i < FFont.GlyphCount(); ++i)
-    if (auto* user = dynamic_cast<TOutlineComposite*>(FFont.Outlines.Items(i)))
+  // Only the composites that name G need their members adjusted; the reverse
+  // index knows them without a walk over the font, and a shift changes no
+  // member's glyph, so the index stays valid.
+  for (int32_t u : MemberIndex().DirectUsers(G))
+    if (auto* user = dynamic_cast<TOutlineComposite*>(FFont.Outlines.Items(size_t(u))))
       for (TCompositeMember& m : user->Members)
         if (m.GlyphIndex == G) {
           // The member's points moved by Dx before its transform: take back
@@ -260,6 +263,31 @@ void TTrueTypeFontManager::ShiftGlyph(int G, double Dx) {
           if (fx != 0) m.OffsetX -= m.ScaleX * Dx / fx;
           if (fy != 0) m.OffsetY -= m.Scale01 * Dx / fy;
         }
+}
+
+void TTrueTypeFontManager::KeepBearings(const std::vector<int>& Glyphs) {
+  TTableHmtx* hmtx = FFont.Hmtx();
+  if (!hmtx) return;
+  std::vector<std::pair<int, double>> shifts;
+  for (int g : Glyphs) {
+    if (g < 0 || size_t(g) >= FFont.GlyphCount() || size_t(g) >= hmtx->Metrics.size()) continue;
+    TOutlineBase* outline = FFont.Outlines.Items(size_t(g));
+    if (outline->GetKind() == okEmpty) continue;
+    outline->UpdateBounds();
+    const double d = double(hmtx->LeftSideBearing(g)) - outline->Bounds.XMin;
+    if (d == 0) continue;
+    ShiftGlyph(g, d);
+    outline->UpdateBounds();
+    shifts.push_back({g, d});
+  }
+  if (shifts.empty()) return;
+  TMemoryStream& s = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { UndoShiftGlyphs(S); });
+  WriteUInt32(s, uint32_t(shifts.size()));
+  for (const auto& [g, d] : shifts) {
+    WriteUInt16(s, uint16_t(g));
+    WriteDouble(s, d);
+  }
+  FEditWindows.AllGlyphsChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -305,39 +333,45 @@ void TTrueTypeFontManager::RemoveGlyphInstructionsAgain(TStream& Data) {
 // ---------------------------------------------------------------------------
 // Save-time commands
 
-void TTrueTypeFontManager::SetLeftSideBearingAtX0() {
+bool TTrueTypeFontManager::SetLeftSideBearingAtX0() {
   TTableHmtx* hmtx = FFont.Hmtx();
-  RecordLevel("Set Left Side Bearing at x=0", [&] {
-    // Bringing the boxes up to date replaces boxes a file may carry that do
-    // not match the points. Those go into an item of their own, recorded
-    // first so that undo restores them after the shifts are taken back:
-    // undoing then gives back the font exactly as it was.
-    TMemoryStream& boxes = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { SwapBounds(S); });
-    TMemoryStream& s = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { UndoShiftGlyphs(S); });
-    TMemoryStream stale;
-    uint16_t staleCount = 0;
-    for (size_t g = 0; g < FFont.GlyphCount(); ++g) {
-      TOutlineBase* outline = FFont.Outlines.Items(g);
-      const TFloatRect stored = outline->Bounds;
-      outline->UpdateBounds();
-      if (!(outline->Bounds == stored)) {
-        WriteUInt16(stale, uint16_t(g));
-        WriteFloatRect(stale, stored);
-        ++staleCount;
-      }
-      double d = 0;
-      if (hmtx && g < hmtx->Metrics.size()) d = outline->Bounds.XMin - hmtx->LeftSideBearing(int(g));
-      if (d != 0) {
-        ShiftGlyph(int(g), -d);
-        outline->UpdateBounds();
-      }
-      WriteDouble(s, d);
+  // The points stay where they are: the stored bearing is set to their left
+  // edge, so the file says what every rasterizer draws. Loading and the edits
+  // keep the two equal, so a glyph nobody edited costs one look at its box.
+  TMemoryStream stale, bearings;
+  uint32_t staleCount = 0, bearingCount = 0;
+  for (size_t g = 0; g < FFont.GlyphCount(); ++g) {
+    TOutlineBase* outline = FFont.Outlines.Items(g);
+    if (outline->GetKind() == okEmpty) continue;
+    const TFloatRect stored = outline->Bounds;
+    outline->UpdateBounds();
+    if (!(outline->Bounds == stored)) {
+      WriteUInt16(stale, uint16_t(g));
+      WriteFloatRect(stale, stored);
+      ++staleCount;
     }
-    WriteUInt16(boxes, staleCount);
+    const int64_t points =
+        outline->GetKind() == okComposite ? outline->GetCompositePointCount() : outline->GetPointCount();
+    if (!hmtx || g >= hmtx->Metrics.size() || points == 0) continue;
+    const int32_t edge = RoundHalfUp(outline->Bounds.XMin) - outline->OriginOffset;
+    if (edge == hmtx->LeftSideBearing(int(g)) || edge < -32768 || edge > 32767) continue;
+    WriteUInt16(bearings, uint16_t(g));
+    WriteInt32(bearings, hmtx->LeftSideBearing(int(g)));
+    hmtx->SetLeftSideBearing(int(g), edge);
+    ++bearingCount;
+  }
+  if (staleCount == 0 && bearingCount == 0) return false;
+  RecordLevel("Set Left Side Bearing at x=0", [&] {
+    TMemoryStream& boxes = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { SwapBounds(S); });
+    WriteUInt16(boxes, uint16_t(std::min<uint32_t>(staleCount, 0xFFFF)));
     boxes.Write(stale.Memory(), size_t(stale.Size()));
+    TMemoryStream& b = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { SwapBearings(S); });
+    WriteUInt32(b, bearingCount);
+    b.Write(bearings.Memory(), size_t(bearings.Size()));
   });
   Changed();
   FEditWindows.AllGlyphsChanged();
+  return true;
 }
 
 void TTrueTypeFontManager::SwapBounds(TStream& Data) {
@@ -354,14 +388,37 @@ void TTrueTypeFontManager::SwapBounds(TStream& Data) {
   }
 }
 
+// [count][glyph][left side bearing]...
+void TTrueTypeFontManager::SwapBearings(TStream& Data) {
+  TTableHmtx* hmtx = FFont.Hmtx();
+  TMemoryStream& s = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { SwapBearings(S); });
+  const uint32_t n = ReadUInt32(Data);
+  WriteUInt32(s, n);
+  for (uint32_t k = 0; k < n; ++k) {
+    const int g = ReadUInt16(Data);
+    const int32_t lsb = ReadInt32(Data);
+    if (!hmtx || size_t(g) >= hmtx->Metrics.size()) throw EStreamError(Format("Glyph index %d out of range", g));
+    WriteUInt16(s, uint16_t(g));
+    WriteInt32(s, hmtx->LeftSideBearing(g));
+    hmtx->SetLeftSideBearing(g, lsb);
+  }
+  Changed();
+  FEditWindows.AllGlyphsChanged();
+}
+
+// [count][glyph][shift]...: each glyph moved back by its shift.
 void TTrueTypeFontManager::UndoShiftGlyphs(TStream& Data) {
   TMemoryStream& s = FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { UndoShiftGlyphs(S); });
-  const size_t n = std::min<size_t>(FFont.GlyphCount(), size_t(Data.Remaining() / 8));
-  for (size_t g = 0; g < n; ++g) {
+  const uint32_t n = ReadUInt32(Data);
+  WriteUInt32(s, n);
+  for (uint32_t k = 0; k < n; ++k) {
+    const int g = ReadUInt16(Data);
     const double d = ReadDouble(Data);
+    if (size_t(g) >= FFont.GlyphCount()) throw EStreamError(Format("Glyph index %d out of range", g));
+    WriteUInt16(s, uint16_t(g));
     WriteDouble(s, -d);
-    if (d != 0) ShiftGlyph(int(g), d);
-    FFont.Outlines.Items(g)->UpdateBounds();
+    ShiftGlyph(g, -d);
+    FFont.Outlines.Items(size_t(g))->UpdateBounds();
   }
   Changed();
   FEditWindows.AllGlyphsChanged();

@@ -118,7 +118,8 @@ public:
   std::string UpdateSummaryValues();
 
   // Save-time commands, run just before the font is written.
-  void SetLeftSideBearingAtX0();
+  // Records only when a stored bearing or box disagrees with the points.
+  bool SetLeftSideBearingAtX0();
   // Records only when the time stamp changes.
   bool UpdateModifiedDateTime();
   // Both of the above as the settings ask for them.
@@ -133,6 +134,15 @@ public:
   // empty glyph has no points to move: its left side bearing takes the shift
   // instead (lsb - Dx), so the shift can be reversed like any other.
   void ShiftGlyph(int G, double Dx);
+  // For an edit that keeps the left side bearing of each glyph of Glyphs
+  // while it changed the outline or the bearing itself: moves the points so
+  // that their left edge is at the stored bearing again (the origin is x = 0
+  // of the points), composites that use them staying in place. Records one
+  // undo item for all of them inside the open level.
+  void KeepBearings(const std::vector<int>& Glyphs);
+  // The stored left side bearing set to the left edge of G's points, where
+  // the origin (x = 0) leaves it; the end of every per-glyph command.
+  void BearingFollowsPoints(int G);
 
   // Records the separate "Glyph %s - Remove Hinting" level when glyph G has
   // instructions, and removes them. Returns whether it did.
@@ -344,6 +354,7 @@ private:
   void RemoveGlyphInstructionsAgain(TStream& Data);
   void UndoShiftGlyphs(TStream& Data);
   void SwapBounds(TStream& Data);
+  void SwapBearings(TStream& Data);
 
   // Glyph command internals.
   enum class TTransformKind : uint16_t { MovePoints, MoveContours, MoveMembers, Stretch, Rotate, Skew };
@@ -365,6 +376,7 @@ private:
   void GlyphLevel(int G, const std::string& Suffix, bool RemoveHinting, F&& Body);
   // Left side bearing follows a change of the outline's XMin.
   void FollowXMin(int G, double OldXMin);
+
   // Appends Contours to G (an empty glyph becomes simple) and keeps its
   // origin: an empty glyph takes its bearing from the new outline, any other
   // glyph's bearing follows the change of XMin. Returns the first new

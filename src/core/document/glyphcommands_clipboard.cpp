@@ -68,6 +68,7 @@ void TTrueTypeFontManager::CutContours(int G, const TContourCopyEvent& CopyToCli
     RecordLevel("Cut Contours", [&] {
       RecordGlyphState(G);
       DeleteContourIndices(G, contours);
+      BearingFollowsPoints(G);
     });
   } catch (...) {
     FEditWindows.GlyphChanged(G);

@@ -15,6 +15,7 @@ void TTrueTypeFontManager::GlyphLevel(int G, const std::string& Suffix, bool Rem
     RecordLevel(GlyphUndoName(G, Suffix), [&] {
       RecordGlyphState(G);
       Body();
+      BearingFollowsPoints(G);
     });
   } catch (...) {
     FEditWindows.GlyphChanged(G);

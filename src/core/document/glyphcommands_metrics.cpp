@@ -33,6 +33,8 @@ void TTrueTypeFontManager::ChangeBearings(int G, double A, double B) {
   GlyphLevel(G, "Change Bearings", false, [&] {
     hmtx->SetLeftSideBearing(G, int64_t(lsb));
     hmtx->SetAdvanceWidth(G, int64_t(advance));
+    // The origin is x = 0 of the points: the glyph moves to its new bearing.
+    KeepBearings({G});
   });
 }
 
@@ -70,6 +72,7 @@ bool TTrueTypeFontManager::CommitGlyphProperties(int G, const TTableCmap* Cmap, 
     if (metricsChanged) {
       hmtx->SetLeftSideBearing(G, LeftSideBearing);
       hmtx->SetAdvanceWidth(G, AdvanceWidth);
+      KeepBearings({G});
     }
   });
   return true;

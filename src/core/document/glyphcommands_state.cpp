@@ -71,6 +71,17 @@ void TTrueTypeFontManager::FollowXMin(int G, double OldXMin) {
   if (delta != 0) hmtx->SetLeftSideBearing(G, int64_t(hmtx->LeftSideBearing(G)) + delta);
 }
 
+void TTrueTypeFontManager::BearingFollowsPoints(int G) {
+  TOutlineBase* outline = FFont.Outlines.Items(size_t(G));
+  const int64_t points =
+      outline->GetKind() == okComposite ? outline->GetCompositePointCount() : outline->GetPointCount();
+  TTableHmtx* hmtx = FFont.Hmtx();
+  if (points == 0 || !hmtx || size_t(G) >= hmtx->Metrics.size()) return;
+  outline->UpdateBounds();
+  const int32_t edge = RoundHalfUp(outline->Bounds.XMin) - outline->OriginOffset;
+  if (edge != hmtx->LeftSideBearing(G) && edge >= -32768 && edge <= 32767) hmtx->SetLeftSideBearing(G, edge);
+}
+
 void TTrueTypeFontManager::DeleteContourIndices(int G, std::vector<int32_t> Contours) {
   auto* simple = dynamic_cast<TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
   if (!simple) return;

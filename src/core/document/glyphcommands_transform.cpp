@@ -148,6 +148,8 @@ void TTrueTypeFontManager::TransformCommand(int G, TTransformKind Kind, const TT
     outline->UpdateBounds();
     const bool move = Kind == TTransformKind::MovePoints || Kind == TTransformKind::MoveContours ||
                       Kind == TTransformKind::MoveMembers;
+    // The points stay where the user put them; the origin is x = 0 of the
+    // points, so the bearing follows them (at the end of the level).
     if (move) FollowXMin(G, oldXMin);
     if (Kind != TTransformKind::MovePoints) UpdateSelectionFrame(G);
   });
@@ -190,6 +192,7 @@ void TTrueTypeFontManager::RepeatTransform(TStream& Data) {
   outline->UpdateBounds();
   if (k == TTransformKind::MovePoints || k == TTransformKind::MoveContours || k == TTransformKind::MoveMembers)
     FollowXMin(g, oldXMin);
+  BearingFollowsPoints(g);
   if (k != TTransformKind::MovePoints) UpdateSelectionFrame(g);
   FEditWindows.GlyphChanged(g);
   Changed();

@@ -177,6 +177,18 @@ std::filesystem::path FinalTarget(const std::string& FileName) {
 
 }  // namespace
 
+TFileIdentity FileIdentityOf(const std::string& FileName) {
+  struct stat st{};
+  TFileIdentity id;
+  if (::stat(FileName.c_str(), &st) != 0) return id;
+  id.Valid = true;
+  id.Device = uint64_t(st.st_dev);
+  id.Inode = uint64_t(st.st_ino);
+  id.Size = uint64_t(st.st_size);
+  id.ModifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+  return id;
+}
+
 void WriteFileAtomically(const std::string& FileName, const std::vector<uint8_t>& Bytes) {
   namespace fs = std::filesystem;
   const fs::path target = FinalTarget(FileName);

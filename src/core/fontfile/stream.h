@@ -115,4 +115,14 @@ std::shared_ptr<const std::vector<uint8_t>> ReadWholeFile(const std::string& Fil
 // itself, and the link stays a link.
 void WriteFileAtomically(const std::string& FileName, const std::vector<uint8_t>& Bytes);
 
+// What tells a file on disk from another one put in its place: device, inode,
+// size and modification time. Valid is false when there is no such file.
+struct TFileIdentity {
+  bool Valid = false;
+  uint64_t Device = 0, Inode = 0, Size = 0;
+  int64_t ModifiedNs = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+TFileIdentity FileIdentityOf(const std::string& FileName);
+
 }  // namespace tsy

@@ -48,6 +48,8 @@ void TTrueTypeFont::Clear() {
   Loaded = false;
   FileFormat = TFontFileFormat::TrueType;
   WebFont = {};
+  FSourcePath.clear();
+  FSourceIdentity = {};
   Outlines.Clear();
   Tables.Clear();
 }
@@ -57,9 +59,31 @@ void TTrueTypeFont::Progress(int Percent) {
 }
 
 void TTrueTypeFont::LoadFromFile(const std::string& FileName) {
+  // Taken before reading: a file replaced while it is read is one the save
+  // must not overwrite unasked either.
+  const TFileIdentity identity = FileIdentityOf(FileName);
   auto bytes = ReadWholeFile(FileName);
   TReadOnlyStream s(bytes);
   LoadFromStream(s);
+  RememberFile(FileName, identity);
+}
+
+void TTrueTypeFont::RememberFile(const std::string& FileName, const TFileIdentity& Identity) {
+  std::error_code ec;
+  FSourcePath = std::filesystem::weakly_canonical(FileName, ec).string();
+  if (ec) FSourcePath = FileName;
+  FSourceIdentity = Identity;
+}
+
+bool TTrueTypeFont::FileReplacedOnDisk(const std::string& FileName) const {
+  if (!FSourceIdentity.Valid) return false;
+  std::error_code ec;
+  std::string path = std::filesystem::weakly_canonical(FileName, ec).string();
+  if (ec) path = FileName;
+  // Another file than the one read or written last is not this question.
+  if (path != FSourcePath) return false;
+  const TFileIdentity now = FileIdentityOf(FileName);
+  return now.Valid && !(now == FSourceIdentity);
 }
 
 void TTrueTypeFont::LoadFromStream(TStream& S) { LoadFromStream(S, 0); }
@@ -283,6 +307,7 @@ void TTrueTypeFont::SaveToFile(const std::string& FileName) { SaveToFile(FileNam
 
 void TTrueTypeFont::SaveToFile(const std::string& FileName, TFontFileFormat Format) {
   WriteFileAtomically(FileName, SaveToBytes(Format));
+  RememberFile(FileName, FileIdentityOf(FileName));
 }
 
 std::vector<uint8_t> TTrueTypeFont::SaveToBytes(TFontFileFormat Format) {

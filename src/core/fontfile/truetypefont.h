@@ -78,6 +78,10 @@ public:
   void SaveToFile(const std::string& FileName, TFontFileFormat Format);
   // The whole file as SaveToFile writes it in Format.
   std::vector<uint8_t> SaveToBytes(TFontFileFormat Format);
+  // Whether FileName is the file this font was last read from or written to
+  // and another program has since put something else there (another file,
+  // or new contents): a save would overwrite what it did.
+  bool FileReplacedOnDisk(const std::string& FileName) const;
 
   void AddTable(std::unique_ptr<TFontTable> Table) {
     const std::string tag = Table ? std::string(Table->Tag()) : std::string();
@@ -214,6 +218,10 @@ protected:
   // The font side, called by the container at fixed points.
   void ReadTableEntry(TReadOnlyStream& Entry, const TTag& Tag, uint32_t Length);
   void FinishLoad();
+  // A glyph's points are where every rasterizer draws it: a stored box or
+  // left side bearing that disagrees with them is set to them, and each kind
+  // of mend is reported once with its count. The points never move.
+  void MendStoredMetricsToPoints();
   void CheckSave();
   void PrepareSave();
   void FinishSave();
@@ -227,6 +235,9 @@ private:
   static uint64_t NextRevision();
   std::map<std::string, uint64_t> FTableRevisions;
   uint64_t FAllTablesRevision = NextRevision();
+  void RememberFile(const std::string& FileName, const TFileIdentity& Identity);
+  std::string FSourcePath;
+  TFileIdentity FSourceIdentity;
 };
 
 }  // namespace tsy

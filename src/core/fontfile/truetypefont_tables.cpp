@@ -1,6 +1,7 @@
 // The font side of TTrueTypeFont: which class reads each table, and the work
 // done after loading and around saving.
 #include <algorithm>
+#include <cmath>
 
 #include "fontfile/cff/cffconvert.h"
 #include "fontfile/fontexception.h"
@@ -142,6 +143,7 @@ void TTrueTypeFont::FinishLoad() {
     Outlines.OnProgress = [this](int Percent) { Progress(Percent); };
     Outlines.LoadFromTables(Maxp(), loca, glyf);
     Outlines.OnProgress = nullptr;
+    MendStoredMetricsToPoints();
   } else if (Version != kVersionOTTO) {
     throw FontException(Format("Font without outline information not supported (version number %d.%d).",
                                int(int16_t(Version >> 16)), int(Version & 0xFFFF)));
@@ -161,6 +163,134 @@ void TTrueTypeFont::FinishLoad() {
   if (Loca() && Glyf()) cmap->DropInvalidGlyphs(uint32_t(GlyphCount()));
 
   FinishSave();
+}
+
+namespace {
+
+bool HasPoints(const TOutlineBase& O) {
+  return (O.GetKind() == okComposite ? O.GetCompositePointCount() : O.GetPointCount()) > 0;
+}
+
+}  // namespace
+
+void TTrueTypeFont::MendStoredMetricsToPoints() {
+  TTableHmtx* hmtx = Hmtx();
+  const size_t n = GlyphCount();
+  // Where a rasterizer puts a glyph's origin: the stored box's left edge less
+  // the stored bearing (FreeType moves the outline by that much before it
+  // draws it); a composite that takes a member's metrics has that member's
+  // origin. The editor's origin is x = 0 of the points, so a glyph whose
+  // origin lies elsewhere is moved onto it here: it stays where every
+  // rasterizer drew it, and from now on its points say so.
+  std::vector<int32_t> own(n, 0), origin(n, 0);
+  std::vector<bool> drawn(n, false);
+  for (size_t g = 0; g < n; ++g) {
+    const TOutlineBase* o = Outlines.Items(g);
+    drawn[g] = o->GetKind() != okEmpty && HasPoints(*o);
+    if (drawn[g] && hmtx && g < hmtx->Metrics.size())
+      own[g] = RoundHalfUp(o->Bounds.XMin) - hmtx->Metrics[g].LeftSideBearing;
+  }
+  for (size_t g = 0; g < n; ++g) {
+    const int source = Outlines.FindMetricsSource(int(g));
+    origin[g] = source >= 0 && size_t(source) < n ? own[size_t(source)] : own[g];
+  }
+
+  // The boxes the file stored, against the points as they were read.
+  size_t boxes = 0;
+  std::vector<TFloatRect> stored(n);
+  for (size_t g = 0; g < n; ++g) {
+    if (!drawn[g]) continue;
+    TOutlineBase* o = Outlines.Items(g);
+    stored[g] = o->Bounds;
+    o->UpdateBounds();
+    const TFloatRect& p = o->Bounds;
+    if (RoundHalfUp(stored[g].XMin) != RoundHalfUp(p.XMin) || RoundHalfUp(stored[g].YMin) != RoundHalfUp(p.YMin) ||
+        RoundHalfUp(stored[g].XMax) != RoundHalfUp(p.XMax) || RoundHalfUp(stored[g].YMax) != RoundHalfUp(p.YMax))
+      ++boxes;
+  }
+
+  // How a composite record's offset must change to take back a move of its
+  // member's points by Dx: what the member's transform made of the move.
+  auto takeBack = [](const TCompositeMember& m, double Dx) {
+    double fx = 1, fy = 1;  // how the record's offsets are scaled on use
+    const bool scaled = m.ScaleX != 1 || m.ScaleY != 1 || m.Scale01 != 0 || m.Scale10 != 0;
+    if (scaled && m.ScaledComponentOffset && !m.UnscaledComponentOffset) {
+      fx = std::hypot(m.ScaleX, m.Scale10);
+      fy = std::hypot(m.ScaleY, m.Scale01);
+    }
+    return std::pair{fx != 0 ? m.ScaleX * Dx / fx : 0.0, fy != 0 ? m.Scale01 * Dx / fy : 0.0};
+  };
+  auto whole = [](double V) { return std::abs(V - std::round(V)) < 1e-6; };
+
+  // A glyph that a composite scales can only move if the composite can take
+  // the move back in whole units; otherwise it keeps its origin where the file
+  // put it, as an offset from its points.
+  std::vector<bool> keep(n, false);
+  size_t kept = 0;
+  for (size_t c = 0; c < n; ++c) {
+    const auto* user = dynamic_cast<const TOutlineComposite*>(Outlines.Items(c));
+    if (!user) continue;
+    for (const TCompositeMember& m : user->Members) {
+      if (m.GlyphIndex >= n || !drawn[m.GlyphIndex] || origin[m.GlyphIndex] == 0 || keep[m.GlyphIndex]) continue;
+      const auto [x, y] = takeBack(m, -double(origin[m.GlyphIndex]));
+      if (!whole(x) || !whole(y)) {
+        keep[m.GlyphIndex] = true;
+        ++kept;
+      }
+    }
+  }
+
+  // Each glyph onto its origin; the composites that use a moved glyph take
+  // the move back in their members, as they are drawn from its points.
+  for (size_t g = 0; g < n; ++g) {
+    if (!drawn[g] || origin[g] == 0) continue;
+    TOutlineBase* o = Outlines.Items(g);
+    if (keep[g]) {
+      o->OriginOffset = origin[g];
+      continue;
+    }
+    const double dx = -double(origin[g]);
+    if (auto* simple = dynamic_cast<TOutlineSimple*>(o)) {
+      for (TContour& c : simple->Contours)
+        for (TTrueTypePoint& p : c.Points) p.X += dx;
+    } else if (auto* composite = dynamic_cast<TOutlineComposite*>(o)) {
+      for (TCompositeMember& m : composite->Members) m.OffsetX += dx;
+    }
+  }
+  for (size_t c = 0; c < n; ++c) {
+    auto* user = dynamic_cast<TOutlineComposite*>(Outlines.Items(c));
+    if (!user) continue;
+    for (TCompositeMember& m : user->Members) {
+      if (m.GlyphIndex >= n || !drawn[m.GlyphIndex] || origin[m.GlyphIndex] == 0 || keep[m.GlyphIndex]) continue;
+      const auto [x, y] = takeBack(m, -double(origin[m.GlyphIndex]));
+      m.OffsetX -= x;
+      m.OffsetY -= y;
+    }
+  }
+
+  size_t bearings = 0;
+  for (size_t g = 0; g < n; ++g) {
+    if (!drawn[g]) continue;
+    TOutlineBase* o = Outlines.Items(g);
+    o->UpdateBounds();
+    // The box in whole units, as the glyph record holds it.
+    TFloatRect& b = o->Bounds;
+    b = {double(RoundHalfUp(b.XMin)), double(RoundHalfUp(b.YMin)), double(RoundHalfUp(b.XMax)),
+         double(RoundHalfUp(b.YMax))};
+    if (!hmtx || g >= hmtx->Metrics.size()) continue;
+    const int32_t bearing = RoundHalfUp(o->Bounds.XMin) - o->OriginOffset;
+    if (bearing != hmtx->Metrics[g].LeftSideBearing && bearing >= -32768 && bearing <= 32767) {
+      hmtx->Metrics[g].LeftSideBearing = int16_t(bearing);
+      if (!keep[g]) ++bearings;
+    }
+  }
+  auto report = [](size_t Count, const char* What) {
+    if (Count > 0) TWarningCollector::AddFmt("%zu %s: %s", Count, Count == 1 ? "glyph" : "glyphs", What);
+  };
+  report(boxes, "bounding box did not match the outline; set to the outline's box");
+  report(bearings, "left side bearing did not match the outline; set to the outline's left edge");
+  report(kept, "left side bearing kept off the outline's left edge, as a composite scales the glyph and could not "
+               "follow a move of its points");
 }
 
 void TTrueTypeFont::CheckSave() {

@@ -76,11 +76,13 @@ TEditMenuItem HistoryMenuItem(const std::string& Word, bool Can, const std::stri
   TEditMenuItem item;
   item.Command = Command;
   item.Enabled = Can;
+  // Redo has R: Repeat is reached by its p, as in the frame's Edit menu.
+  const std::string caption = Word == "Repeat" ? "Rep&eat" : "&" + Word;
   if (Can) {
-    item.Caption = "&" + Word + " " + Name;
+    item.Caption = caption + " " + Name;
     item.Hint = Word + " " + Name;
   } else {
-    item.Caption = "&" + Word;
+    item.Caption = caption;
     item.Hint = "Can't " + Word;
   }
   return item;
@@ -119,7 +121,7 @@ std::vector<TEditMenuItem> BuildEditMenu(TEditMenu Menu, const TEditMenuState& S
   switch (Menu) {
     case TEditMenu::Points: {
       const bool two = pointsSelected && S.SelectedPoints == 2;
-      items.push_back(Item("C&ut", contoursSelected, C::Cut));
+      items.push_back(Item("Cu&t", contoursSelected, C::Cut));
       items.push_back(Item("Cop&y", contoursSelected, C::Copy));
       items.push_back(Item("Paste", paste, C::Paste));
       items.push_back(Separator());
@@ -141,13 +143,13 @@ std::vector<TEditMenuItem> BuildEditMenu(TEditMenu Menu, const TEditMenuState& S
     }
     case TEditMenu::Contours: {
       const bool one = contoursSelected && S.SelectedContours == 1;
-      items.push_back(Item("C&ut", contoursSelected, C::Cut));
+      items.push_back(Item("Cu&t", contoursSelected, C::Cut));
       items.push_back(Item("Cop&y", contoursSelected, C::Copy));
       items.push_back(Item("Paste", paste, C::Paste));
       items.push_back(Separator());
       items.push_back(Item("&Delete", contoursSelected, C::Delete));
       items.push_back(Item("&Change Direction", contoursSelected, C::ChangeDirection));
-      TEditMenuItem order = Item("O&rder", one, C::None);
+      TEditMenuItem order = Item("&Order", one, C::None);
       order.SubItems = {Item("Bring to Fron&t", one, C::BringToFront), Item("Send to Bac&k", one, C::SendToBack),
                         Item("Bring &Forward", one, C::BringForward), Item("Send &Backward", one, C::SendBackward)};
       items.push_back(order);
@@ -172,7 +174,7 @@ std::vector<TEditMenuItem> BuildEditMenu(TEditMenu Menu, const TEditMenuState& S
     }
     case TEditMenu::Empty: {
       // An empty glyph has no contours to cut or copy.
-      items.push_back(Item("C&ut", false, C::Cut));
+      items.push_back(Item("Cu&t", false, C::Cut));
       items.push_back(Item("Cop&y", false, C::Copy));
       items.push_back(Item("Paste", paste, C::Paste));
       items.push_back(Separator());

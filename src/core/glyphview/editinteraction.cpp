@@ -178,7 +178,7 @@ bool TGlyphEditInteraction::Bearings(double& X0, double& X1) const {
   const TOutlineBase* o = Outline();
   const TTableHmtx* hmtx = FManager.Font().Hmtx();
   if (!o || !hmtx || size_t(FGlyph) >= hmtx->Metrics.size()) return false;
-  X0 = double(RoundHalfUp(o->Bounds.XMin)) - hmtx->LeftSideBearing(FGlyph);
+  X0 = 0;  // the origin is x = 0 of the points
   X1 = X0 + hmtx->AdvanceWidth(FGlyph);
   return true;
 }

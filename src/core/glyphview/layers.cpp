@@ -83,8 +83,8 @@ std::optional<std::pair<int64_t, int64_t>> GlyphBearings(const TTrueTypeFont& F,
   const TTableHmtx* hmtx = F.Hmtx();
   if (!hmtx || G < 0 || size_t(G) >= F.Outlines.Count()) return std::nullopt;
   try {
-    const int64_t x0 = int64_t(RoundHalfUp(F.Outlines.Items(size_t(G))->Bounds.XMin)) - hmtx->LeftSideBearing(G);
-    return std::pair{x0, x0 + hmtx->AdvanceWidth(G)};
+    // The origin is x = 0 of the glyph's points.
+    return std::pair{int64_t(0), int64_t(hmtx->AdvanceWidth(G))};
   } catch (const std::exception&) {
     return std::nullopt;  // a glyph beyond the metrics has no bearings to show
   }

@@ -137,6 +137,8 @@ void AutomaticMetrics(TTrueTypeFontManager& Manager, const std::vector<int>& Gly
         Manager.History().AddUndoItem([&Manager](TUndoRedoRepeatItem&, TStream& S) { SwapMetrics(Manager, S); });
     hmtx->WriteCounted(s);
     hmtx->Metrics = std::move(r.Metrics);
+    // The new bearings are where the points go: the origin stays x = 0.
+    Manager.KeepBearings(Glyphs);
   });
   Manager.Changed();
   Manager.EditWindows().AllGlyphsChanged();

@@ -425,6 +425,9 @@ void TFontOutlines::ReadSnapshot(int Index, TStream& S, bool Link) {
     default: outline = std::make_unique<TOutlineEmpty>(); break;
   }
   outline->ReadSnapshot(S);
+  // The offset belongs to the glyph's place in the file, not to one state of
+  // its points.
+  outline->OriginOffset = FItems[size_t(Index)]->OriginOffset;
   FItems[size_t(Index)] = std::move(outline);
   if (Link) ResolveReferences();
 }

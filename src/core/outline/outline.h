@@ -28,6 +28,12 @@ public:
 
   // The box the glyph record header carries; recomputed only by UpdateBounds.
   TFloatRect Bounds;
+  // Where rasterizers draw x = 0 of the points, in font units, for the rare
+  // glyph whose file put its origin elsewhere and whose points could not be
+  // moved onto it: a composite scales the glyph, and taking the move back in
+  // its member offset would need a fraction of a unit. Such a glyph keeps its
+  // bearing this far from its left edge, so it is drawn where it always was.
+  int32_t OriginOffset = 0;
 
   virtual int GetComponentDepth() const { return 0; }
   virtual int GetComponentCount() const { return 0; }

@@ -92,14 +92,11 @@ TPreviewLine LayoutPreview(const TTrueTypeFont& Font, const std::u32string& Char
     }
     const int m = Font.Outlines.FindMetricsSource(g);
     const int metrics = m >= 0 && size_t(m) < count ? m : g;
-    int lsb = 0, advance = 0;
-    if (hmtx && size_t(metrics) < hmtx->Metrics.size()) {
-      lsb = hmtx->LeftSideBearing(metrics);
-      advance = hmtx->AdvanceWidth(metrics);
-    }
+    int advance = 0;
+    if (hmtx && size_t(metrics) < hmtx->Metrics.size()) advance = hmtx->AdvanceWidth(metrics);
+    // Each glyph's origin is x = 0 of its points.
     const int64_t h = pen + RoundEven(k * s);
-    const double xMin = Font.Outlines.Items(size_t(g))->Bounds.XMin;
-    line.Glyphs.push_back({g, h - RoundEven(s * (xMin - lsb))});
+    line.Glyphs.push_back({g, h});
     pen = h + RoundEven(s * advance);
     previous = g;
   }

@@ -362,9 +362,24 @@ void TGlyphTransformer::ApplyFeature(int G, const TBaseTransformFeature& Feature
       break;
     default: return;
   }
+  // The glyph keeps its bearing: where a feature moved its left edge, the
+  // points go back to the bearing, as the origin is x = 0 of the points.
+  const int64_t pointCount = c.Kind == okSimple      ? c.Simple.GetPointCount()
+                            : c.Kind == okComposite ? c.Composite.GetCompositePointCount()
+                                                    : 0;
+  if (c.HasMetrics && pointCount > 0) {
+    c.UpdateBounds();
+    const double d = double(c.Lsb) - c.Bounds().XMin;
+    if (d != 0) shiftCopy(d);
+    c.UpdateBounds();
+  }
 
   // The copy must still fit the glyph format before it replaces the glyph.
   const std::string where = FeatureText(G, Feature);
+  if (c.HasMetrics && (c.Aw < 0 || c.Aw > 65535))
+    throw ETransformGlyphError(where + Format("the advance width %lld would leave 0..65535", (long long)c.Aw));
+  if (c.HasMetrics && (c.Lsb < -32768 || c.Lsb > 32767))
+    throw ETransformGlyphError(where + Format("the left side bearing %lld would leave -32768..32767", (long long)c.Lsb));
   if (c.Kind == okSimple) {
     int64_t points = 0;
     for (const TContour& k : c.Contours()) {
@@ -380,10 +395,6 @@ void TGlyphTransformer::ApplyFeature(int G, const TBaseTransformFeature& Feature
       if (!FitsInt16(m.OffsetX) || !FitsInt16(m.OffsetY))
         throw ETransformGlyphError(where + "a member offset would leave -32768..32767");
   }
-  if (c.HasMetrics && (c.Aw < 0 || c.Aw > 65535))
-    throw ETransformGlyphError(where + Format("the advance width %lld would leave 0..65535", (long long)c.Aw));
-  if (c.HasMetrics && (c.Lsb < -32768 || c.Lsb > 32767))
-    throw ETransformGlyphError(where + Format("the left side bearing %lld would leave -32768..32767", (long long)c.Lsb));
 
   if (auto* s = dynamic_cast<TOutlineSimple*>(outline)) {
     s->Contours = std::move(c.Simple.Contours);

@@ -1,6 +1,7 @@
 #include "thread/mythread.h"
 
 #include <QMetaObject>
+#include <QTimer>
 #include <exception>
 
 namespace tsy {
@@ -33,12 +34,34 @@ void TMyThread::Deliver(F&& Call) {
 
 void TMyThread::ReportProgress(const std::string& Text, int Percent) {
   if (FTerminated) return;
-  Deliver([this, Text, Percent] {
-    if (FTerminated) return;
-    FText = Text;
-    FPercent = Percent;
-    if (OnProgress) OnProgress(Text, Percent);
-  });
+  std::lock_guard lock(FProgressMutex);
+  FPendingText = Text;
+  FPendingPercent = Percent;
+  FHasPending = true;
+  if (FDeliveryQueued) return;
+  FDeliveryQueued = true;
+  using namespace std::chrono;
+  const auto since = steady_clock::now() - FLastDelivery;
+  const int wait = since >= kProgressInterval ? 0 : int(duration_cast<milliseconds>(kProgressInterval - since).count());
+  Deliver([this, wait] { QTimer::singleShot(wait, FReceiver.get(), [this] { DeliverPendingProgress(); }); });
+}
+
+void TMyThread::DeliverPendingProgress() {
+  std::string text;
+  int percent = 0;
+  {
+    std::lock_guard lock(FProgressMutex);
+    FDeliveryQueued = false;
+    if (!FHasPending) return;
+    FHasPending = false;
+    text = std::move(FPendingText);
+    percent = FPendingPercent;
+    FLastDelivery = std::chrono::steady_clock::now();
+  }
+  if (FTerminated) return;
+  FText = text;
+  FPercent = percent;
+  if (OnProgress) OnProgress(FText, FPercent);
 }
 
 void TMyThread::Execute() {
@@ -56,6 +79,10 @@ void TMyThread::Execute() {
   if (failed) {
     // A failing worker still ends: the window waiting for it must close.
     Deliver([this, error] {
+      {
+        std::lock_guard lock(FProgressMutex);
+        FHasPending = false;  // no older report may follow the failure's
+      }
       FText = kFailureText;
       FPercent = 100;
       if (OnProgress) OnProgress(FText, FPercent);
@@ -69,8 +96,9 @@ void TMyThread::Execute() {
     Deliver([this] {
       if (FTerminated) {
         if (OnTerminated) OnTerminated(*this);
-      } else if (OnDone) {
-        OnDone(*this);
+      } else {
+        DeliverPendingProgress();  // the last report, not one from 50 ms before
+        if (OnDone) OnDone(*this);
       }
     });
   }

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace tsy {
@@ -40,10 +42,14 @@ public:
   TNotifyEvent OnDone;
   TNotifyEvent OnTerminated;
   TFailureEvent OnFailed;
-  // Ignored once a stop has been requested.
+  // Ignored once a stop has been requested. Reports come at most every
+  // kProgressInterval: a report made sooner waits, and a later one replaces
+  // it, so a worker that reports per glyph does not flood the window with
+  // events; the last report always arrives before the ending event.
   TProgressEvent OnProgress;
+  static constexpr std::chrono::milliseconds kProgressInterval{50};
 
-  static constexpr const char* kFailureText = "An exception occured. The operation is cancelled.";
+  static constexpr const char* kFailureText = "An exception occurred. The operation is cancelled.";
 
 protected:
   // The work itself, on the worker thread.
@@ -56,6 +62,8 @@ private:
   void Execute();
   template <class F>
   void Deliver(F&& Call);
+  // On the creating thread: hands the latest report to OnProgress.
+  void DeliverPendingProgress();
 
   std::unique_ptr<QThread> FThread;
   // Deliveries go through this object: once it is gone (the worker
@@ -64,6 +72,14 @@ private:
   std::atomic<bool> FTerminated{false};
   std::string FText;
   int FPercent = 0;
+
+  // The latest report not yet delivered, shared with the worker.
+  std::mutex FProgressMutex;
+  std::string FPendingText;
+  int FPendingPercent = 0;
+  bool FHasPending = false;
+  bool FDeliveryQueued = false;
+  std::chrono::steady_clock::time_point FLastDelivery;
 };
 
 }  // namespace tsy

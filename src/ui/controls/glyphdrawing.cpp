@@ -52,44 +52,6 @@ void DrawGlyphOutline(QPainter& Painter, const TOutlineBase& Outline, double Sca
   Painter.restore();
 }
 
-namespace {
-
-double OwnOriginOffset(const TTrueTypeFont& Font, int Glyph) {
-  const TOutlineBase& outline = *Font.Outlines.Items(size_t(Glyph));
-  double lsb = 0;
-  if (const TTableHmtx* hmtx = Font.Hmtx()) {
-    try {
-      lsb = hmtx->LeftSideBearing(size_t(Glyph));
-    } catch (const std::exception&) {
-      // A glyph past the metrics is drawn as if its bearing were 0.
-      lsb = 0;
-    }
-  }
-  return RoundHalfUp(outline.Bounds.XMin) - lsb;
-}
-
-// A composite that takes a member's metrics has that member's origin, where
-// the member's own outline puts it: the member's offset does not move it (the
-// last member marked so wins, as in MetricsGlyph). FreeType places such
-// glyphs the same way; the composite's own left edge says nothing about its
-// origin once an accent sticks out further left than the base.
-double OriginOffsetAt(const TTrueTypeFont& Font, int Glyph, int Depth) {
-  if (Glyph < 0 || size_t(Glyph) >= Font.GlyphCount()) return 0;
-  const auto* composite = dynamic_cast<const TOutlineComposite*>(Font.Outlines.Items(size_t(Glyph)));
-  if (composite && Depth < kMaxComponentDepth) {
-    const TCompositeMember* lender = nullptr;
-    for (const TCompositeMember& m : composite->Members)
-      if (m.UseMyMetrics) lender = &m;
-    if (lender && size_t(lender->GlyphIndex) < Font.GlyphCount())
-      return OriginOffsetAt(Font, lender->GlyphIndex, Depth + 1);
-  }
-  return OwnOriginOffset(Font, Glyph);
-}
-
-}  // namespace
-
-double GlyphOriginOffset(const TTrueTypeFont& Font, int Glyph) { return OriginOffsetAt(Font, Glyph, 0); }
-
 int GlyphAdvance(const TTrueTypeFont& Font, int Glyph) {
   const TTableHmtx* hmtx = Font.Hmtx();
   if (!hmtx || Glyph < 0 || size_t(Glyph) >= Font.GlyphCount()) return 0;
@@ -107,9 +69,8 @@ void DrawGlyphItem(QPainter& Painter, const TTrueTypeFont& Font, int Glyph, int 
   if (scale <= 0) return;
   const TOutlineBase& outline = *Font.Outlines.Items(size_t(Glyph));
   const double baseline = Top + Height - std::round(Height * BaselineShare);
-  // The mapping's origin is font x = 0; the glyph's own origin lies at
-  // XMin - lsb from there.
-  const double origin = Left + OriginX - std::round(GlyphOriginOffset(Font, Glyph) * scale);
+  // The mapping's origin is font x = 0, which is the glyph's origin.
+  const double origin = Left + OriginX;
   DrawGlyphOutline(Painter, outline, scale, origin, baseline, Ink);
 }
 

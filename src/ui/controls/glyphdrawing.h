@@ -21,10 +21,9 @@ double GlyphScale(const TTrueTypeFont& Font, double EmPixels);
 void DrawGlyphOutline(QPainter& Painter, const TOutlineBase& Outline, double Scale, double OriginX, double Baseline,
                       const QColor& Ink);
 
-// The glyph's origin relative to its outline: XMin (rounded) less the left
-// side bearing; for a composite that takes a member's metrics, the member's
-// own origin offset. 0 without metrics.
-double GlyphOriginOffset(const TTrueTypeFont& Font, int Glyph);
+// Every glyph's origin is x = 0 of its points, as the rasterizers draw it;
+// a composite that takes a member's metrics has that member's origin, which
+// is x = 0 of the member's own points, so the same place.
 // The advance width of the glyph whose metrics apply; 0 without metrics.
 int GlyphAdvance(const TTrueTypeFont& Font, int Glyph);
 

@@ -1,6 +1,8 @@
 #include "controls/manualpage.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -36,7 +38,14 @@ bool OpenManualPage(const QString& Page) {
   const QString file = ManualPageFile(Page);
   if (file.isEmpty()) return false;
   const QUrl url = QUrl::fromLocalFile(file);
-  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+  if (Opener() ? Opener()(url) : QDesktopServices::openUrl(url)) return true;
+  // Without xdg-open or a browser the desktop opens nothing and says
+  // nothing: the user learns why, and where the page is to open it by hand.
+  QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Help"),
+                       QStringLiteral("The manual page could not be opened: no program to show it was found.\n"
+                                      "The page is %1")
+                           .arg(file));
+  return false;
 }
 
 QPushButton* NewHelpButton(QWidget* Parent, const QString& Page) {

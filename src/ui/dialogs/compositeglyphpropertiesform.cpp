@@ -48,11 +48,6 @@ class TMemberPreviewBox : public QWidget {
   bool FComposite;
 };
 
-int LeftSideBearingOf(const TTrueTypeFont& Font, int Glyph) {
-  const TTableHmtx* hmtx = Font.Hmtx();
-  return hmtx && Glyph >= 0 && size_t(Glyph) < hmtx->Metrics.size() ? hmtx->LeftSideBearing(Glyph) : 0;
-}
-
 // The flags in the order of their check boxes.
 struct TFlag {
   const char* Caption;
@@ -368,19 +363,11 @@ void TCompositeGlyphPropertiesForm::PaintPreview(QWidget& Preview, bool Composit
     const int g = FCopy.Members[size_t(FCurrent)].GlyphIndex;
     if (size_t(g) >= font.GlyphCount()) return;
     const TOutlineBase* member = font.Outlines.Items(size_t(g));
-    const double origin = 48 - RoundHalfUp(s * (member->Bounds.XMin - LeftSideBearingOf(font, g)));
+    const double origin = 48;  // every glyph's origin is x = 0 of its points
     DrawGlyphOutline(p, *member, s, origin, baseline, ink);
     return;
   }
-  int metrics = FCopy.GetMetricsMember();
-  if (metrics >= 0) {
-    const int deeper = font.Outlines.FindMetricsSource(metrics);
-    if (deeper != -1) metrics = deeper;
-  } else {
-    metrics = FGlyph;
-  }
-  const double xmin = font.Outlines.Items(size_t(FGlyph))->Bounds.XMin;
-  const double origin = 48 - RoundHalfUp(s * (xmin - LeftSideBearingOf(font, metrics)));
+  const double origin = 48;
   DrawGlyphOutline(p, FCopy, s, origin, baseline, ink);
 }
 

@@ -185,13 +185,13 @@ QWidget* TFontSettingsForm::BuildHeaderPage() {
   auto* layoutForm = new QFormLayout(layoutBox);
   AddNumber(layoutForm, QStringLiteral("&Units per em"), "unitsPerEm", 16, 16384,
             [this](long double V) { FHead.unitsPerEm = uint16_t(V); });
-  AddNumber(layoutForm, QStringLiteral("&Smalles&t read. size"), "lowestRecPPEM", 0, kUInt16Max,
+  AddNumber(layoutForm, QStringLiteral("Smalles&t read. size"), "lowestRecPPEM", 0, kUInt16Max,
             [this](long double V) { FHead.lowestRecPPEM = uint16_t(V); });
-  AddNumber(layoutForm, QStringLiteral("Asc&ender"), "ascender", kInt16Min, kInt16Max,
+  AddNumber(layoutForm, QStringLiteral("&Ascender"), "ascender", kInt16Min, kInt16Max,
             [this](long double V) { FHhea.ascender = int16_t(V); });
   AddNumber(layoutForm, QStringLiteral("&Descender"), "descender", kInt16Min, kInt16Max,
             [this](long double V) { FHhea.descender = int16_t(V); });
-  AddNumber(layoutForm, QStringLiteral("&Line gap"), "lineGap", kInt16Min, kInt16Max,
+  AddNumber(layoutForm, QStringLiteral("Line &gap"), "lineGap", kInt16Min, kInt16Max,
             [this](long double V) { FHhea.lineGap = int16_t(V); });
   grid->addWidget(layoutBox, 2, 0);
 
@@ -240,7 +240,7 @@ QWidget* TFontSettingsForm::BuildHeaderPage() {
 
   auto* mac = Group(page, QStringLiteral(" Mac style "));
   auto* macLayout = new QGridLayout(mac);
-  const char* macCaptions[] = {"&Bold", "&Italic", "Un&derline", "&Outline", "&Shadow", "Co&ndensed", "E&xtended"};
+  const char* macCaptions[] = {"&Bold", "&Italic", "Under&line", "&Outline", "&Shadow", "Co&ndensed", "E&xtended"};
   for (int bit = 0; bit < 7; ++bit)
     macLayout->addWidget(AddBox(mac, QString::fromLatin1(macCaptions[bit]),
                                 QStringLiteral("macStyle%1").arg(bit).toLatin1().constData()),

@@ -127,7 +127,7 @@ void TGlyphMappingsGroup::Refill(int SelectRow) {
   QStringList others;
   for (auto [platform, encoding] : FEditor.OtherUnicodeSubtables())
     others << QStringLiteral("(%1, %2)").arg(platform).arg(encoding);
-  FSameInOthers->setText(QStringLiteral("Al&so in the other Unicode subtables: %1").arg(others.join(QStringLiteral(", "))));
+  FSameInOthers->setText(QStringLiteral("Also &in the other Unicode subtables: %1").arg(others.join(QStringLiteral(", "))));
   FSameInOthers->setVisible(!others.isEmpty());
   FUpdating = true;
   FList->clear();

@@ -234,7 +234,7 @@ TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const st
     connect(box, &QComboBox::currentIndexChanged, FPreview, qOverload<>(&QWidget::update));
   auto* colorRow = new QHBoxLayout;
   auto* leftColorCaption = new QLabel(QStringLiteral("Left c&olour:"), this);
-  auto* rightColorCaption = new QLabel(QStringLiteral("Right co&lour:"), this);
+  auto* rightColorCaption = new QLabel(QStringLiteral("Right colo&ur:"), this);
   leftColorCaption->setBuddy(FLeftColor);
   rightColorCaption->setBuddy(FRightColor);
   colorRow->addWidget(leftColorCaption);
@@ -620,10 +620,10 @@ void TKerningForm::DrawPairPreview(QPainter& Painter, int Width, int Height) con
   const double s = GlyphScale(FFont, Height * 0.65);
   if (!(s > 0)) return;
   const int x0 = RoundEven(Width * 0.1);
-  const int xL = x0 - RoundEven(GlyphOriginOffset(FFont, pair.Left) * s);
+  const int xL = x0;  // each glyph's origin is x = 0 of its points
   const int x1 = x0 + RoundEven(GlyphAdvance(FFont, pair.Left) * s);
   const int x2 = x1 + RoundEven(pair.Value * s);
-  const int xR = x2 - RoundEven(GlyphOriginOffset(FFont, pair.Right) * s);
+  const int xR = x2;
   const int x3 = x2 + RoundEven(GlyphAdvance(FFont, pair.Right) * s);
   const QColor left = LeftColor(), right = RightColor();
   Painter.save();

@@ -162,14 +162,14 @@ void TOptionsForm::EnableWhileChecked(QCheckBox* Box, QWidget* Field) {
 
 QWidget* TOptionsForm::BuildGeneralPage() {
   QCheckBox* hex =
-      BoolBox("Show character codes and glyph indexes in &hexadecimal", "ValueHexadecimal",
+      BoolBox("Show character codes and glyph indexes in hexadeci&mal", "ValueHexadecimal",
               &TRegistrySettings::ValueHexadecimal, &TRegistrySettings::SetValueHexadecimal);
   QCheckBox* tips = BoolBox("Show the tip of the &day at start-up", "ShowTipOnStartup",
                             &TRegistrySettings::ShowTipOnStartup, &TRegistrySettings::SetShowTipOnStartup);
 
   FChildWindowState = new QButtonGroup(this);
   auto* states = new QVBoxLayout;
-  const char* captions[] = {"&Normal", "Mi&nimized", "Ma&ximized"};
+  const char* captions[] = {"&Normal", "Minimi&zed", "Ma&ximized"};
   for (int i = 0; i < 3; ++i) {
     auto* radio = new QRadioButton(captions[i]);
     radio->setObjectName(QStringLiteral("ChildWindowState%1").arg(i));

@@ -113,7 +113,7 @@ TPCLTForm::TPCLTForm(TTablePCLT& Table, bool Include, QWidget* Parent)
   symbol->addRow(QStringLiteral("File&Name:"), AddText(kFileName, f.FileName, 6));
   symbol->addRow(QStringLiteral("Stro&keWeight:"), AddNumber(kStroke, kPCLTSignedByte, f.StrokeWeight));
   symbol->addRow(QStringLiteral("WidthTyp&e:"), AddNumber(kWidthType, kPCLTSignedByte, f.WidthType));
-  symbol->addRow(QStringLiteral("S&erifStyle:"), AddNumber(kSerif, kPCLTUnsignedByte, f.SerifStyle));
+  symbol->addRow(QStringLiteral("SerifSt&yle:"), AddNumber(kSerif, kPCLTUnsignedByte, f.SerifStyle));
 
   FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   AddHelpButton(FButtons, QStringLiteral("pcl5"));

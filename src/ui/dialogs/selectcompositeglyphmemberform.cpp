@@ -71,11 +71,6 @@ QLineEdit* NumberRow(QWidget* Parent, QFormLayout* Form, const QString& Caption)
   return field;
 }
 
-int LeftSideBearingOf(const TTrueTypeFont& Font, int Glyph) {
-  const TTableHmtx* hmtx = Font.Hmtx();
-  return hmtx && Glyph >= 0 && size_t(Glyph) < hmtx->Metrics.size() ? hmtx->LeftSideBearing(Glyph) : 0;
-}
-
 }  // namespace
 
 // ---- Grid
@@ -239,8 +234,7 @@ void TMemberChooserGrid::PaintCell(QPainter& P, int Glyph, const QRect& Cell) {
   const double s = GlyphScale(font, area.height() * 0.65);
   if (s <= 0) return;
   const TOutlineBase* outline = font.Outlines.Items(size_t(Glyph));
-  const double originX =
-      area.left() + 8 - std::nearbyint((outline->Bounds.XMin - LeftSideBearingOf(font, Glyph)) * s);
+  const double originX = area.left() + 8;  // the glyph's origin is x = 0 of its points
   const double baseline = area.bottom() - std::nearbyint(0.25 * area.height());
   P.setClipRect(area);
   // On navy the glyph takes the window colour, unless a dark palette makes

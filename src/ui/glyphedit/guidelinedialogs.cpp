@@ -167,18 +167,18 @@ TGuideLinesForm::TGuideLinesForm(QWidget* Parent) : QDialog(Parent) {
 
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
-  auto* styleBox = new QGroupBox(QStringLiteral(" &Line style "), this);
+  auto* styleBox = new QGroupBox(QStringLiteral(" L&ine style "), this);
   FStyle = RadioGroup(styleBox, {QStringLiteral("Solid"), QStringLiteral("Dashed")});
   FStyle->button(SafeRead([&] { return s.GuideLineStyle(); }, 0) == 0 ? 0 : 1)->setChecked(true);
   left->addWidget(styleBox);
-  auto* colorBox = new QGroupBox(QStringLiteral(" &Color "), this);
+  auto* colorBox = new QGroupBox(QStringLiteral(" C&olor "), this);
   FColorValue = ToQColor(TColor(SafeRead([&] { return s.GuideLineColor(); }, 0)));
   FColor = ColorButton(this, FColorValue);
   (new QVBoxLayout(colorBox))->addWidget(FColor);
   left->addWidget(colorBox);
   FSnap = new QCheckBox(QStringLiteral("&Snap"), this);
   FLock = new QCheckBox(QStringLiteral("&Lock"), this);
-  FShow = new QCheckBox(QStringLiteral("&Show &Guidelines"), this);
+  FShow = new QCheckBox(QStringLiteral("Show &Guidelines"), this);
   FSnap->setChecked(SafeRead([&] { return s.SnapToUserDefinedGuidelines(); }, false));
   FLock->setChecked(SafeRead([&] { return s.LockUserDefinedGuidelines(); }, false));
   FShow->setChecked(SafeRead([&] { return s.ShowUserDefinedGuidelines(); }, true));
@@ -324,7 +324,7 @@ TGridForm::TGridForm(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(QStringLiteral("Grid Options"));
   TRegistrySettings& s = TRegistrySettings::Instance();
   auto* layout = new QVBoxLayout(this);
-  FShowGrid = new QCheckBox(QStringLiteral("S&how Grid"), this);
+  FShowGrid = new QCheckBox(QStringLiteral("Show &Grid"), this);
   FShowGrid->setChecked(SafeRead([&] { return s.ShowGrid(); }, true));
   layout->addWidget(FShowGrid);
 
@@ -351,11 +351,11 @@ TGridForm::TGridForm(QWidget* Parent) : QDialog(Parent) {
          SafeRead([&] { return s.GridDistancePixels(); }, 16), FPixels, FPixelsLabel);
 
   auto* styles = new QHBoxLayout;
-  auto* styleBox = new QGroupBox(QStringLiteral(" &Line style "), this);
+  auto* styleBox = new QGroupBox(QStringLiteral(" L&ine style "), this);
   FStyle = RadioGroup(styleBox, {QStringLiteral("Solid"), QStringLiteral("Dots")});
   FStyle->button(SafeRead([&] { return s.GridLineStyle(); }, 0) == 0 ? 0 : 1)->setChecked(true);
   styles->addWidget(styleBox);
-  auto* colorBox = new QGroupBox(QStringLiteral(" &Color "), this);
+  auto* colorBox = new QGroupBox(QStringLiteral(" Colo&r "), this);
   FColorValue = ToQColor(TColor(SafeRead([&] { return s.GridColor(); }, 0x00FFA6A6)));
   FColor = ColorButton(this, FColorValue);
   (new QVBoxLayout(colorBox))->addWidget(FColor);

@@ -121,7 +121,7 @@ void PaintCell(QPainter& P, const TGridPrintJob& Job, int Glyph, const TGridCell
   const double Scale = GlyphScale(Font, 0.65 * AreaHeight);
   if (!(Scale > 0)) return;  // no em size: no outline
   const TOutlineBase& Outline = *Font.Outlines.Items(std::size_t(Glyph));
-  const double OriginX = At.X + 8 - std::nearbyint(GlyphOriginOffset(Font, Glyph) * Scale);
+  const double OriginX = At.X + 8;  // the glyph's origin is x = 0 of its points
   const double Baseline = AreaTop + AreaHeight - AreaHeight / 4.0;
   P.save();
   P.setClipRect(Cell);

@@ -83,9 +83,8 @@ void PaintGlyphPage(QPagedPaintDevice& Device, QPainter& P, const TGlyphPrintJob
   const TTableHead* Head = Font.Head();
   const double Upem = Head ? double(Head->unitsPerEm) : 0;
   const double XMin = Outline ? Outline->Bounds.XMin : 0;
-  const double Offset = Valid ? GlyphOriginOffset(Font, Job.Glyph) : 0;
   const int Advance = Valid ? GlyphAdvance(Font, Job.Glyph) : 0;
-  const TGlyphPageGeometry G = GlyphPageGeometry(W, H, T, Upem, Advance, XMin, RoundHalfUp(XMin) - Offset);
+  const TGlyphPageGeometry G = GlyphPageGeometry(W, H, T, Upem, Advance, XMin, RoundHalfUp(XMin));
 
   // Frame over the whole width.
   P.setPen(QPen(Qt::black, kFramePen));
@@ -122,8 +121,7 @@ void PaintGlyphPage(QPagedPaintDevice& Device, QPainter& P, const TGlyphPrintJob
       const int Source = Font.Outlines.FindMetricsSource(Job.Glyph);
       if (Source >= 0) {
         const QColor Purple(0x80, 0x00, 0x80);
-        const double PenStart = RoundHalfUp(Font.Outlines.Items(std::size_t(Source))->Bounds.XMin) -
-                                (Font.Hmtx() ? Font.Hmtx()->LeftSideBearing(Source) : 0);
+        const double PenStart = 0;  // the source's origin, x = 0 of its points
         const int SourceAdvance = GlyphAdvance(Font, Source);
         for (double X : {PenStart, PenStart + SourceAdvance}) {
           P.setPen(QPen(Purple, kDottedPen, Qt::DotLine));
@@ -131,7 +129,7 @@ void PaintGlyphPage(QPagedPaintDevice& Device, QPainter& P, const TGlyphPrintJob
           Triangle(P, G.MapX(X), G.FrameBottom, true, Purple);
         }
       }
-      const double PenStart = RoundHalfUp(XMin) - (RoundHalfUp(XMin) - Offset);
+      const double PenStart = 0;  // the glyph's origin, x = 0 of its points
       for (double X : {PenStart, PenStart + Advance}) {
         P.setPen(QPen(Qt::black, kDottedPen, Qt::DotLine));
         P.drawLine(QLineF(G.MapX(X), G.FrameTop, G.MapX(X), G.FrameBottom));

@@ -413,6 +413,7 @@ QStringList TFontOverviewForm::SaveFilters() {
 bool TFontOverviewForm::SaveFont() {
   if (FUntitled || NeedsNewName()) return SaveFontAs();
   const QString file = Native(FManager->FileName());
+  if (!MayOverwrite(file)) return false;
   if (TRegistrySettings::Instance().AlwaysCreateBackupCopy()) CreateBackup(file.toStdString());
   return WriteFont(file);
 }
@@ -457,6 +458,7 @@ bool TFontOverviewForm::SaveFontAs() {
         Ask(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
       continue;
+    if (sameFile && !MayOverwrite(name)) return false;
     break;
   }
   FManager->SetFileName(name.toStdString());
@@ -464,15 +466,22 @@ bool TFontOverviewForm::SaveFontAs() {
   return WriteFont(name);
 }
 
+bool TFontOverviewForm::MayOverwrite(const QString& FileName) {
+  if (!FManager->Font().FileReplacedOnDisk(FileName.toStdString())) return true;
+  return Ask(QStringLiteral("The file was changed by another program since it was opened. Overwrite it?"),
+             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool TFontOverviewForm::WriteFont(const QString& FileName) {
   TWaitCursor wait;
   try {
     TRegistrySettings& settings = TRegistrySettings::Instance();
     FManager->SaveFontFile(FileName.toStdString(), settings);
-  } catch (const EStreamError&) {
+  } catch (const EStreamError& e) {
+    // The stream error names the system's cause (a full disk, a missing
+    // folder, no permission); the file on disk is untouched.
     TTsyApplication::ShowError(
-        QStringLiteral("Cannot save font file %1 (the file is probably in use by another application).")
-            .arg(FileName));
+        QStringLiteral("Cannot save font file %1.\n%2").arg(FileName, QString::fromLocal8Bit(e.what())));
     UpdateTitle();
     emit stateChanged();
     return false;

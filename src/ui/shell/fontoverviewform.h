@@ -109,6 +109,9 @@ private:
   void FontChanged();
   void HistoryFinished();
   bool WriteFont(const QString& FileName);
+  // Asks before a save overwrites a file another program put in place of
+  // the one this font came from; true when the save may go on.
+  bool MayOverwrite(const QString& FileName);
   bool HandleKey(QKeyEvent* Event);
   void ScaleCells(double Factor);
   void SetCaptionType(int Type);

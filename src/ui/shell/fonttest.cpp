@@ -9,6 +9,7 @@
 #include "document/fontmanager.h"
 #include "document/testfont.h"
 #include "fontfile/fontexception.h"
+#include "fontfile/stream.h"
 #include "fontfile/tables/name.h"
 #include "fontfile/truetypefont.h"
 
@@ -81,8 +82,10 @@ bool TestFont(TTrueTypeFontManager& Manager, uint16_t Language, const TShowFontT
   RenameFamilyRecords(font, testName16, renamed);
 
   TCleanup removeFile([&] { QFile::remove(file); });
-  // The desktop is handed a plain TrueType file, whatever the font was opened as.
-  font.SaveToFile(file.toStdString(), TFontFileFormat::TrueType);
+  // The desktop is handed a plain TrueType file, whatever the font was opened
+  // as; the font keeps the file it came from as its own, so a later Save
+  // still notices when another program replaced that one.
+  WriteFileAtomically(file.toStdString(), font.SaveToBytes(TFontFileFormat::TrueType));
 
   const int id = QFontDatabase::addApplicationFont(file);
   if (id < 0) throw FontException("Font is not valid, make sure all required Microsoft Naming Fields are available.");

@@ -67,8 +67,7 @@ QImage DrawGlyphArea(const TTrueTypeFont& Font, int Glyph, QSize Area, bool Sele
   // No em size, no scale: the cell stays blank.
   const double scale = GlyphScale(Font, Area.height() * 0.65);
   if (scale <= 0 || outline.GetKind() == okEmpty) return image;
-  const double shift = std::nearbyint(GlyphOriginOffset(Font, Glyph) * scale);
-  const int originX = int(Area.width() / 5 - shift);
+  const int originX = int(Area.width() / 5);  // the glyph's origin is x = 0 of its points
   // A selected glyph stands light on the navy band: the window colour when
   // it is light, the text colour in a dark theme.
   const QColor ink = Selected ? (Window.lightness() > 127 ? Window : Ink) : Ink;

@@ -30,7 +30,7 @@ TTrueTypeFontManager* HistoryOwner(TFontOverviewForm* Form) { return Form ? &For
 }  // namespace
 
 void TMainFormTSY4::CreateEditCommands(QMenu* Edit) {
-  FRepeat = new QAction(QStringLiteral("Repea&t"), this);
+  FRepeat = new QAction(QStringLiteral("Repe&at"), this);
   FRepeat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   connect(FRepeat, &QAction::triggered, this, Guarded([this] {
             if (TTrueTypeFontManager* m = HistoryOwner(ActiveOverview()); m && m->History().CanRepeat()) m->Repeat();
@@ -112,6 +112,13 @@ void TMainFormTSY4::CreateEditCommands(QMenu* Edit) {
 }
 
 void TMainFormTSY4::CreateInsertCommands(QMenu* Insert) {
+  FInsertContour = new QAction(QStringLiteral("&Contour..."), this);
+  FInsertContour->setEnabled(false);
+  connect(FInsertContour, &QAction::triggered, this, Guarded([this] {
+            QAction* button = DrawingAction(TDrawingAction::InsertContour);
+            if (button && button->isEnabled() && !button->isChecked()) button->trigger();
+          }));
+  Insert->addAction(FInsertContour);
   Insert->addAction(FInsertPoints);
 }
 
@@ -147,7 +154,7 @@ void TMainFormTSY4::UpdateHistoryCommands() {
        m ? m->History().UndoCaption() : std::string()},
       {FRedo, "&Redo ", "Redo ", "&Redo", "Can't Redo", m && m->History().CanRedo(),
        m ? m->History().RedoCaption() : std::string()},
-      {FRepeat, "&Repeat ", "Repeat ", "Repea&t", "Can't Repeat", m && m->History().CanRepeat(),
+      {FRepeat, "Repe&at ", "Repeat ", "Repe&at", "Can't Repeat", m && m->History().CanRepeat(),
        m ? m->History().RepeatCaption() : std::string()},
   };
   for (const TCaption& c : captions) {

@@ -52,7 +52,7 @@ void TMainFormTSY4::CreateTableCommands(QMenu* File, QAction* FileBefore, QMenu*
             }));
     FFormatActions.append(action);
   }
-  FProperties = new QAction(QStringLiteral("P&roperties..."), this);
+  FProperties = new QAction(QStringLiteral("Propert&ies..."), this);
   connect(FProperties, &QAction::triggered, this, Guarded([this] {
             TFontOverviewForm* form = ActiveOverview();
             if (!form) return;

@@ -1,4 +1,4 @@
-// The frame's Insert > "&Glyph..." item and its Standard toolbar button: a
+// The frame's Insert > "G&lyph..." item and its Standard toolbar button: a
 // member for the composite (or empty) glyph of the active glyph editor.
 #include <QAction>
 #include <QMenu>
@@ -34,7 +34,7 @@ QIcon AddMemberIcon() {
 }  // namespace
 
 void TMainFormTSY4::CreateGlyphPropsCommands() {
-  FAddMember = new QAction(QStringLiteral("&Glyph..."), this);
+  FAddMember = new QAction(QStringLiteral("G&lyph..."), this);
   FAddMember->setToolTip(QStringLiteral("Add composite glyph member"));
   FAddMember->setStatusTip(FAddMember->toolTip());
   FAddMember->setIcon(AddMemberIcon());

@@ -61,7 +61,7 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* Edit) {
   a.PasteSpecial = make(QStringLiteral("Paste &Special..."), QString(), &overview::PasteSpecial);
   a.PasteSpecial->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   a.Delete = make(QStringLiteral("&Delete"), QString(), &overview::Delete);
-  a.Insert = make(QStringLiteral("&Glyph&s..."), QString(), &overview::InsertGlyphs);
+  a.Insert = make(QStringLiteral("&Glyphs..."), QString(), &overview::InsertGlyphs);
   a.SelectIncomplete = make(QStringLiteral("Select &Incomplete"), QString(), [](TFontOverviewForm& Form) {
     Form.Manager().SelectIncomplete();
     Form.Manager().Changed();
@@ -110,7 +110,7 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* Edit) {
   QAction* selectAll = selection(QStringLiteral("Select A&ll"), QKeySequence(Qt::CTRL | Qt::Key_A), "actSelectAll",
                                  &TGlyphEditForm::SelectAll, [](TTrueTypeFontManager& M) { M.SelectAllGlyphs(true); });
   QAction* selectNone =
-      selection(QStringLiteral("Cle&ar Selection"), QKeySequence(Qt::CTRL | Qt::Key_U), "actSelectNone",
+      selection(QStringLiteral("Clear Selecti&on"), QKeySequence(Qt::CTRL | Qt::Key_U), "actSelectNone",
                 &TGlyphEditForm::SelectNone, [](TTrueTypeFontManager& M) { M.SelectAllGlyphs(false); });
   QAction* invert = selection(QStringLiteral("I&nvert Selection"), QKeySequence(Qt::CTRL | Qt::Key_T),
                               "actInvertSelection", &TGlyphEditForm::InvertSelection,
@@ -212,6 +212,16 @@ void TMainFormTSY4::OpenGlyphEditor(TFontOverviewForm* Form, int Glyph) {
   auto* editor = new TGlyphEditForm(Form->Manager(), Glyph);
   QMdiSubWindow* sub = FMdiArea->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // Closing the active editor brings its own font's overview to the front;
+  // the area alone would pick whichever window was active before.
+  QPointer<TFontOverviewForm> owner(Form);
+  connect(editor, &TGlyphEditForm::closing, this, [this, sub, owner] {
+    if (FMdiArea->activeSubWindow() != sub || !owner) return;
+    QTimer::singleShot(0, this, [this, owner] {
+      if (!owner) return;
+      if (QMdiSubWindow* own = SubWindowOf(owner); own && own->isVisible()) FMdiArea->setActiveSubWindow(own);
+    });
+  });
   connect(editor, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateInterface(); }); });
   // The editor's messages and selection text go to status panels 0 and 1.
   connect(editor, &TGlyphEditForm::showEditStatus, this, [this](const QString& Text0, const QString& Text1) {

@@ -37,7 +37,7 @@ constexpr TGridToggle kGridToggles[] = {
     {"Show bearings", nullptr, TToolIcon::ShowBearings, &TRegistrySettings::ShowBearings,
      &TRegistrySettings::SetShowBearings},
     {"Show grid", "&Grid", TToolIcon::ShowGrid, &TRegistrySettings::ShowGrid, &TRegistrySettings::SetShowGrid},
-    {"Snap to grid", "Snap &to Grid", TToolIcon::SnapToGrid, &TRegistrySettings::SnapToGrid,
+    {"Snap to grid", "Sn&ap to Grid", TToolIcon::SnapToGrid, &TRegistrySettings::SnapToGrid,
      &TRegistrySettings::SetSnapToGrid},
     {"Snap to guidelines", "S&nap to Guidelines", TToolIcon::SnapToGuidelines,
      &TRegistrySettings::SnapToUserDefinedGuidelines, &TRegistrySettings::SetSnapToUserDefinedGuidelines},
@@ -146,7 +146,7 @@ void TMainFormTSY4::CreateExternalCommands(QMenu* Tools) {
             }
           }));
   Tools->insertAction(options, grid);
-  auto* guidelines = new QAction(QStringLiteral("Guide&lines Options..."), this);
+  auto* guidelines = new QAction(QStringLiteral("G&uidelines Options..."), this);
   connect(guidelines, &QAction::triggered, this, Guarded([this] {
             ShowGuidelinesOptions(this);
             UpdateInterface();

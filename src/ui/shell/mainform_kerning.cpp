@@ -24,7 +24,7 @@ void TMainFormTSY4::CreateKerningCommands(QMenu* Tools) {
             }
           }));
   Tools->insertAction(ActionExtract(), FAutoMetrics);
-  FAutoKern = new QAction(QStringLiteral("&Auto&Kern..."), this);
+  FAutoKern = new QAction(QStringLiteral("Auto&Kern..."), this);
   FAutoKern->setToolTip(QStringLiteral("Generate kerning pairs from the shapes of the glyphs"));
   FAutoKern->setStatusTip(FAutoKern->toolTip());
   connect(FAutoKern, &QAction::triggered, this, Guarded([this] {

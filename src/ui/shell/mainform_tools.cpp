@@ -471,6 +471,7 @@ void TMainFormTSY4::UpdateDrawingTools() {
   for (A a : {A::Mirror, A::Flip, A::RotateLeft, A::RotateRight}) t.Get(a)->setEnabled(transforms);
   t.Get(A::InsertContour)->setEnabled(editing && !composite);
   t.Get(A::InsertContour)->setChecked(editing && e->EditState() == 18);
+  if (FInsertContour) FInsertContour->setEnabled(editing && !composite && e->EditState() != 18);
   if (editing && e->EditState() == 0) t.Get(A::Selection)->setChecked(true);
 
   TRegistrySettings& settings = TRegistrySettings::Instance();

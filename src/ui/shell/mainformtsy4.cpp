@@ -42,6 +42,7 @@
 #include "settings/registrysettings.h"
 #include "settings/windowposition.h"
 #include "shell/fontoverviewform.h"
+#include "shell/framemdiarea.h"
 #include "shell/tsyapplication.h"
 #include "tools/extractfromttcform.h"
 #include "tools/extractionprogressform.h"
@@ -88,7 +89,7 @@ TMainFormTSY4::TMainFormTSY4(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("TMainFormTSY4"));
   setWindowTitle(ProductTitle());
   setAcceptDrops(true);
-  FMdiArea = new QMdiArea(this);
+  FMdiArea = new TFrameMdiArea(this);
   FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(FMdiArea);
@@ -266,10 +267,10 @@ void TMainFormTSY4::CreateMenus() {
   FInsertMenu->addAction(FGlyphActions->Insert);
   CreateInsertCommands(FInsertMenu);
 
-  FFormatMenu = menuBar()->addMenu(QStringLiteral("&Format"));
+  FFormatMenu = menuBar()->addMenu(QStringLiteral("F&ormat"));
   CreateTableCommands(file, exitSeparator, edit, FFormatMenu);
 
-  FFontMenu = menuBar()->addMenu(QStringLiteral("Fon&t"));
+  FFontMenu = menuBar()->addMenu(QStringLiteral("Fo&nt"));
   CreateFontCommands(FFontMenu);
   CreatePrintCommands(file, exitSeparator);
   CompleteStandardToolbar();
@@ -860,9 +861,13 @@ void TMainFormTSY4::UpdateInterface() {
     if (ActiveGlyphEditor()) {
       FPanels[2]->setText(QStringLiteral("Editing glyph"));
     } else if (open) {
+      // The editor's coordinates and selection go with it.
+      FPanels[0]->clear();
       FPanels[1]->clear();
       FPanels[2]->setText(QStringLiteral("%1 glyphs").arg(form->Manager().Font().GlyphCount()));
     } else {
+      FPanels[0]->clear();
+      FPanels[1]->clear();
       FPanels[2]->clear();
     }
   } catch (const std::exception& e) {

@@ -340,6 +340,8 @@ private:
   QAction* FTest = nullptr;
   QAction *FRepeat = nullptr, *FChangeDirection = nullptr, *FCurveOn = nullptr, *FCurveOff = nullptr;
   QAction *FJoinContours = nullptr, *FSplitContours = nullptr, *FInsertPoints = nullptr, *FInsertGlyph = nullptr;
+  // Insert > Contour...: starts what the Glyph toolbar's Insert Contour button starts.
+  QAction* FInsertContour = nullptr;
   QMenu *FCurveMenu = nullptr, *FUndoList = nullptr, *FRedoList = nullptr;
   QToolBar* FGridToolbar = nullptr;
   QList<QAction*> FGridToggles;

@@ -125,7 +125,7 @@ void InstallFont(TFontOverviewForm& Form, TRegistrySettings& Settings) {
   if (auto n = FontInstallName(m.Font(), SystemLanguageID())) name = QString::fromStdU16String(*n);
   TFontInstallWizardForm wizard(Settings, QString::fromStdString(m.FileName()), name, &Form);
   if (wizard.exec() == QDialog::Accepted)
-    QMessageBox::information(&Form, wizard.windowTitle(), "Font succesfully installed.");
+    QMessageBox::information(&Form, wizard.windowTitle(), "Font successfully installed.");
 }
 
 }  // namespace tsy::overview

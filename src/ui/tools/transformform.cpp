@@ -25,6 +25,7 @@
 #include "common/numeric.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
+#include "controls/manualpage.h"
 #include "dialogs/extendedwarningform.h"
 #include "settings/registrysettings.h"
 
@@ -171,8 +172,8 @@ TTransformForm::TTransformForm(bool HasSelection, QWidget* Parent) : QDialog(Par
   layout->addWidget(FPages);
   BuildPages();
 
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  box->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  AddHelpButton(box, QStringLiteral("transformwizard"));
   layout->addWidget(box);
   connect(box, &QDialogButtonBox::accepted, this, [this] {
     if (!RefuseFieldOutOfRange(this)) accept();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/numeric.h"
 #include "core/document/fontmanager_support.h"
 #include "document/clipboardcommands.h"
 #include "fontfile/primitives.h"
@@ -128,8 +129,9 @@ TEST(ClipboardPaste, ScalesToTheTargetEmAndDropsForeignInstructions) {
     }
     EXPECT_EQ(dst.Font().Hmtx()->AdvanceWidth(target + j),
               int(std::trunc(src.Font().Hmtx()->AdvanceWidth(10 + j) * k)));
-    EXPECT_EQ(dst.Font().Hmtx()->LeftSideBearing(target + j),
-              int(std::trunc(src.Font().Hmtx()->LeftSideBearing(10 + j) * k)));
+    // The bearing is where the scaled points begin: the origin is x = 0.
+    if (to->GetKind() != okEmpty)
+      EXPECT_EQ(dst.Font().Hmtx()->LeftSideBearing(target + j), RoundHalfUp(to->Bounds.XMin));
   }
 
   const auto after = StateOf(dst.Font());

@@ -109,8 +109,7 @@ TEST(FontManagerRandom, UndoingEverythingRestoresTheSavedFont) {
       m.Redo(1 + editor.Next(3) % int(m.History().RedoList().size()));
       ++redone;
     } else if (what == 7) {
-      m.SetLeftSideBearingAtX0();
-      ++recorded;
+      recorded += m.SetLeftSideBearingAtX0();
     } else if (what == 8) {
       clock += 1 + editor.Next(100000);
       recorded += m.UpdateModifiedDateTime();

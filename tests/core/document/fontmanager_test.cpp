@@ -21,15 +21,6 @@ std::vector<uint8_t> OutlineBytes(const TTrueTypeFont& F) {
 
 // The glyph's points relative to its origin (x = XMin - lsb): what is
 // drawn. Leaves the stored box alone.
-TOutlineContours Drawn(const TTrueTypeFont& F, int G) {
-  TOutlineContours c;
-  F.Outlines.Items(size_t(G))->AddTransformedContours(c, TOutlineTransform{});
-  TOutlineTransform t;
-  t.OffsetX = -(GetPointBounds(c).XMin - F.Hmtx()->LeftSideBearing(G));
-  TransformContours(c, t);
-  return c;
-}
-
 TEST(FontManager, FileNameEventOnlyOnChange) {
   TTrueTypeFontManager m;
   std::vector<std::string> names;
@@ -147,10 +138,10 @@ TEST(FontManager, PlatformInformationFromNameThenCmap) {
         TEncodingEntry{cmap->SubTables.Items(i).PlatformID, cmap->SubTables.Items(i).EncodingID}.Pair()));
 }
 
-// Every glyph ends with its leftmost point at its bearing, nothing drawn
-// moves (composites included), and one undo brings back every point and
-// bearing, also the bearing of an empty glyph.
-TEST(FontManager, LeftSideBearingAtX0KeepsDrawingsAndUndoes) {
+// The points are the truth: the save-time command sets each stored bearing
+// and box to the points and moves no point; an empty glyph keeps its bearing;
+// one undo brings back what was stored. With nothing stale it records nothing.
+TEST(FontManager, LeftSideBearingAtX0SetsTheBearingsToThePoints) {
   TTrueTypeFontManager m;
   tsytest::LoadManagerFont(m);
   TTrueTypeFont& f = m.Font();
@@ -162,41 +153,42 @@ TEST(FontManager, LeftSideBearingAtX0KeepsDrawingsAndUndoes) {
       if (!c->Members.empty() && f.Outlines.Items(c->Members[0].GlyphIndex)->GetKind() == okSimple)
         composite = int(g), member = c->Members[0].GlyphIndex;
   ASSERT_GE(composite, 0);
-  // A member whose origin is off x = 0, and an empty glyph with a bearing.
-  f.Hmtx()->SetLeftSideBearing(member, f.Hmtx()->LeftSideBearing(member) + 25);
+  const int16_t memberLsb = f.Hmtx()->LeftSideBearing(member);
+  // A stale bearing on a member, and an empty glyph with a bearing.
+  f.Hmtx()->SetLeftSideBearing(member, memberLsb + 25);
   f.Hmtx()->SetLeftSideBearing(space, 37);
-  // A box from the file that does not match the points: brought up to date,
-  // and back after undo.
+  // A box from the file that does not match the points.
   TOutlineBase* stale = f.Outlines.Items(size_t(member));
   stale->Bounds.XMax += 3;
   const TFloatRect staleBox = stale->Bounds;
-
-  std::vector<TOutlineContours> drawn;
-  for (size_t g = 0; g < f.GlyphCount(); ++g) drawn.push_back(Drawn(f, int(g)));
-  const std::vector<uint8_t> outlines = OutlineBytes(f);
-  const TFontState state = StateOf(f);
+  auto points = [&f] {
+    std::vector<TOutlineContours> all(f.GlyphCount());
+    for (size_t g = 0; g < f.GlyphCount(); ++g) f.Outlines.Items(g)->AddTransformedContours(all[g], TOutlineTransform{});
+    return all;
+  };
+  const std::vector<TOutlineContours> before = points();
 
   m.SetLeftSideBearingAtX0();
   EXPECT_EQ(m.History().UndoCaption(), "Set Left Side Bearing at x=0");
-  EXPECT_EQ(f.Hmtx()->LeftSideBearing(space), 0);
-  for (size_t g = 0; g < f.GlyphCount(); ++g) {
-    ASSERT_EQ(Drawn(f, int(g)), drawn[g]) << "glyph " << g;
+  EXPECT_EQ(points(), before) << "no point moves";
+  EXPECT_EQ(f.Hmtx()->LeftSideBearing(member), memberLsb);
+  EXPECT_EQ(f.Hmtx()->LeftSideBearing(space), 37);
+  for (size_t g = 0; g < f.GlyphCount(); ++g)
     if (f.Outlines.Items(g)->GetKind() != okEmpty) {
       ASSERT_EQ(f.Outlines.Items(g)->Bounds.XMin, f.Hmtx()->LeftSideBearing(int(g))) << "glyph " << g;
     }
-  }
-  const std::vector<uint8_t> shifted = OutlineBytes(f);
-  EXPECT_NE(shifted, outlines);
-
   EXPECT_EQ(stale->Bounds.XMax - stale->Bounds.XMin, staleBox.XMax - 3 - staleBox.XMin) << "box up to date";
+
   m.Undo();
-  EXPECT_EQ(f.Hmtx()->LeftSideBearing(space), 37);
+  EXPECT_EQ(f.Hmtx()->LeftSideBearing(member), memberLsb + 25);
   EXPECT_EQ(stale->Bounds, staleBox);
-  EXPECT_EQ(OutlineBytes(f), outlines);
-  EXPECT_TRUE(StateOf(f) == state);
   m.Redo();
-  EXPECT_EQ(f.Hmtx()->LeftSideBearing(space), 0);
-  EXPECT_EQ(OutlineBytes(f), shifted);
+  EXPECT_EQ(f.Hmtx()->LeftSideBearing(member), memberLsb);
+
+  // Everything agrees now: a second run has nothing to do.
+  const size_t levels = m.History().UndoCaptions().size();
+  m.SetLeftSideBearingAtX0();
+  EXPECT_EQ(m.History().UndoCaptions().size(), levels);
 }
 
 TEST(FontManager, ShiftGlyphMovesEveryKindByTheSameAmount) {
@@ -282,8 +274,9 @@ TEST(FontManager, DefaultClockIsNow) {
   EXPECT_LT(m.Clock(), int64_t(3786825600) + int64_t(100) * 366 * 86400);
 }
 
-// Two saves in a row with both settings on: each save adds the bearing
-// level; the date level only when the time stamp moved.
+// Saves in a row with both settings on: the bearing level only when a
+// bearing disagrees with the points (never on a font as loaded), the date
+// level only when the time stamp moved.
 TEST(FontManager, SaveTimeCommandsFollowTheSettings) {
   TRegistrySettings& settings = TRegistrySettings::Instance();
   TTrueTypeFontManager m;
@@ -292,17 +285,19 @@ TEST(FontManager, SaveTimeCommandsFollowTheSettings) {
   m.Clock = [&] { return now; };
   m.RunSaveTimeCommands(settings);
   m.History().MarkSaved();
-  EXPECT_EQ(m.History().UndoList().size(), 2u);
+  EXPECT_EQ(m.History().UndoList().size(), 1u);
   m.RunSaveTimeCommands(settings);
-  EXPECT_EQ(m.History().UndoList().size(), 3u) << "same second: no date level";
+  EXPECT_EQ(m.History().UndoList().size(), 1u) << "same second: no date level";
   now = 1001;
+  m.Font().Hmtx()->SetLeftSideBearing(36, m.Font().Hmtx()->LeftSideBearing(36) + 5);
   m.RunSaveTimeCommands(settings);
-  EXPECT_EQ(m.History().UndoList().size(), 5u);
+  EXPECT_EQ(m.History().UndoList().size(), 3u);
   settings.SetSetLeftSideBearingPointAtX0(false);
   settings.SetUpdateModifiedDateTimeField(false);
   now = 1002;
+  m.Font().Hmtx()->SetLeftSideBearing(36, m.Font().Hmtx()->LeftSideBearing(36) + 5);
   m.RunSaveTimeCommands(settings);
-  EXPECT_EQ(m.History().UndoList().size(), 5u);
+  EXPECT_EQ(m.History().UndoList().size(), 3u);
   TRegistrySettings::ReleaseInstance();
 }
 

@@ -90,7 +90,8 @@ const std::vector<TGlyphCase>& GlyphCases() {
          EXPECT_EQ(F.Composite(3).Members[1].OffsetY, -20);
          EXPECT_EQ(F.Composite(3).Members[0].OffsetX, 0);
        }},
-      {"stretch keeps the bearing", 1, "Stretch Contours", [](TFixture& F) { SelectContours(F, 1, {0}); },
+      {"stretch: the bearing follows the points", 1, "Stretch Contours",
+       [](TFixture& F) { SelectContours(F, 1, {0}); },
        [](TFixture& F) {
          F.M.SetTransformOrigin(1, 8);  // right-bottom: XMin moves
          F.M.StretchContours(1, 2, 1);
@@ -98,7 +99,9 @@ const std::vector<TGlyphCase>& GlyphCases() {
        [](TFixture& F) {
          EXPECT_EQ(F.Simple(1).Bounds.XMin, -350);
          EXPECT_EQ(F.Simple(1).Bounds.XMax, 450);
-         EXPECT_EQ(F.Lsb(1), 50);
+         // The origin stays at x = 0 of the points: nothing the user did not
+         // stretch moves, and the bearing says where the left edge went.
+         EXPECT_EQ(F.Lsb(1), -350);
        }},
       {"mirror reverses the direction", 1, "Stretch Contours", [](TFixture& F) { SelectContours(F, 1, {0}); },
        [](TFixture& F) {
@@ -242,7 +245,9 @@ const std::vector<TGlyphCase>& GlyphCases() {
        [](TFixture& F) {
          EXPECT_EQ(F.Lsb(1), 60);  // 50 - trunc(-10.7)
          EXPECT_EQ(F.Advance(1), 530);
-         EXPECT_EQ(F.Simple(1).Bounds.XMin, 50);
+         // The origin is x = 0 of the points: the glyph moves to its bearing.
+         EXPECT_EQ(F.Simple(1).Bounds.XMin, 60);
+         EXPECT_EQ(Pt(F, 1, 0, 0), (TTrueTypePoint{60, 0, true}));
        }},
       {"add a member to an empty glyph", 0, "Add Composite Glyph Member", [](TFixture&) {},
        [](TFixture& F) { F.M.AddCompositeGlyphMembers(0, {2, -1, 0, 99}); },
@@ -436,6 +441,8 @@ TEST(GlyphCommands, GlyphPropertiesCommitInOneLevel) {
   EXPECT_EQ(f.Lsb(2), 7);
   EXPECT_EQ(f.Advance(2), 777);
   EXPECT_EQ(f.Name(2), "two");
+  // The origin is x = 0 of the points: the glyph moves to its new bearing.
+  EXPECT_EQ(f.Simple(2).Contours[0], tsytest::Box(7, 0, 307, 700));
   f.M.Undo();
   EXPECT_EQ(CommandStateOf(f.M.Font()), before);
   EXPECT_FALSE(f.M.CommitGlyphProperties(2, nullptr, f.Lsb(2), f.Advance(2), f.Name(2)));
@@ -622,6 +629,35 @@ TEST(GlyphCommands, DroppedGlyphIndexedTablesComeBackOnUndo) {
   EXPECT_EQ(CommandStateOf(f.M.Font()), inserted);
 }
 
+// Gloc alone follows the glyph count, but a shaper refuses Silf and Glat
+// without it: appending a glyph asks about all three, and all three go.
+TEST(GlyphCommands, TheGraphiteTablesGoTogether) {
+  TFixture f;
+  for (const char* tag : {"Silf", "Glat", "Gloc"}) {
+    auto table = std::make_unique<TTableUnknown>(tag);
+    TMemoryStream m;
+    m.Write("\x00\x01\x00\x00", 4);
+    m.Seek(0);
+    table->LoadFromStream(m);
+    f.M.Font().AddTable(std::move(table));
+  }
+  std::string question;
+  f.M.OnConfirmTableLoss = [&](TTrueTypeFontManager&, const std::string& Q) {
+    question = Q;
+    return false;
+  };
+  const TCommandState before = CommandStateOf(f.M.Font());
+  f.M.InsertGlyphs(1, TTrueTypeFontManager::ipAfterLast);
+  EXPECT_NE(question.find("Silf, Glat and Gloc"), std::string::npos) << question;
+  EXPECT_EQ(CommandStateOf(f.M.Font()), before);  // No changes nothing
+
+  f.M.OnConfirmTableLoss = [](TTrueTypeFontManager&, const std::string&) { return true; };
+  f.M.InsertGlyphs(1, TTrueTypeFontManager::ipAfterLast);
+  for (const char* tag : {"Silf", "Glat", "Gloc"}) EXPECT_EQ(f.M.Font().FindTable(tag), nullptr) << tag;
+  f.M.Undo();
+  EXPECT_EQ(CommandStateOf(f.M.Font()), before);
+}
+
 }  // namespace
 }  // namespace tsy
 
@@ -685,5 +721,34 @@ TEST(GlyphCommands, ProblemQueriesForMenus) {
   EXPECT_EQ(m.History().UndoCaption(), m.GlyphUndoName(2, "Remove Duplicate Contours"));
 }
 
+
+// The origin is x = 0 of the points. A square added left of a glyph and then
+// deleted or cut gives back the glyph as it was: its points, its bearing,
+// its advance; while the square is there, the bearing follows the points
+// and nothing else of the glyph moves.
+TEST(GlyphCommands, AContourAddedAndRemovedGivesTheGlyphBackWithItsOrigin) {
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut" : "delete");
+    TFixture f;
+    f.Open(1);
+    const std::vector<TContour> before = f.Simple(1).Contours;
+    const int lsb = f.Lsb(1), advance = f.Advance(1);
+    f.M.AddNewContour(1, tsytest::Box(-900, 0, -800, 100));
+    ASSERT_EQ(f.Simple(1).Contours.size(), 2u);
+    EXPECT_EQ(f.Simple(1).Contours[0], before[0]);
+    EXPECT_EQ(f.Lsb(1), -900);
+    EXPECT_EQ(f.Advance(1), advance);
+    f.M.EditWindows().ClearContours(&kWindow, 1);
+    SelectContours(f, 1, {1});
+    if (cut)
+      f.M.CutContours(1, [](TTrueTypeFontManager&, int) {});
+    else
+      f.M.DeleteContours(1);
+    EXPECT_EQ(f.Simple(1).Contours, before);
+    EXPECT_EQ(f.Lsb(1), lsb);
+    EXPECT_EQ(f.Advance(1), advance);
+    EXPECT_FALSE(f.M.SetLeftSideBearingAtX0()) << "nothing left for the save to mend";
+  }
+}
 }  // namespace
 }  // namespace tsy

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "document/openfont.h"
+#include "common/numeric.h"
 #include "fontfile/fontexception.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/glyf.h"
@@ -191,13 +192,13 @@ TEST(FontObject, AverageCharWidthVariants) {
 TEST(FontObject, RecalculatedBoundingBoxes) {
   TTrueTypeFont font;
   BuildFont(font);
-  // A stale box on the one glyph below the baseline: kept unless the switch
-  // asks for fresh ones.
+  // A stale box on the one glyph below the baseline: written as it is unless
+  // the switch asks for fresh ones (the next load mends it to the points).
   font.Outlines.Items(2)->Bounds = {10, 0, 300, 800};
   TTrueTypeFont kept;
   Load(kept, Save(font));
-  EXPECT_EQ(kept.Outlines.Items(2)->Bounds.YMin, 0);
   EXPECT_EQ(kept.Head()->yMin, 0);
+  EXPECT_EQ(kept.Outlines.Items(2)->Bounds.YMin, -100);
 
   BuildFont(font);
   font.Outlines.Items(2)->Bounds = {10, 0, 300, 800};
@@ -373,4 +374,51 @@ TEST(FontObject, OpenAndSaveWithTheEditorsSettings) {
   PrepareFontForSave(*bare, settings);
   EXPECT_FALSE(bare->Hmtx()->Compress);
   std::filesystem::remove_all(dir);
+}
+
+// A rasterizer draws a glyph's points moved by its stored box's left edge
+// less its stored bearing. Loading puts the points there, so that x = 0 is
+// the origin, and sets box and bearing to the points: one report line per
+// kind with its count, and every glyph stays where it was drawn.
+TEST(FontObject, StoredBearingsAndBoxesAreMendedToThePointsOnLoad) {
+  TTrueTypeFont font;
+  BuildFont(font);
+  for (int g = 1; g < 7; ++g)
+    font.Hmtx()->SetLeftSideBearing(g, RoundHalfUp(font.Outlines.Items(size_t(g))->Bounds.XMin));
+  font.Hmtx()->SetLeftSideBearing(3, font.Hmtx()->LeftSideBearing(3) + 7);
+  font.Hmtx()->SetLeftSideBearing(5, font.Hmtx()->LeftSideBearing(5) - 1);
+  font.Outlines.Items(2)->Bounds.XMin -= 51;
+  font.Outlines.Items(2)->Bounds.YMax += 2;
+  font.Hmtx()->SetLeftSideBearing(0, 40);  // an empty glyph has no edge to follow
+  const Bytes saved = Save(font);
+
+  TTrueTypeFont loaded;
+  Load(loaded, saved);
+  std::vector<std::string> lines;
+  for (const std::string& w : TWarningCollector::Warnings())
+    if (w.find("did not match the outline") != std::string::npos) lines.push_back(w);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "1 glyph: bounding box did not match the outline; set to the outline's box",
+                       "2 glyphs: left side bearing did not match the outline; set to the outline's left edge"}));
+  for (int g = 1; g < 7; ++g) {
+    SCOPED_TRACE(g);
+    // The origin as drawn: glyph 6 takes glyph 3's metrics, and its origin.
+    const int source = g == 6 ? 3 : g;
+    TOutlineTransform drawn;
+    drawn.OffsetX = -(RoundHalfUp(font.Outlines.Items(size_t(source))->Bounds.XMin) -
+                      font.Hmtx()->LeftSideBearing(source));
+    TOutlineContours before, after;
+    font.Outlines.Items(size_t(g))->AddTransformedContours(before, drawn);
+    loaded.Outlines.Items(size_t(g))->AddTransformedContours(after, TOutlineTransform{});
+    EXPECT_EQ(before, after) << "the glyph stays where it was drawn";
+    const TFloatRect box = GetPointBounds(after);
+    EXPECT_EQ(loaded.Outlines.Items(size_t(g))->Bounds, box);
+    EXPECT_EQ(loaded.Hmtx()->LeftSideBearing(g), RoundHalfUp(box.XMin));
+  }
+  EXPECT_EQ(loaded.Hmtx()->LeftSideBearing(0), 40);
+
+  // What was mended is saved as mended: a second load finds nothing.
+  TTrueTypeFont again;
+  Load(again, Save(loaded));
+  EXPECT_FALSE(HasWarning("did not match the outline"));
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <map>
+
 #include "core/document/glyphcommands_support.h"
 #include "document/clipboardcommands.h"
 
@@ -29,6 +33,28 @@ std::vector<std::string> Enabled(const std::vector<TEditMenuItem>& Items) {
     for (const std::string& s : Enabled(i.SubItems)) out.push_back(s);
   }
   return out;
+}
+
+// Alt+letter in a context menu reaches one item: no two items of a menu (or
+// of one of its submenus) share their underlined letter, whatever is enabled.
+TEST(EditMenus, NoTwoItemsShareALetter) {
+  TEditMenuState s;
+  s.CanUndo = s.CanRedo = s.CanRepeat = true;
+  s.UndoName = s.RedoName = s.RepeatName = "Glyph $0001 - Move";
+  std::function<void(const std::vector<TEditMenuItem>&, const std::string&)> check =
+      [&](const std::vector<TEditMenuItem>& Items, const std::string& Where) {
+        std::map<char, std::string> used;
+        for (const TEditMenuItem& i : Items) {
+          check(i.SubItems, Where + "/" + i.Caption);
+          const size_t at = i.Caption.find('&');
+          if (at == std::string::npos || at + 1 >= i.Caption.size()) continue;
+          const char letter = char(std::tolower(static_cast<unsigned char>(i.Caption[at + 1])));
+          EXPECT_TRUE(used.emplace(letter, i.Caption).second)
+              << Where << ": " << used[letter] << " and " << i.Caption << " share " << letter;
+        }
+      };
+  for (TEditMenu menu : {TEditMenu::Glyphs, TEditMenu::Empty, TEditMenu::Contours, TEditMenu::Points})
+    check(BuildEditMenu(menu, s), EditMenuName(menu));
 }
 
 TEST(EditMenus, MenuByKindAndMode) {
@@ -60,7 +86,7 @@ TEST(EditMenus, HistoryCaptionsAndHints) {
   for (TEditMenu menu : {TEditMenu::Points, TEditMenu::Contours, TEditMenu::Glyphs, TEditMenu::Empty}) {
     const auto items = BuildEditMenu(menu, s);
     ASSERT_NE(Find(items, "&Undo " + m.GlyphUndoName(2, "Move Contours")), nullptr) << EditMenuName(menu);
-    ASSERT_NE(Find(items, "&Repeat " + m.History().RepeatCaption()), nullptr);
+    ASSERT_NE(Find(items, "Rep&eat " + m.History().RepeatCaption()), nullptr);
     EXPECT_FALSE(Find(items, "&Redo")->Enabled);
   }
 }
@@ -149,7 +175,7 @@ TEST(EditMenus, PointsMenuPasteNeedsContourDataNotAForeignGlyphSelection) {
   other.EditWindows().SelectContour(&kWindow, 2, 1);
   CopyContours(other, &kWindow, 2, f.Clip);  // contour data, from any font
   EXPECT_TRUE(Find(f.Menu(2), "Paste")->Enabled);
-  EXPECT_FALSE(Find(f.Menu(2), "C&ut")->Enabled) << "cut works on contours, not in point mode";
+  EXPECT_FALSE(Find(f.Menu(2), "Cu&t")->Enabled) << "cut works on contours, not in point mode";
   EXPECT_FALSE(Find(f.Menu(2), "&Import Image...")->Enabled) << "no image import in this program yet";
 }
 
@@ -159,10 +185,10 @@ TEST(EditMenus, ContoursGlyphsAndEmptyMenus) {
   EXPECT_EQ(Enabled(f.Menu(2)), (TNames{"Ne&w Contour..."}));
   f.M.EditWindows().SelectContour(&kWindow, 2, 1);
   EXPECT_EQ(Enabled(f.Menu(2)),
-            (TNames{"C&ut", "Cop&y", "&Delete", "&Change Direction", "O&rder", "Bring to Fron&t", "Send to Bac&k",
+            (TNames{"Cu&t", "Cop&y", "&Delete", "&Change Direction", "&Order", "Bring to Fron&t", "Send to Bac&k",
                     "Bring &Forward", "Send &Backward", "Add Bounding &Guidelines", "Ne&w Contour..."}));
   f.M.EditWindows().SelectContour(&kWindow, 2, 0);
-  EXPECT_FALSE(Find(f.Menu(2), "O&rder")->Enabled) << "ordering takes exactly one contour";
+  EXPECT_FALSE(Find(f.Menu(2), "&Order")->Enabled) << "ordering takes exactly one contour";
   EXPECT_TRUE(Find(f.Menu(2), "&Change Direction")->Enabled);
 
   // A composite: members, and glyphs copied from this same font paste.

@@ -53,6 +53,7 @@ TEST(ApplyFeature, GeometryOfTheOutlineKinds) {
 
   // Rotate 90 about (0, 0): clockwise, so (100, 0) goes to (0, -100).
   Simple(m, 5).Contours = {TContour{{{100, 0, true}, {0, 0, true}, {0, 50, true}}}};
+  m.Font().Hmtx()->SetLeftSideBearing(5, 0);  // the bearing of these points
   t.ApplyFeature(5, Feature<TTransformFeatureOutlineRotate>([](auto& f) {
                    f.Angle = 90;
                    f.AroundType = 2;
@@ -75,6 +76,7 @@ TEST(ApplyFeature, GeometryOfTheOutlineKinds) {
 
   // Rotate about corner 1 turns about the middle of the top edge.
   Simple(m, 6).Contours = {Box(0, 0, 200, 100)};
+  m.Font().Hmtx()->SetLeftSideBearing(6, 0);
   t.ApplyFeature(6, Feature<TTransformFeatureOutlineRotate>([](auto& f) {
                    f.Angle = 180;
                    f.AroundType = 1;
@@ -194,7 +196,8 @@ TEST(ApplyFeature, MetricsFeatures) {
                    }));
     EXPECT_EQ(h.LeftSideBearing(1), b.Lsb) << b.LeftType << " " << b.RightType;
     EXPECT_EQ(h.AdvanceWidth(1), b.Aw) << b.LeftType << " " << b.RightType;
-    EXPECT_EQ(Simple(m, 1).Bounds.XMin, 50);  // no point moves
+    // The origin is x = 0 of the points: the glyph moves to its new bearing.
+    EXPECT_EQ(Simple(m, 1).Bounds.XMin, b.Lsb);
   }
 }
 

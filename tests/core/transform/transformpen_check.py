@@ -5,9 +5,12 @@ usage: transformpen_check.py FONT RESULTS
 
 RESULTS holds one line per simple glyph: the feature ("move DX DY",
 "scale SX SY PX PY", "rotate DEGREES PX PY" or "skew H V PX PY") on its own
-line first, then "GID x,y,on x,y,on ..." with the program's rounded points.
-fontTools draws the original glyph through the same matrix; coordinates are
-rounded as the program rounds (to 4 decimals, then halves up).
+line first, then "GID/LSB x,y,on x,y,on ..." with the program's rounded points
+and the glyph's left side bearing after the feature. fontTools draws the
+original glyph through the same matrix and moves it sideways so that its
+left edge is at that bearing (the glyph keeps its bearing; its origin is
+x = 0 of the points); coordinates are rounded as the program rounds (to 4
+decimals, then halves up).
 """
 import math
 import sys
@@ -51,15 +54,16 @@ def main():
     for line in lines[1:]:
         head, *points = line.split(" ")
         gid, pivot = head.split("@") if "@" in head else (head, None)
+        gid, lsb = gid.split("/")
         pivot = tuple(float(x) for x in pivot.split(",")) if pivot else None
         glyph = glyf[order[int(gid)]]
         pen = RecordingPointPen()
         glyph.drawPoints(TransformPointPen(pen, matrix(feature, pivot)), glyf)
+        placed = [(args[0], args[1]) for op, args, kwargs in pen.value if op == "addPoint"]
+        shift = float(lsb) - min(x for (x, y), segment in placed)
         expected = []
-        for op, args, kwargs in pen.value:
-            if op == "addPoint":
-                (x, y), segment = args[0], args[1]
-                expected.append("%d,%d,%d" % (round_half_up(x), round_half_up(y), 0 if segment is None else 1))
+        for (x, y), segment in placed:
+            expected.append("%d,%d,%d" % (round_half_up(x + shift), round_half_up(y), 0 if segment is None else 1))
         checked += 1
         if expected != points:
             bad += 1

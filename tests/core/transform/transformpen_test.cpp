@@ -9,6 +9,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "fontfile/tables/hmtx.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "outline/polypolygon.h"
@@ -62,6 +63,14 @@ TEST(TransformAgainstFontTools, MoveScaleRotateSkewOverEverySimpleGlyph) {
                {"rotate 12.5 50 300", rotate.get()},
                {"skew 20 7.5", skew.get()}};
   const std::string dir = tsytest::MakeTempDir();
+  // The reference is the font as loaded: loading puts a glyph whose stored
+  // box and bearing disagree where rasterizers draw it.
+  const std::string loaded = dir + "/loaded.ttf";
+  {
+    TTrueTypeFont font;
+    font.LoadFromFile(kFont);
+    font.SaveToFile(loaded);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);
     TTrueTypeFont font;
@@ -77,7 +86,7 @@ TEST(TransformAgainstFontTools, MoveScaleRotateSkewOverEverySimpleGlyph) {
       // takes from here.
       const TRealPoint pivot = AnchorPoint(GetCurveBounds(simple->Contours), 4);
       t.ApplyFeature(int(g), *c.Feature);
-      out << g;
+      out << g << "/" << font.Hmtx()->LeftSideBearing(int(g));
       if (c.Feature->FeatureType == tfOutlineSkew) out << "@" << pivot.X << "," << pivot.Y;
       for (const TContour& k : simple->Contours)
         for (const TTrueTypePoint& p : k.Points)
@@ -85,7 +94,7 @@ TEST(TransformAgainstFontTools, MoveScaleRotateSkewOverEverySimpleGlyph) {
       out << "\n";
     }
     out.close();
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + kFont + "' '" + dir +
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + loaded + "' '" + dir +
                                 "/points.txt' > '" + dir + "/out.txt' 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream report;

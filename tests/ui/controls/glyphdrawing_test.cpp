@@ -45,7 +45,7 @@ TOriginDifferences CompareOrigins(const std::string& File) {
       const auto* composite = dynamic_cast<const TOutlineComposite*>(font.Outlines.Items(size_t(g)));
       if (composite && composite->GetMetricsMember() >= 0) ++out.UsingMemberMetrics;
       ++out.Compared;
-      const double ours = std::round(GetPointBounds(points).XMin) - GlyphOriginOffset(font, int(g));
+      const double ours = std::round(GetPointBounds(points).XMin);
       // FreeType rounds each scaled member point, we take the exact extent:
       // a unit apart at most, far below a pixel on any screen.
       if (std::abs(ours - freetype) > 1) {

@@ -22,6 +22,10 @@
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "tools/extractfromttcform.h"
+#include "tools/transformform.h"
+#include "support/modal.h"
+
+#include <QMessageBox>
 
 namespace tsy {
 namespace {
@@ -51,6 +55,7 @@ TEST(HelpButtons, EachDialogOpensItsOwnPage) {
       {"guidelines", [] { return std::make_unique<TGuideLineModifyForm>(); }},
       {"gridoptions", [] { return std::make_unique<TGridForm>(); }},
       {"extractttc", [] { return std::make_unique<TExtractFromTTCForm>(); }},
+      {"transformwizard", [] { return std::make_unique<TTransformForm>(false); }},
   };
   for (const TCase& c : cases) {
     std::unique_ptr<QWidget> dialog = c.Make();
@@ -63,6 +68,21 @@ TEST(HelpButtons, EachDialogOpensItsOwnPage) {
     ASSERT_EQ(opened.size(), 1) << c.Page;
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("/manual/%1.html").arg(c.Page))) << c.Page;
   }
+  SetManualOpener(previous);
+}
+
+// With no program to open pages (no xdg-open, no browser) the user is told,
+// and given the page's path to open it by hand.
+TEST(HelpButtons, WithoutABrowserAMessageNamesThePage) {
+  const TUrlOpener previous = SetManualOpener([](const QUrl&) { return false; });
+  QString text;
+  test::WhenModal<QMessageBox>([&](QMessageBox* Box) {
+    text = Box->text();
+    Box->accept();
+  });
+  EXPECT_FALSE(OpenManualPage(QStringLiteral("options")));
+  EXPECT_TRUE(text.contains(QStringLiteral("no program to show it was found"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(ManualPageFile(QStringLiteral("options")))) << text.toStdString();
   SetManualOpener(previous);
 }
 

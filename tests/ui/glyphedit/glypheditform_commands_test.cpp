@@ -204,7 +204,7 @@ TEST(GlyphEditCommands, ContextMenusOfASimpleGlyphInBothModes) {
   QTest::keyClick(w.Form, Qt::Key_Left);
   menu.reset(w.Form->CreateContextMenu());
   EXPECT_EQ(EnabledItems(menu.get()),
-            (QStringList{"&Undo Glyph $0000 - Move Contours", "&Repeat Glyph $0000 - Move Contours", "C&ut", "Cop&y",
+            (QStringList{"&Undo Glyph $0000 - Move Contours", "Rep&eat Glyph $0000 - Move Contours", "Cu&t", "Cop&y",
                          "&Delete", "&Change Direction", "Add Bounding &Guidelines", "Ne&w Contour...",
                          "&Import Image..."}));
   EXPECT_EQ(FindItem(menu.get(), "&Undo Glyph $0000 - Move Contours")->toolTip(), "Undo Glyph $0000 - Move Contours");
@@ -227,7 +227,7 @@ TEST(GlyphEditCommands, ContextMenusOfASimpleGlyphInBothModes) {
   for (const char* item : {"&Add Points", "&Delete", "&On Curve", "O&ff Curve", "&Join Contours", "Add &Guideline(s)",
                            "Paste", "Ne&w Contour...", "&Import Image..."})
     EXPECT_TRUE(FindItem(menu.get(), item)->isEnabled()) << item;
-  for (const char* item : {"&Split Contour", "First Poi&nt", "C&ut", "Cop&y"})
+  for (const char* item : {"&Split Contour", "First Poi&nt", "Cu&t", "Cop&y"})
     EXPECT_FALSE(FindItem(menu.get(), item)->isEnabled()) << item;
   menu->popup(w.Form->mapToGlobal(QPoint(40, 40)));
   QCoreApplication::processEvents();

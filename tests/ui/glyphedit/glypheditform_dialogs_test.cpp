@@ -1,7 +1,7 @@
 // The glyph edit window's ways into the glyph and composite dialogs, driven
 // as a user drives them: a double click on a member, the context menus'
 // items clicked in the open menu, Alt+Enter, and the frame's Insert >
-// "&Glyph..." with its toolbar button. Each dialog is answered through the
+// "G&lyph..." with its toolbar button. Each dialog is answered through the
 // table dialogs' runner; what it recorded shows which glyph and which
 // member it was opened for.
 #include <gtest/gtest.h>
@@ -264,7 +264,7 @@ TEST(GlyphEditDialogs, AltEnterOpensTheGlyphsProperties) {
   }
 }
 
-// The frame's Insert > "&Glyph..." and its toolbar button: offered for a
+// The frame's Insert > "G&lyph..." and its toolbar button: offered for a
 // composite or empty glyph's editor only, and the chooser they open adds to
 // that editor's glyph.
 TEST(GlyphEditDialogs, InsertGlyphItemAndButtonAddToTheActiveEditorsGlyph) {
@@ -282,7 +282,7 @@ TEST(GlyphEditDialogs, InsertGlyphItemAndButtonAddToTheActiveEditorsGlyph) {
 
   QAction* item = nullptr;
   for (QAction* a : frame.InsertMenu()->actions())
-    if (a->text() == "&Glyph...") item = a;
+    if (a->text() == "G&lyph...") item = a;
   ASSERT_NE(item, nullptr);
   QToolButton* button = nullptr;
   for (QToolBar* bar : frame.findChildren<QToolBar*>())

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -548,13 +553,96 @@ TEST_F(TFontOverviewTest, AFailedWriteKeepsTheFontModifiedWithTheMessage) {
   SaveNames = {target};
   EXPECT_FALSE(form->SaveFontAs());
   ASSERT_EQ(Errors.size(), 1);
-  EXPECT_EQ(Errors[0], "Cannot save font file " + target +
-                           " (the file is probably in use by another application).");
+  // The message names the cause the system gave.
+  EXPECT_TRUE(Errors[0].startsWith("Cannot save font file " + target + ".\n")) << Errors[0].toStdString();
+  EXPECT_TRUE(Errors[0].endsWith("No such file or directory")) << Errors[0].toStdString();
   EXPECT_TRUE(form->Manager().IsModified());
   EXPECT_TRUE(form->isWindowModified());
   // The new name stays; the next Save tries it again.
   EXPECT_EQ(QString::fromStdString(form->Manager().FileName()), target);
   Answers = {QMessageBox::No};
+}
+
+// A write that the system stops half way (here the file size limit, as a
+// full disk does) names the system's cause, and the old file stays as it was.
+TEST_F(TFontOverviewTest, AWriteStoppedHalfWayNamesTheCauseAndKeepsTheOldFile) {
+  REQUIRE_DEJAVU();
+  const QString file = CopyOf(kDejaVu, "full.ttf");
+  auto form = Open(file);
+  Shift(form->Manager(), kA);
+  const QByteArray old = ReadAll(file);
+  struct rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = form->SaveFont();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith("Cannot save font file " + file + ".\n")) << Errors[0].toStdString();
+  EXPECT_TRUE(Errors[0].endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << Errors[0].toStdString();
+  EXPECT_FALSE(Errors[0].contains("in use by another application"));
+  EXPECT_EQ(ReadAll(file), old);
+  EXPECT_EQ(QDir(Temp.path()).entryList(QDir::Files | QDir::Hidden).filter(".tsy-").size(), 0);
+  EXPECT_TRUE(form->Manager().IsModified());
+}
+
+// Another program put a new file where the font came from: Save asks before
+// overwriting it, No keeps that file, Yes writes. A file nobody touched is
+// saved without the question, also the second time.
+TEST_F(TFontOverviewTest, SaveAsksBeforeOverwritingAFileReplacedSinceItWasOpened) {
+  REQUIRE_DEJAVU();
+  const QString file = CopyOf(kDejaVu, "r.ttf");
+  auto form = Open(file);
+  Shift(form->Manager(), kA);
+  const QString question = "The file was changed by another program since it was opened. Overwrite it?";
+  // Untouched: no question.
+  EXPECT_TRUE(form->SaveFont());
+  EXPECT_TRUE(Questions.isEmpty());
+  Shift(form->Manager(), kA);
+  EXPECT_TRUE(form->SaveFont());
+  EXPECT_TRUE(Questions.isEmpty()) << "the file it wrote itself is no stranger";
+
+  // Replaced by another file, as editors save.
+  const QByteArray theirs = "not the font any more";
+  {
+    QFile other(Temp.filePath("other.ttf"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(theirs);
+  }
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(QFile::rename(Temp.filePath("other.ttf"), file));
+  Shift(form->Manager(), kA);
+  Answers = {QMessageBox::No};
+  EXPECT_FALSE(form->SaveFont());
+  ASSERT_EQ(Questions.size(), 1);
+  EXPECT_EQ(Questions[0], question);
+  EXPECT_EQ(ReadAll(file), theirs);
+  EXPECT_TRUE(form->Manager().IsModified());
+  Answers = {QMessageBox::Yes};
+  EXPECT_TRUE(form->SaveFont());
+  EXPECT_EQ(Questions.size(), 2);
+  EXPECT_NE(ReadAll(file), theirs);
+  EXPECT_FALSE(form->Manager().IsModified());
+
+  // Written in place by another program: new contents, same file.
+  {
+    QFile same(file);
+    ASSERT_TRUE(same.open(QIODevice::Append));
+    same.write("tail");
+  }
+  Shift(form->Manager(), kA);
+  Answers = {QMessageBox::No};
+  EXPECT_FALSE(form->SaveFont());
+  EXPECT_EQ(Questions.size(), 3);
+  Answers = {QMessageBox::No};
+  SaveNames = {file};
+  EXPECT_FALSE(form->SaveFontAs()) << "Save As onto the same file asks too";
+  EXPECT_EQ(Questions.size(), 4);
+  EXPECT_EQ(Questions[3], question);
 }
 
 TEST_F(TFontOverviewTest, UntitledFontsAndFontFoldersAskFirst) {

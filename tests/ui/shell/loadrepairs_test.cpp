@@ -114,9 +114,16 @@ TEST_F(TLoadRepairsTest, ADamagedFontOpensWithTheBarAndACleanOneWithout) {
   EXPECT_LT(bar->height(), frame.ActiveOverview()->height() / 4);
 
   // A clean font opened after the damaged one does not inherit its repairs.
+  // DejaVu as this program saves it has nothing left to mend.
   if (QFileInfo::exists(kDejaVu)) {
-    ASSERT_TRUE(LoadWarnings(kDejaVu).isEmpty());
-    ASSERT_TRUE(frame.OpenFontFile(kDejaVu));
+    const QString clean = Temp.filePath("clean.ttf");
+    {
+      TTrueTypeFont font;
+      font.LoadFromFile(kDejaVu.toStdString());
+      font.SaveToFile(clean.toStdString());
+    }
+    ASSERT_TRUE(LoadWarnings(clean).isEmpty()) << LoadWarnings(clean).join("\n").toStdString();
+    ASSERT_TRUE(frame.OpenFontFile(clean));
     EXPECT_EQ(frame.ActiveOverview()->RepairsBar(), nullptr);
   }
 

@@ -17,6 +17,7 @@
 
 #include "dialogs/gaspform.h"
 #include "document/fontmanager.h"
+#include "fontfile/tables/hmtx.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "shell/fontoverviewform.h"
@@ -24,6 +25,13 @@
 #include "shell/tsyapplication.h"
 #include "support/fontfixtures.h"
 #include "support/screenshot.h"
+#include "support/modal.h"
+#include "glyphedit/glypheditform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
 
 namespace tsy {
 namespace {
@@ -208,11 +216,13 @@ TEST_F(TMainFormTSY4Test, SavingRunsTheSaveTimeCommandsOfTheSettings) {
   ShiftGlyph(form->Manager());
   frame.ActionSave()->trigger();
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
-  // The shift moved the outline away from its side bearing; the save-time
-  // command puts the glyph's left edge back at its bearing.
+  // The shift moved the outline away from its stored side bearing; the
+  // save-time command sets the bearing to the outline's left edge, so the
+  // points stay where the edit put them and the file says so.
   TTrueTypeFont reloaded;
   reloaded.LoadFromFile(file.toStdString());
-  EXPECT_EQ(FirstX(reloaded), before);
+  EXPECT_EQ(FirstX(reloaded), before + 10);
+  EXPECT_EQ(reloaded.Hmtx()->LeftSideBearing(36), int(reloaded.Outlines.Items(36)->Bounds.XMin));
 }
 
 TEST_F(TMainFormTSY4Test, AFontFromAnotherFormatIsSavedUnderANewTrueTypeName) {
@@ -297,7 +307,7 @@ TEST_F(TMainFormTSY4Test, TheUndoButtonsListTheLevelsAndEntryNUndoesNLevels) {
   frame.show();
   ASSERT_TRUE(frame.OpenFontFile(kDejaVu));
   TTrueTypeFontManager& m = frame.ActiveOverview()->Manager();
-  EXPECT_EQ(frame.ActionRepeat()->text(), "Repea&t");
+  EXPECT_EQ(frame.ActionRepeat()->text(), "Repe&at");
   EXPECT_EQ(frame.ActionRepeat()->toolTip(), "Can't Repeat");
   EXPECT_FALSE(frame.ActionRepeat()->isEnabled());
   for (int i = 0; i < 3; ++i) ShiftGlyph(m);
@@ -439,6 +449,135 @@ TEST_F(TMainFormTSY4Test, ATableEditFromTheFormatMenuShowsTheModifiedMark) {
   EXPECT_TRUE(form->isWindowModified());
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
   Answer = QMessageBox::No;
+}
+
+QMdiSubWindow* SubOf(TMainFormTSY4& Frame, QWidget* Form) {
+  for (QMdiSubWindow* sub : Frame.MdiArea()->subWindowList())
+    if (sub->widget() == Form) return sub;
+  return nullptr;
+}
+
+// File > Exit, clicked with the mouse after a Save As, ends the program.
+TEST_F(TMainFormTSY4Test, FileExitByMouseClosesTheFrameAfterASaveAs) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "a.ttf")));
+  SaveName = Temp.filePath("b.ttf");
+  frame.ActionSaveAs()->trigger();
+  ASSERT_TRUE(QFileInfo::exists(SaveName));
+  // The File menu opened by a click on its title, then Exit clicked.
+  QMenuBar* bar = frame.menuBar();
+  QAction* fileTitle = bar->actions().at(0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+  QMenu* file = fileTitle->menu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  QAction* exit = nullptr;
+  for (QAction* a : file->actions())
+    if (a->text() == QStringLiteral("E&xit")) exit = a;
+  ASSERT_NE(exit, nullptr);
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(exit).center());
+  QTest::qWait(50);
+  EXPECT_FALSE(frame.isVisible());
+}
+
+// Closing a glyph editor leaves its font modified and marked so, and brings
+// its own font's overview to the front, not another font's.
+TEST_F(TMainFormTSY4Test, ClosingAGlyphEditorKeepsTheMarkAndActivatesItsOwnOverview) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "a.ttf")));
+  TFontOverviewForm* first = frame.ActiveOverview();
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "b.ttf")));
+  TFontOverviewForm* second = frame.ActiveOverview();
+  ASSERT_NE(first, second);
+  frame.OpenGlyphEditor(first, 36);
+  QApplication::processEvents();
+  ASSERT_NE(frame.ActiveGlyphEditor(), nullptr);
+  ShiftGlyph(first->Manager());
+  frame.UpdateInterface();
+  ASSERT_TRUE(first->isWindowModified());
+  frame.MdiArea()->activeSubWindow()->close();
+  QTest::qWait(20);
+  EXPECT_EQ(frame.ActiveGlyphEditor(), nullptr);
+  EXPECT_EQ(frame.MdiArea()->activeSubWindow(), SubOf(frame, first));
+  EXPECT_TRUE(first->isWindowModified());
+  EXPECT_TRUE(SubOf(frame, first)->isWindowModified());
+  EXPECT_FALSE(second->isWindowModified());
+}
+
+// Ctrl+Tab in a modal dialog stays in the dialog: the windows behind it do
+// not change places.
+TEST_F(TMainFormTSY4Test, CtrlTabInAModalDialogLeavesTheWindowsBehindAlone) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "a.ttf")));
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "b.ttf")));
+  QMdiSubWindow* active = frame.MdiArea()->activeSubWindow();
+  QDialog dialog(frame.ActiveOverview());
+  auto* field = new QLineEdit(&dialog);
+  QMdiSubWindow* during = nullptr;
+  test::WhenModal<QDialog>([&](QDialog* D) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+    during = frame.MdiArea()->activeSubWindow();
+    D->reject();
+  });
+  dialog.exec();
+  EXPECT_EQ(during, active);
+  EXPECT_EQ(frame.MdiArea()->activeSubWindow(), active);
+}
+
+// The editor's mouse coordinates leave the status bar with the editor.
+TEST_F(TMainFormTSY4Test, TheOverviewShowsNoCoordinatesLeftByAnEditor) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "a.ttf")));
+  TFontOverviewForm* overview = frame.ActiveOverview();
+  frame.OpenGlyphEditor(overview, 36);
+  QApplication::processEvents();
+  TGlyphEditForm* editor = frame.ActiveGlyphEditor();
+  ASSERT_NE(editor, nullptr);
+  emit editor->showEditStatus(QStringLiteral("x: 120  y: 300"), QStringLiteral("1 contour"));
+  QList<QLabel*> panels = frame.statusBar()->findChildren<QLabel*>();
+  auto shown = [&] {
+    QStringList texts;
+    for (QLabel* l : panels)
+      if (l->isVisible()) texts << l->text();
+    return texts.join(QLatin1Char('|'));
+  };
+  ASSERT_TRUE(shown().contains(QStringLiteral("x: 120"))) << shown().toStdString();
+  frame.MdiArea()->setActiveSubWindow(SubOf(frame, overview));
+  QApplication::processEvents();
+  frame.UpdateInterface();
+  EXPECT_FALSE(shown().contains(QStringLiteral("x: 120"))) << shown().toStdString();
+}
+
+// Insert > Contour... starts a new contour as the Glyph toolbar's button does.
+TEST_F(TMainFormTSY4Test, InsertContourFromTheMenuStartsANewContour) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TMainFormTSY4 frame;
+  frame.show();
+  ASSERT_TRUE(frame.OpenFontFile(CopyOf(kDejaVu, "a.ttf")));
+  QAction* item = nullptr;
+  for (QAction* a : frame.InsertMenu()->actions())
+    if (a->text() == QStringLiteral("&Contour...")) item = a;
+  ASSERT_NE(item, nullptr);
+  frame.UpdateInterface();
+  EXPECT_FALSE(item->isEnabled());  // no editor
+  frame.OpenGlyphEditor(frame.ActiveOverview(), 36);
+  QApplication::processEvents();
+  frame.UpdateInterface();
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  EXPECT_TRUE(frame.DrawingAction(TMainFormTSY4::TDrawingAction::InsertContour)->isChecked());
+  EXPECT_EQ(frame.ActiveGlyphEditor()->EditState(), 18);
+  frame.ActiveGlyphEditor()->CancelNewContour();
 }
 
 }  // namespace

@@ -495,7 +495,7 @@ TEST_F(FrameToolWindows, GridToolbarTogglesItsSettingsAndTheEditorRepaints) {
   QStringList captions;
   for (QAction* a : view->actions())
     if (toggles.contains(a)) captions << a->text();
-  EXPECT_EQ(captions, (QStringList{"&Grid", "G&uidelines", "Snap &to Grid", "S&nap to Guidelines", "&Lock Guidelines"}));
+  EXPECT_EQ(captions, (QStringList{"&Grid", "G&uidelines", "Sn&ap to Grid", "S&nap to Guidelines", "&Lock Guidelines"}));
 }
 
 }  // namespace

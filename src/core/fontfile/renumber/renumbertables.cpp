@@ -24,9 +24,16 @@ constexpr std::array<std::string_view, 45> kGlyphTables = {
 constexpr std::array<std::string_view, 9> kCountTables = {"hdmx", "LTSH", "vmtx", "vhea", "sbix",
                                                           "gvar", "HVAR", "VVAR", "Gloc"};
 
+// Graphite's tables describe one shaping program: Gloc locates the
+// attributes in Glat that Silf's rules read. A shaper given one without the
+// others refuses the font, so they are kept or dropped together.
+constexpr std::array<std::string_view, 3> kGraphiteTables = {"Silf", "Glat", "Gloc"};
+
 bool Contains(const auto& List, const std::string& Tag) {
   return std::find(List.begin(), List.end(), std::string_view(Tag)) != List.end();
 }
+
+TRenumberedTables RenumberEachTable(const TTableBytesByTag& Raw, const TGlyphMap& Map);
 
 }  // namespace
 
@@ -35,6 +42,28 @@ bool NamesGlyphsByNumber(const std::string& Tag) { return Contains(kGlyphTables,
 bool FollowsGlyphCount(const std::string& Tag) { return Contains(kCountTables, Tag); }
 
 TRenumberedTables RenumberTableBytes(const TTableBytesByTag& Raw, const TGlyphMap& Map) {
+  TRenumberedTables result = RenumberEachTable(Raw, Map);
+  const auto graphite = [](const auto& Item) { return Contains(kGraphiteTables, Item.Tag); };
+  const auto dropped = std::find_if(result.Dropped.begin(), result.Dropped.end(), graphite);
+  if (dropped == result.Dropped.end()) return result;
+  const std::string reason = "the Graphite tables go together, and " + JoinTags({dropped->Tag}) + " goes";
+  std::vector<TDroppedTable> graphiteDropped;
+  for (std::string_view tag : kGraphiteTables) {
+    const std::string name(tag);
+    if (!Raw.contains(name)) continue;
+    result.Bytes.erase(name);
+    const auto own = std::find_if(result.Dropped.begin(), result.Dropped.end(),
+                                  [&](const TDroppedTable& D) { return D.Tag == name; });
+    graphiteDropped.push_back({name, own != result.Dropped.end() ? own->Reason : reason});
+  }
+  std::erase_if(result.Dropped, graphite);
+  result.Dropped.insert(result.Dropped.end(), graphiteDropped.begin(), graphiteDropped.end());
+  return result;
+}
+
+namespace {
+
+TRenumberedTables RenumberEachTable(const TTableBytesByTag& Raw, const TGlyphMap& Map) {
   TRenumberedTables result;
   const bool numbersKept = Map.KeepsNumbers() && !Map.DeletesAny();
   const bool countKept = Map.NewCount() == Map.OldCount();
@@ -66,6 +95,8 @@ TRenumberedTables RenumberTableBytes(const TTableBytesByTag& Raw, const TGlyphMa
     if (bytes != before.at(tag)) result.Bytes[tag] = std::move(bytes);
   return result;
 }
+
+}  // namespace
 
 std::vector<uint8_t> RenumberCmapSubtableBytes(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map) {
   return RenumberCmapSubtable(Bytes, Map);
