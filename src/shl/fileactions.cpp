@@ -8,7 +8,7 @@ namespace {
 // The font types by their shared-mime-info names and the older names that
 // some desktops still give them.
 const char* const FontMimeTypes =
-    "font/ttf;font/otf;font/collection;application/x-font-ttf;application/x-font-otf;";
+    "font/ttf;font/otf;font/collection;font/woff;font/woff2;application/x-font-ttf;application/x-font-otf;";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::string DesktopEntryText(const std::string& Program) {
          "Icon=tessary\n"
          "Terminal=false\n"
          "Categories=Graphics;Publishing;\n"
-         "MimeType=font/ttf;font/otf;font/collection;\n"
+         "MimeType=font/ttf;font/otf;font/collection;font/woff;font/woff2;\n"
          "StartupWMClass=tsy4\n";
 }
 
@@ -54,7 +54,7 @@ std::string NemoActionText(const std::string& Program) {
          "Exec=" + KeyFileEscape(ShellWord(Program)) + " %F\n"
          "Icon-Name=tessary\n"
          "Selection=notnone\n"
-         "Extensions=ttf;otf;ttc;\n"
+         "Extensions=ttf;otf;ttc;woff;woff2;\n"
          "Dependencies=" + KeyFileEscape(Program) + ";\n";
 }
 
@@ -70,7 +70,7 @@ std::string FileManagerActionText(const std::string& Program) {
          "\n"
          "[X-Action-Profile fonts]\n"
          "Name=Font files\n"
-         "Basenames=*.ttf;*.otf;*.ttc;\n"
+         "Basenames=*.ttf;*.otf;*.ttc;*.woff;*.woff2;\n"
          "MatchCase=false\n"
          "SelectionCount=>0\n"
          "Exec=" + KeyFileEscape(ShellWord(Program)) + " %F\n";
@@ -86,7 +86,7 @@ std::string ThunarActionText(const std::string& Program) {
          "    <command>" + XmlEscape(ShellWord(Program)) + " %F</command>\n"
          "    <description>Open the chosen font files in the Tessary</description>\n"
          "    <range></range>\n"
-         "    <patterns>*.ttf;*.otf;*.ttc;*.TTF;*.OTF;*.TTC</patterns>\n"
+         "    <patterns>*.ttf;*.otf;*.ttc;*.woff;*.woff2;*.TTF;*.OTF;*.TTC;*.WOFF;*.WOFF2</patterns>\n"
          "    <other-files/>\n"
          "  </action>\n";
 }
