@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,20 @@ std::vector<std::pair<uint16_t, int16_t>> Metrics(const std::map<std::string, By
     }
   }
   return out;
+}
+
+// The xMin of glyph G's record header, when it has one.
+std::optional<int16_t> HeaderXMin(const std::map<std::string, Bytes>& T, uint32_t G) {
+  auto head = T.find("head"), loca = T.find("loca"), glyf = T.find("glyf");
+  if (head == T.end() || loca == T.end() || glyf == T.end()) return std::nullopt;
+  const bool longOffsets = Get16(head->second, 50) == 1;
+  auto offset = [&](uint32_t i) -> size_t {
+    return longOffsets ? (4 * i + 4 <= loca->second.size() ? tsytest::ReadBE32(loca->second, 4 * i) : 0)
+                       : (2 * i + 2 <= loca->second.size() ? size_t(Get16(loca->second, 2 * i)) * 2 : 0);
+  };
+  const size_t begin = offset(G), end = offset(G + 1);
+  if (begin + 10 > end || end > glyf->second.size()) return std::nullopt;
+  return int16_t(Get16(glyf->second, begin + 2));
 }
 
 // The instruction bytes of every glyph record, read independently.
@@ -427,7 +442,13 @@ std::string MetricsDifference(FT_Library Lib, const std::string& Before, const s
     } else if (a[g].second != b[g].second) {
       if (!face && FT_New_Face(Lib, Before.c_str(), 0, &face) != 0) return "FreeType cannot load the original";
       const bool loads = FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
-      if (!loads || face->glyph->outline.n_points == 0 || face->glyph->metrics.horiBearingX != b[g].second)
+      // A composite that scales its members has a box in fractions of a unit,
+      // which FreeType and this program may round a unit apart. The glyph
+      // stays where it was drawn as long as the bearing equals the box edge
+      // the record stores (the placement check measures that).
+      const long edge = loads ? long(face->glyph->metrics.horiBearingX) : 0;
+      const bool rounded = std::abs(edge - b[g].second) <= 1 && HeaderXMin(B, uint32_t(g)) == b[g].second;
+      if (!loads || face->glyph->outline.n_points == 0 || (edge != b[g].second && !rounded))
         diff = "left side bearing of glyph " + std::to_string(g) + " went from " + std::to_string(a[g].second) +
                " to " + std::to_string(b[g].second) + ", not to the edge the original is drawn at";
     }
