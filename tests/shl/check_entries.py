@@ -70,14 +70,14 @@ def check_prefix(program):
         check(nemo.get_string("Nemo Action", "Name") == "Open with the Tessary", "Nemo Name")
         check_exec("Nemo", nemo.get_string("Nemo Action", "Exec"), program)
         check(nemo.get_string_list("Nemo Action", "Dependencies") == [program], "Nemo Dependencies")
-        check(sorted(nemo.get_string_list("Nemo Action", "Extensions")) == ["otf", "ttc", "ttf"], "Nemo Extensions")
+        check(sorted(nemo.get_string_list("Nemo Action", "Extensions")) == ["otf", "ttc", "ttf", "woff", "woff2"], "Nemo Extensions")
 
         fma = load(os.path.join(share, "file-manager/actions/tessary-open.desktop"))
         check(fma.get_string("Desktop Entry", "Name") == "Open with the Tessary", "FileManager-Actions Name")
         check(fma.get_string("Desktop Entry", "TryExec") == program, "FileManager-Actions TryExec")
         profile = "X-Action-Profile " + fma.get_string_list("Desktop Entry", "Profiles")[0]
         check_exec("FileManager-Actions", fma.get_string(profile, "Exec"), program)
-        check(fma.get_string_list(profile, "Basenames") == ["*.ttf", "*.otf", "*.ttc"], "FileManager-Actions Basenames")
+        check(fma.get_string_list(profile, "Basenames") == ["*.ttf", "*.otf", "*.ttc", "*.woff", "*.woff2"], "FileManager-Actions Basenames")
 
         run(["--prefix", root, "--unregister"])
         left = [os.path.join(d, f) for d, _, files in os.walk(root) for f in files]
