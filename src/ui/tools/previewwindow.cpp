@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 #include "common/resources.h"
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "controls/glyphdrawing.h"
 #include "fontfile/truetypefont.h"
 #include "fontfile/fontexception.h"
@@ -66,6 +68,7 @@ TPreviewWindow::TPreviewWindow(QWidget* Parent) : QWidget(Parent, Qt::Tool) {
   FSize->SetValue(32);
   FSize->setMaximumWidth(60);
   FSize->setToolTip(QStringLiteral("Size in points"));
+  FSize->setAccessibleName(QStringLiteral("Size"));
   FKerning = new QCheckBox(QStringLiteral("Kerning"), this);
   FKerning->setObjectName(QStringLiteral("cbKerning"));
   row->addWidget(FText, 1);
@@ -195,16 +198,27 @@ void TPreviewWindow::SetPreviewText(const QString& Text) {
 
 void TPreviewWindow::RedrawPreview() {
   if (!isVisible()) return;
-  const QSize size = FImage->size();
-  FPicture = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  FPicture.fill(palette().color(QPalette::Button));
+  // Drawn at the screen's pixel ratio, so a high-density screen gets sharp
+  // edges rather than a picture scaled up; layout stays in window units.
+  const QSize size = FImage->size().expandedTo(QSize(1, 1));
+  const qreal ratio = std::max<qreal>(1.0, FImage->devicePixelRatioF());
+  FPicture = QImage(size * ratio, QImage::Format_RGB32);
+  FPicture.setDevicePixelRatio(ratio);
+  // The line stands on the text area's colours, so it reads in a dark
+  // palette as in a light one.
+  FPicture.fill(palette().color(QPalette::Base));
+  const QColor ink = palette().color(QPalette::Text);
   QString notice;
-  if (FFont && FFont->Outlines.Count() > 0) {
+  if (FSize->OutOfRange()) {
+    // A size beyond the field's limits is not drawn at some other size: the
+    // line waits until the size is one the window can draw.
+    notice = FieldRangeMessage(FSize);
+  } else if (FFont && FFont->Outlines.Count() > 0) {
     const std::u16string text = PreviewText().toStdU16String();
-    const double points = std::clamp(double(FSize->Value()), 6.0, 512.0);
+    const double points = double(FSize->Value());
     QPainter p(&FPicture);
     p.setRenderHint(QPainter::Antialiasing);
-    const double baseline = FPicture.height() - std::nearbyint(0.25 * FPicture.height());
+    const double baseline = size.height() - std::nearbyint(0.25 * size.height());
     FBaseline = int(baseline);
     if (Shaped() && FShaper) {
       TShapeOptions options;
@@ -213,19 +227,18 @@ void TPreviewWindow::RedrawPreview() {
       options.Features = FeatureList().toStdString();
       try {
         const TShapedPreviewLine line =
-            LayoutShapedPreview(*FShaper, *FFont, DecodePreviewText(text), points, options, FPicture.width());
+            LayoutShapedPreview(*FShaper, *FFont, DecodePreviewText(text), points, options, size.width());
         for (const TShapedPreviewGlyph& g : line.Glyphs)
           DrawGlyphOutline(p, *FFont->Outlines.Items(size_t(g.Glyph)), line.Scale, double(g.OriginX),
-                           baseline - double(g.OffsetY), Qt::black);
+                           baseline - double(g.OffsetY), ink);
       } catch (const FontException& e) {
         notice = QString::fromStdString(e.what());
       }
     } else {
       const TPreviewLine line =
-          LayoutPreview(*FFont, DecodePreviewText(text), points, FKerning->isChecked(), FPicture.width());
+          LayoutPreview(*FFont, DecodePreviewText(text), points, FKerning->isChecked(), size.width());
       for (const TPreviewGlyph& g : line.Glyphs)
-        DrawGlyphOutline(p, *FFont->Outlines.Items(size_t(g.Glyph)), line.Scale, double(g.OriginX), baseline,
-                         Qt::black);
+        DrawGlyphOutline(p, *FFont->Outlines.Items(size_t(g.Glyph)), line.Scale, double(g.OriginX), baseline, ink);
       // The kerning shown comes from the kern table; say so when the font
       // keeps its pairs elsewhere, rather than let the line look unkerned
       // for no reason.
@@ -247,6 +260,13 @@ void TPreviewWindow::resizeEvent(QResizeEvent* Event) {
 void TPreviewWindow::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   RedrawPreview();
+}
+
+// The picture holds the palette's colours: a new palette (the user chose
+// another appearance) draws it again.
+void TPreviewWindow::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  if (Event->type() == QEvent::PaletteChange) RedrawPreview();
 }
 
 QString TPreviewWindow::HistoryFileName() {
@@ -285,7 +305,7 @@ void TPreviewWindow::LoadPreviewSettings(TRegistrySettings& Settings) {
 }
 
 void TPreviewWindow::SavePreviewSettings(TRegistrySettings& Settings) const {
-  Settings.SetPreviewSampleFontSize(int32_t(std::lround(double(FSize->Value()))));
+  if (!FSize->OutOfRange()) Settings.SetPreviewSampleFontSize(int32_t(std::lround(double(FSize->Value()))));
   Settings.SetPreviewSampleUseKerning(FKerning->isChecked());
   Settings.SetPreviewSampleText(PreviewText().toStdString());
 }

@@ -70,6 +70,7 @@ public:
 protected:
   void resizeEvent(QResizeEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   class TPreviewImage;

@@ -14,6 +14,7 @@
 #include "fontfile/truetypefont.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "support/click.h"
 #include "support/screenshot.h"
 #include "tools/previewwindow.h"
 
@@ -79,6 +80,43 @@ TEST(PreviewWindow, DrawsTheLineAndKeepsItsSettings) {
   }
   EXPECT_EQ(TPreviewWindow::ReadHistory(history), (QStringList{"Hamburgefonstiv", "The quick brown fox"}));
   EXPECT_TRUE(TPreviewWindow::ReadHistory(dir.filePath("missing.txt")).isEmpty());
+}
+
+// A size typed beyond the field's limits is neither drawn at a limit nor
+// stored: the window says why the line is gone, and the size comes back when
+// the user types one it can draw. In a dark palette the ink is light.
+TEST(PreviewWindow, RefusesASizeOutOfRangeAndDrawsInThePalettesText) {
+  if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+  TRegistrySettings memory(std::make_shared<TMemorySettingsBackend>());
+  const std::unique_ptr<TTrueTypeFont> font = OpenFontFile(kDejaVu.toStdString(), memory);
+  TPreviewWindow w;
+  w.resize(420, 110);
+  ASSERT_TRUE(tsy::test::ShowActive(&w));
+  w.SetPreviewFont(font.get());
+  w.SetPreviewText(QStringLiteral("Hamburg"));
+  memory.SetPreviewSampleFontSize(24);
+  for (const QString& typed : {QStringLiteral("600"), QStringLiteral("5")}) {
+    tsy::test::TypeOver(w.SizeEdit(), typed);
+    EXPECT_EQ(w.SizeEdit()->text(), typed) << "the field keeps what was typed";
+    EXPECT_EQ(InkColumns(w.Picture()), 0) << typed.toStdString();
+    EXPECT_TRUE(w.Notice()->isVisible()) << typed.toStdString();
+    EXPECT_EQ(w.Notice()->text(), QStringLiteral("Size: %1 is not a value from 6 to 512.").arg(typed));
+    w.SavePreviewSettings(memory);
+    EXPECT_EQ(memory.PreviewSampleFontSize(), 24) << "a refused size is not stored";
+  }
+  tsy::test::TypeOver(w.SizeEdit(), QStringLiteral("40"));
+  EXPECT_GT(InkColumns(w.Picture()), 50);
+  EXPECT_FALSE(w.Notice()->isVisible());
+
+  tsy::test::TPaletteScope dark(tsy::test::DarkPalette());
+  QCoreApplication::processEvents();
+  const QImage& picture = w.Picture();
+  const int back = qGray(picture.pixel(0, 0));
+  int lightest = back;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) lightest = std::max(lightest, qGray(picture.pixel(x, y)));
+  EXPECT_LT(back, 100) << "a dark area";
+  EXPECT_GT(lightest - back, 120) << "glyphs stand out light on it";
 }
 
 }  // namespace
