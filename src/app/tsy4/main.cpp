@@ -10,6 +10,7 @@
 #include "instance/singleinstance.h"
 #include "settings/qsettingsbackend.h"
 #include "settings/registrysettings.h"
+#include "shell/appearance.h"
 #include "shell/mainformtsy4.h"
 #include "shell/tsyapplication.h"
 
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
   // The settings live in $XDG_CONFIG_HOME/Varnel/Tessary.conf.
   tsy::TRegistrySettings::InstallBackend(std::make_shared<tsy::TQSettingsBackend>());
   tsy::TRegistrySettings::Instance().MigrateOldSettings();
+  // The program's own light or dark look, when the user chose one.
+  if (const tsy::TAppearance look = tsy::StoredAppearance(tsy::TRegistrySettings::Instance()); look != tsy::apSystem)
+    tsy::ApplyAppearance(look);
   tsy::TAdobeGlyphNames::Instance();  // the glyph-name list, read once up front
   tsy::TMainFormTSY4 frame;
   QObject::connect(&instance, &tsy::TSingleInstance::fileReceived, &frame, &tsy::TMainFormTSY4::ReceiveFile);

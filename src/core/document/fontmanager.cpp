@@ -442,9 +442,15 @@ void TTrueTypeFontManager::RunSaveTimeCommands(TRegistrySettings& Settings) {
 }
 
 void TTrueTypeFontManager::SaveFontFile(const std::string& FileName, TRegistrySettings& Settings) {
+  PrepareSave(Settings);
+  WriteFontFile(FileName);
+}
+
+void TTrueTypeFontManager::PrepareSave(TRegistrySettings& Settings) {
   PrepareFontForSave(FFont, Settings);
   RunSaveTimeCommands(Settings);
-  FFont.SaveToFile(FileName);
 }
+
+void TTrueTypeFontManager::WriteFontFile(const std::string& FileName) { FFont.SaveToFile(FileName); }
 
 }  // namespace tsy

@@ -128,6 +128,11 @@ public:
   // commands, then the file written atomically. The one save path of the
   // program's windows and of tsytool.
   void SaveFontFile(const std::string& FileName, TRegistrySettings& Settings);
+  // Its two halves, for a window that writes on a worker thread: the first
+  // records undo levels and notifies, so it runs on the main thread; the
+  // second only reads the font and writes the file.
+  void PrepareSave(TRegistrySettings& Settings);
+  void WriteFontFile(const std::string& FileName);
 
   // Moves glyph G horizontally by Dx without moving the composites that use
   // it (their members take back the move through their own transform). An

@@ -90,30 +90,31 @@ std::optional<std::pair<int64_t, int64_t>> GlyphBearings(const TTrueTypeFont& F,
   }
 }
 
-void AddBearings(const TGlyphViewport& V, const TGlyphViewScene& S, TDisplayList& Out) {
+void AddBearings(const TGlyphViewport& V, const TGlyphViewScene& S, const TViewPalette& Pal, TDisplayList& Out) {
   const TTrueTypeFont& f = *S.Font;
   const int w = V.Width(), h = V.Height();
   const int source = f.Outlines.FindMetricsSource(S.Glyph);
   if (source >= 0)
     if (const auto b = GlyphBearings(f, source)) {
       const int l = V.FontToScreenX(double(b->first)), r = V.FontToScreenX(double(b->second));
-      Out.Line({l, 0}, {l, h - 1}, ViewColor::Purple, TPenStyle::Dotted);
-      Out.Line({r, 0}, {r, h - 1}, ViewColor::Purple, TPenStyle::Dotted);
-      Out.FilledPolygon({{l - 5, h}, {l, h - 5}, {l, h}}, ViewColor::Purple);
-      Out.FilledPolygon({{r + 5, h}, {r, h - 5}, {r, h}}, ViewColor::Purple);
+      const TColor purple = ColorOnPalette(ViewColor::Purple, Pal);
+      Out.Line({l, 0}, {l, h - 1}, purple, TPenStyle::Dotted);
+      Out.Line({r, 0}, {r, h - 1}, purple, TPenStyle::Dotted);
+      Out.FilledPolygon({{l - 5, h}, {l, h - 5}, {l, h}}, purple);
+      Out.FilledPolygon({{r + 5, h}, {r, h - 5}, {r, h}}, purple);
     }
   if (const auto b = GlyphBearings(f, S.Glyph)) {
     const int l = V.FontToScreenX(double(b->first)), r = V.FontToScreenX(double(b->second));
-    Out.Line({l, 0}, {l, h - 1}, ViewColor::Black, TPenStyle::Dotted);
-    Out.Line({r, 0}, {r, h - 1}, ViewColor::Black, TPenStyle::Dotted);
-    Out.FilledPolygon({{l - 5, -1}, {l, 4}, {l, -1}}, ViewColor::Black);
-    Out.FilledPolygon({{r + 5, -1}, {r, 4}, {r, -1}}, ViewColor::Black);
+    Out.Line({l, 0}, {l, h - 1}, Pal.Ink, TPenStyle::Dotted);
+    Out.Line({r, 0}, {r, h - 1}, Pal.Ink, TPenStyle::Dotted);
+    Out.FilledPolygon({{l - 5, -1}, {l, 4}, {l, -1}}, Pal.Ink);
+    Out.FilledPolygon({{r + 5, -1}, {r, 4}, {r, -1}}, Pal.Ink);
   }
   if (const TTableOS_2* os2 = f.OS2()) {
     // usWinDescent is held negated, as a descender: it is already the y of the line.
     const int a = V.FontToScreenY(os2->usWinAscent), d = V.FontToScreenY(os2->usWinDescent);
-    Out.Line({0, a}, {w - 1, a}, ViewColor::Black, TPenStyle::Dotted);
-    Out.Line({0, d}, {w - 1, d}, ViewColor::Black, TPenStyle::Dotted);
+    Out.Line({0, a}, {w - 1, a}, Pal.Ink, TPenStyle::Dotted);
+    Out.Line({0, d}, {w - 1, d}, Pal.Ink, TPenStyle::Dotted);
   }
 }
 
@@ -140,14 +141,14 @@ void AddGuidelines(const TGlyphViewport& V, const TGlyphViewOptions& O, const TG
   }
 }
 
-void AddOutsideArea(const TGlyphViewport& V, TDisplayList& Out) {
+void AddOutsideArea(const TGlyphViewport& V, const TViewPalette& Pal, TDisplayList& Out) {
   const int w = V.Width(), h = V.Height();
   const int l = V.FontToScreenX(TGlyphViewport::kSpaceMin), r = V.FontToScreenX(TGlyphViewport::kSpaceMax);
   const int t = V.FontToScreenY(TGlyphViewport::kSpaceMax), b = V.FontToScreenY(TGlyphViewport::kSpaceMin);
-  if (l > 0) Out.FillRect({0, 0, std::min(l, w) - 1, h - 1}, ViewColor::Silver);
-  if (t > 0) Out.FillRect({0, 0, w - 1, std::min(t, h) - 1}, ViewColor::Silver);
-  if (r < w) Out.FillRect({std::max(r, 0), 0, w - 1, h - 1}, ViewColor::Silver);
-  if (b < h) Out.FillRect({0, std::max(b, 0), w - 1, h - 1}, ViewColor::Silver);
+  if (l > 0) Out.FillRect({0, 0, std::min(l, w) - 1, h - 1}, Pal.Outside);
+  if (t > 0) Out.FillRect({0, 0, w - 1, std::min(t, h) - 1}, Pal.Outside);
+  if (r < w) Out.FillRect({std::max(r, 0), 0, w - 1, h - 1}, Pal.Outside);
+  if (b < h) Out.FillRect({0, std::max(b, 0), w - 1, h - 1}, Pal.Outside);
 }
 
 // The glyph -------------------------------------------------------------------
@@ -158,13 +159,14 @@ void AddPolygons(TPolyPolyGon& P, TColor Pen, TPenStyle Style, bool Filled, TCol
   P.Reset();
 }
 
-void AddOutline(const TOutlineBase& O, const TDeviceMapping& M, const TGlyphViewOptions& Opt, TDisplayList& Out) {
+void AddOutline(const TOutlineBase& O, const TDeviceMapping& M, const TGlyphViewOptions& Opt, const TViewPalette& Pal,
+                TDisplayList& Out) {
   TPolyPolyGon p;
   BuildOutlinePolygons(O, M, p);
   if (Opt.FilledOutline)
-    AddPolygons(p, ViewColor::Silver, TPenStyle::Solid, true, ViewColor::Black, Out);
+    AddPolygons(p, Pal.Outside, TPenStyle::Solid, true, Pal.Ink, Out);
   else
-    AddPolygons(p, ViewColor::Black, TPenStyle::Solid, false, 0, Out);
+    AddPolygons(p, Pal.Ink, TPenStyle::Solid, false, 0, Out);
 }
 
 // A dotted NOT-XOR frame around a rectangle in font units, as the selection
@@ -263,7 +265,8 @@ void AddPointMarkers(const TGlyphViewport& V, const TOutlineSimple& O, const TPo
         Out.Pixel(p, ViewColor::White);
       }
     }
-    if (Opt.ShowConnectionsBetweenPoints && pts.size() > 1) Out.Line(screen(pts.back()), screen(pts.front()), Pal.ButtonFace);
+    if (Opt.ShowConnectionsBetweenPoints && pts.size() > 1)
+      Out.Line(screen(pts.back()), screen(pts.front()), Pal.ButtonFace);
   }
   if (!Opt.ShowFirstAndLastPointIndicators) return;
   for (const TContour& contour : O.Contours) {
@@ -288,8 +291,7 @@ void AddWarningMarker(const TGlyphViewport& V, TIntPoint P, TDisplayList& Out) {
   Out.Pixel(P, ViewColor::White);
 }
 
-void AddWarningMarks(const TGlyphViewport& V, const TOutlineBase& O, const TGlyphViewOptions& Opt,
-                     TDisplayList& Out) {
+void AddWarningMarks(const TGlyphViewport& V, const TOutlineBase& O, const TGlyphViewOptions& Opt, TDisplayList& Out) {
   const TOutlineSimple* simple = O.GetKind() == okSimple ? static_cast<const TOutlineSimple*>(&O) : nullptr;
   auto markPoint = [&](int C, int P) {
     if (!simple || C < 0 || size_t(C) >= simple->Contours.size()) return;
@@ -355,6 +357,86 @@ void AddMarks(const TGlyphViewport& V, const TOutlineBase& O, const TGlyphViewSc
 
 }  // namespace
 
+namespace {
+
+struct THsl {
+  double H = 0, S = 0, L = 0;  // hue in turns, saturation and lightness from 0 to 1
+};
+
+double Channel(TColor C, int Shift) { return double((C >> Shift) & 0xFF) / 255.0; }
+
+THsl ToHsl(TColor C) {
+  const double r = Channel(C, 0), g = Channel(C, 8), b = Channel(C, 16);
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  THsl out;
+  out.L = (hi + lo) / 2;
+  const double d = hi - lo;
+  if (d <= 0) return out;
+  out.S = out.L > 0.5 ? d / (2 - hi - lo) : d / (hi + lo);
+  if (hi == r)
+    out.H = (g - b) / d + (g < b ? 6 : 0);
+  else if (hi == g)
+    out.H = (b - r) / d + 2;
+  else
+    out.H = (r - g) / d + 4;
+  out.H /= 6;
+  return out;
+}
+
+double HueChannel(double P, double Q, double T) {
+  if (T < 0) T += 1;
+  if (T > 1) T -= 1;
+  if (T < 1.0 / 6) return P + (Q - P) * 6 * T;
+  if (T < 0.5) return Q;
+  if (T < 2.0 / 3) return P + (Q - P) * (2.0 / 3 - T) * 6;
+  return P;
+}
+
+TColor FromHsl(const THsl& C) {
+  double r = C.L, g = C.L, b = C.L;
+  if (C.S > 0) {
+    const double q = C.L < 0.5 ? C.L * (1 + C.S) : C.L + C.S - C.L * C.S;
+    const double p = 2 * C.L - q;
+    r = HueChannel(p, q, C.H + 1.0 / 3);
+    g = HueChannel(p, q, C.H);
+    b = HueChannel(p, q, C.H - 1.0 / 3);
+  }
+  auto byte = [](double V) { return TColor(std::lround(std::clamp(V, 0.0, 1.0) * 255)); };
+  return byte(r) | (byte(g) << 8) | (byte(b) << 16);
+}
+
+}  // namespace
+
+// The least brightness (0..255) a colour keeps on a dark window.
+constexpr double kDarkMinimumLuma = 130;
+
+bool TViewPalette::Dark() const { return ToHsl(Window).L < 0.5; }
+
+TColor ColorOnPalette(TColor Stored, const TViewPalette& Palette) {
+  if (!Palette.Dark()) return Stored;
+  THsl c = ToHsl(Stored & 0xFFFFFF);
+  // Lightness turned around into the range that reads on a dark window: a
+  // pale grid becomes a dim one, black and navy become light.
+  c.L = 0.3 + (1 - c.L) * 0.6;
+  return FromHsl(c);
+}
+
+TColor ReadableOnPalette(TColor Stored, const TViewPalette& Palette) {
+  if (!Palette.Dark()) return Stored;
+  // Pure blue and red look darker than their lightness says: a colour whose
+  // brightness as the eye sees it stays too low is lifted until it reads.
+  auto luma = [](TColor C) {
+    return 0.299 * double(C & 0xFF) + 0.587 * double((C >> 8) & 0xFF) + 0.114 * double((C >> 16) & 0xFF);
+  };
+  THsl c = ToHsl(ColorOnPalette(Stored, Palette));
+  TColor out = FromHsl(c);
+  while (luma(out) < kDarkMinimumLuma && c.L < 0.9) {
+    c.L += 0.02;
+    out = FromHsl(c);
+  }
+  return out;
+}
+
 TGlyphViewOptions ReadGlyphViewOptions(TRegistrySettings& R) {
   TGlyphViewOptions o;
 #define TSY_READ(Name) o.Name = Safe<decltype(o.Name)>([&] { return R.Name(); }, o.Name)
@@ -401,14 +483,18 @@ TDeviceMapping OutlineMapping(const TGlyphViewport& V) {
   return m;
 }
 
-void BuildAidsLayer(const TGlyphViewport& V, const TGlyphViewOptions& O, const TGlyphViewScene& S,
-                    const TGuideLineSettings* G, const TViewPalette&, TDisplayList& Out) {
+void BuildAidsLayer(const TGlyphViewport& V, const TGlyphViewOptions& Stored, const TGlyphViewScene& S,
+                    const TGuideLineSettings* G, const TViewPalette& Pal, TDisplayList& Out) {
   if (S.HideAids) return;
+  TGlyphViewOptions O = Stored;
+  O.GridColor = ColorOnPalette(Stored.GridColor, Pal);
+  O.FixedGridColor = ColorOnPalette(Stored.FixedGridColor, Pal);
+  O.GuideLineColor = ColorOnPalette(Stored.GuideLineColor, Pal);
   if (O.ShowGrid) AddGrid(V, O, Out);
   if (O.ShowFixedGridLines) AddFixedLines(V, O, Out);
-  if (O.ShowBearings && S.Font) AddBearings(V, S, Out);
+  if (O.ShowBearings && S.Font) AddBearings(V, S, Pal, Out);
   if (O.ShowUserDefinedGuidelines && G) AddGuidelines(V, O, S, *G, Out);
-  AddOutsideArea(V, Out);
+  AddOutsideArea(V, Pal, Out);
 }
 
 void BuildGlyphLayer(const TGlyphViewport& V, const TGlyphViewOptions& Opt, const TGlyphViewScene& S,
@@ -423,7 +509,7 @@ void BuildGlyphLayer(const TGlyphViewport& V, const TGlyphViewOptions& Opt, cons
       AddPolygons(p, ViewColor::Grey, TPenStyle::Solid, false, 0, Out);
       AddMarks(V, *outline, S, true, S.EditState != EditStates::DraggingPoints, Opt, Pal, Out);
     }
-    AddOutline(*S.DragCopy, m, Opt, Out);
+    AddOutline(*S.DragCopy, m, Opt, Pal, Out);
     if (!S.HideAids) {
       if (S.DragCopy->GetKind() == okComposite)
         AddMemberMarks(V, static_cast<const TOutlineComposite&>(*S.DragCopy), S, false, Out);
@@ -438,7 +524,7 @@ void BuildGlyphLayer(const TGlyphViewport& V, const TGlyphViewOptions& Opt, cons
     }
     return;  // no validation marks while something is dragged
   }
-  AddOutline(*outline, m, Opt, Out);
+  AddOutline(*outline, m, Opt, Pal, Out);
   if (!S.HideAids) AddMarks(V, *outline, S, false, true, Opt, Pal, Out);
   if (!WithinValidationLimits(*outline, Opt)) return;
   if (Opt.ShowWarningPoints) AddWarningMarks(V, *outline, Opt, Out);

@@ -54,7 +54,23 @@ struct TViewPalette {
   TColor Window = ViewColor::White;
   TColor ButtonFace = 0xF0F0F0;
   TColor GrayText = ViewColor::Grey;
+  // The glyph's fill and the lines drawn in the text colour.
+  TColor Ink = ViewColor::Black;
+  // The area beyond the coordinates a glyph can hold, and the outline's edge
+  // around a filled glyph.
+  TColor Outside = ViewColor::Silver;
+  bool Dark() const;
 };
+
+// A colour the user chose (grid, guidelines) as it is drawn on Palette: as
+// stored on a light window; on a dark one its counterpart, of the same hue
+// with the lightness turned around, so a light grid stays quiet and a black
+// guideline stays visible.
+TColor ColorOnPalette(TColor Stored, const TViewPalette& Palette);
+// The same for a colour that carries text or a shape to be read (captions,
+// the kerning preview's glyphs): lifted further where the counterpart of a
+// deep blue or red would still be too dark to read.
+TColor ReadableOnPalette(TColor Stored, const TViewPalette& Palette);
 
 // Interaction states the drawing cares about (the numbers the editing code
 // uses for them).

@@ -1,26 +1,35 @@
 #include "controls/extendedcustomedit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPalette>
 
 namespace tsy {
 
 TvnxExtendedCustomEdit::TvnxExtendedCustomEdit(QWidget* Parent) : QLineEdit(Parent) {
-  const QPalette pal = palette();
-  FColorEnabled = pal.color(QPalette::Active, QPalette::Base);
-  FColorDisabled = pal.color(QPalette::Active, QPalette::Button);
+  TakePaletteColors();
   FWasEnabled = isEnabled();
   connect(this, &QLineEdit::textChanged, this, &TvnxExtendedCustomEdit::OnTextChanged);
   ApplyColor();
 }
 
+void TvnxExtendedCustomEdit::TakePaletteColors() {
+  // The field's own palette holds its chosen background; the colours to
+  // follow are those of the window around it.
+  const QPalette pal = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+  if (!FColorEnabledChosen) FColorEnabled = pal.color(QPalette::Active, QPalette::Base);
+  if (!FColorDisabledChosen) FColorDisabled = pal.color(QPalette::Active, QPalette::Button);
+}
+
 void TvnxExtendedCustomEdit::SetColorEnabled(const QColor& Color) {
   FColorEnabled = Color;
+  FColorEnabledChosen = true;
   if (isEnabled()) ApplyColor();
 }
 
 void TvnxExtendedCustomEdit::SetColorDisabled(const QColor& Color) {
   FColorDisabled = Color;
+  FColorDisabledChosen = true;
   if (!isEnabled()) ApplyColor();
 }
 
@@ -38,7 +47,9 @@ void TvnxExtendedCustomEdit::ApplyColor() {
   // in its own disabled background.
   QPalette pal = palette();
   pal.setColor(QPalette::Base, Color());
+  FApplyingColor = true;
   setPalette(pal);
+  FApplyingColor = false;
 }
 
 void TvnxExtendedCustomEdit::SetClearTextWhileDisabled(bool Value) {
@@ -57,6 +68,12 @@ QString TvnxExtendedCustomEdit::ContentText() const { return isEnabled() ? text(
 
 void TvnxExtendedCustomEdit::changeEvent(QEvent* Event) {
   QLineEdit::changeEvent(Event);
+  const QEvent::Type type = Event->type();
+  if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange || type == QEvent::ParentChange) &&
+      !FApplyingColor) {
+    TakePaletteColors();
+    ApplyColor();
+  }
   if (Event->type() == QEvent::EnabledChange && isEnabled() != FWasEnabled) {
     FWasEnabled = isEnabled();
     EnabledChanged();

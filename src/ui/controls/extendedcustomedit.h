@@ -48,9 +48,15 @@ private:
   void ApplyColor();
   void EnabledChanged();
 
+  // The palette's colours unless a caller chose its own: those follow a
+  // change of palette (another appearance), a chosen one stays.
+  void TakePaletteColors();
+
   QColor FColorEnabled, FColorDisabled;
+  bool FColorEnabledChosen = false, FColorDisabledChosen = false;
   bool FClearTextWhileDisabled = false;
   bool FChecking = false;
+  bool FApplyingColor = false;
   bool FWasEnabled = true;
   QString FKeptText;
 };

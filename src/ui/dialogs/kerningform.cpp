@@ -27,6 +27,7 @@
 #include "controls/glyphlist.h"
 #include "controls/manualpage.h"
 #include "controls/numbertext.h"
+#include "controls/palettecolor.h"
 #include "dialogs/kerningnewpairform.h"
 #include "fontfile/fontexception.h"
 #include "fontfile/tables/kern.h"
@@ -625,7 +626,7 @@ void TKerningForm::DrawPairPreview(QPainter& Painter, int Width, int Height) con
   const int x2 = x1 + RoundEven(pair.Value * s);
   const int xR = x2;
   const int x3 = x2 + RoundEven(GlyphAdvance(FFont, pair.Right) * s);
-  const QColor left = LeftColor(), right = RightColor();
+  const QColor left = ColorOnPalette(LeftColor(), palette()), right = ColorOnPalette(RightColor(), palette());
   Painter.save();
   Painter.setClipRect(0, 0, Width, Height);
   Painter.setPen(QPen(left, 1, Qt::DotLine));

@@ -195,7 +195,15 @@ QWidget* TOptionsForm::BuildGeneralPage() {
   undoNote->setWordWrap(true);
   undo->addWidget(undoNote, 2, 0, 1, 3);
 
-  return PageOf({Group(" Numbers ", Column({hex})),
+  FAppearance = new QComboBox;
+  FAppearance->setObjectName("Appearance");
+  FAppearance->addItems({"System", "Light", "Dark"});
+  FAppearance->setToolTip("System: the desktop's colours. Light and Dark: the program's own.");
+  auto* look = new QFormLayout;
+  look->addRow("&Appearance:", FAppearance);
+
+  return PageOf({Group(" Display ", look),
+                 Group(" Numbers ", Column({hex})),
                  Group(" State of the first font &window ", states),
                  Group(" &Undo limits ", undo),
                  Group(" Start-up ", Column({tips}))});
@@ -552,6 +560,7 @@ void TOptionsForm::LoadSettings() {
   if (FSampleFont->findText(sampleFont) < 0) FSampleFont->addItem(sampleFont);  // keep a font not installed here
   FSampleFont->setCurrentText(sampleFont);
   FCaptionType->setCurrentIndex(s.GlyphCaptionType());
+  FAppearance->setCurrentIndex(s.Appearance());
 
   const bool autoFit = s.AutoFitGlyphInWindow();
   (autoFit ? FZoomAutoFit : FZoomFactorChoice)->setChecked(true);
@@ -589,6 +598,7 @@ void TOptionsForm::SaveSettings() {
   s.SetOverviewUndoLimitMaxSize(FUndoSizeBox->isChecked() ? RoundHalfUp(FUndoSize->ValueDouble()) : 0);
   s.SetOverviewSampleFont(FSampleFont->currentText().toStdString());
   s.SetGlyphCaptionType(std::max(0, FCaptionType->currentIndex()));
+  s.SetAppearance(std::max(0, FAppearance->currentIndex()));
   s.SetAutoFitGlyphInWindow(FZoomAutoFit->isChecked());
   s.SetDefaultZoomFactor(FZoomFactor->ValueDouble() / 100);
   s.SetLocalExtremeCoordinatesDetection(FExtremeLocal->isChecked());

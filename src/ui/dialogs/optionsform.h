@@ -92,6 +92,7 @@ private:
   TvnxExtendedSpinEdit* FUndoSize;
   TvnxExtendedEdit* FSampleFile;
   QComboBox* FSampleFont;
+  QComboBox* FAppearance = nullptr;
   QComboBox* FCaptionType;
   QRadioButton* FZoomAutoFit;
   QRadioButton* FZoomFactorChoice;

@@ -45,6 +45,14 @@ TViewPalette Palette(const QWidget* W) {
   p.Window = FromQColor(W->palette().color(QPalette::Base));
   p.ButtonFace = FromQColor(W->palette().color(QPalette::Button));
   p.GrayText = FromQColor(W->palette().color(QPalette::Disabled, QPalette::Text));
+  p.Ink = FromQColor(W->palette().color(QPalette::Text));
+  // Silver on a light window; on a dark one a grey a quarter of the way
+  // from the window to the text, quiet beside the glyph.
+  if (p.Dark()) {
+    const QColor base = W->palette().color(QPalette::Base), text = W->palette().color(QPalette::Text);
+    p.Outside = FromQColor(QColor((3 * base.red() + text.red()) / 4, (3 * base.green() + text.green()) / 4,
+                                  (3 * base.blue() + text.blue()) / 4));
+  }
   return p;
 }
 

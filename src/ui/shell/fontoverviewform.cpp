@@ -27,6 +27,7 @@
 #include "shell/tsyapplication.h"
 #include "preview/previewlayout.h"
 #include "tools/importimage.h"
+#include "tools/savefontprogressform.h"
 
 namespace tsy {
 
@@ -473,20 +474,8 @@ bool TFontOverviewForm::MayOverwrite(const QString& FileName) {
 }
 
 bool TFontOverviewForm::WriteFont(const QString& FileName) {
-  TWaitCursor wait;
-  try {
-    TRegistrySettings& settings = TRegistrySettings::Instance();
-    FManager->SaveFontFile(FileName.toStdString(), settings);
-  } catch (const EStreamError& e) {
-    // The stream error names the system's cause (a full disk, a missing
-    // folder, no permission); the file on disk is untouched.
-    TTsyApplication::ShowError(
-        QStringLiteral("Cannot save font file %1.\n%2").arg(FileName, QString::fromLocal8Bit(e.what())));
-    UpdateTitle();
-    emit stateChanged();
-    return false;
-  } catch (...) {
-    TTsyApplication::ShowException(std::current_exception());
+  std::vector<std::string> notes;
+  if (!WriteFontFile(FileName, notes)) {
     UpdateTitle();
     emit stateChanged();
     return false;
@@ -495,7 +484,36 @@ bool TFontOverviewForm::WriteFont(const QString& FileName) {
   FUntitled = false;
   UpdateTitle();
   emit stateChanged();
+  // What the file holds differs from the font in the window: say so, as the
+  // command line does.
+  if (!notes.empty()) {
+    QStringList lines;
+    for (const std::string& n : notes) lines << QString::fromStdString(n);
+    Inform(QStringLiteral("%1 was saved with these changes:\n%2").arg(QFileInfo(FileName).fileName(), lines.join('\n')));
+  }
   return true;
+}
+
+bool TFontOverviewForm::WriteFontFile(const QString& FileName, std::vector<std::string>& Notes) {
+  TWaitCursor wait;
+  try {
+    TRegistrySettings& settings = TRegistrySettings::Instance();
+    FManager->PrepareSave(settings);
+    // The write runs on a worker: a large font or a WOFF2 file keeps the
+    // windows painting, with the progress window when it takes a while.
+    TSaveFontProgressForm writer(*FManager, FileName.toStdString(), this);
+    writer.Write();
+    Notes = writer.Notes();
+    return true;
+  } catch (const EStreamError& e) {
+    // The stream error names the system's cause (a full disk, a missing
+    // folder, no permission); the file on disk is untouched.
+    TTsyApplication::ShowError(
+        QStringLiteral("Cannot save font file %1.\n%2").arg(FileName, QString::fromLocal8Bit(e.what())));
+  } catch (...) {
+    TTsyApplication::ShowException(std::current_exception());
+  }
+  return false;
 }
 
 bool TFontOverviewForm::CanClose() {

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QMenu;
 
@@ -109,6 +111,9 @@ private:
   void FontChanged();
   void HistoryFinished();
   bool WriteFont(const QString& FileName);
+  // The save-time commands, then the write on a worker; false after a
+  // failure, which it has shown.
+  bool WriteFontFile(const QString& FileName, std::vector<std::string>& Notes);
   // Asks before a save overwrites a file another program put in place of
   // the one this font came from; true when the save may go on.
   bool MayOverwrite(const QString& FileName);

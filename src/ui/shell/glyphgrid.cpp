@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "common/numeric.h"
+#include "controls/palettecolor.h"
 #include "document/fontmanager.h"
 #include "document/glyphoverview.h"
 #include "fontfile/tables/post.h"
@@ -203,7 +204,8 @@ void TGlyphGrid::PaintCell(QPainter& P, int Glyph, const QRect& Cell, int Bookma
     P.setBrush(Qt::NoBrush);
     P.drawRect(band.adjusted(0, 0, -1, -1));
     const int type = FTypes[size_t(Glyph)];
-    const QColor color = FOptions.UseColor ? GlyphTypeColor(type) : palette().color(QPalette::ButtonText);
+    const QColor color =
+        FOptions.UseColor ? ColorOnPalette(GlyphTypeColor(type), palette()) : palette().color(QPalette::ButtonText);
     PaintBandIcon(P, QPoint(band.left() + 1, band.top() + 3), Glyph, Bookmark, color);
     const QFont font = CaptionFont();
     P.setFont(font);

@@ -20,6 +20,7 @@
 #include "glyphview/contextmenus.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
+#include "shell/appearance.h"
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
@@ -148,6 +149,7 @@ void TMainFormTSY4::CreateZoomActions(QMenu* View) {
 void TMainFormTSY4::OptionsCommand() {
   TOptionsForm dialog(TRegistrySettings::Instance(), this);
   if (dialog.exec() != QDialog::Accepted) return;
+  ApplyAppearance(StoredAppearance(TRegistrySettings::Instance()));
   // Every open window shows the settings as they are now.
   for (TFontOverviewForm* form : Overviews()) form->ApplySettings();
   RepaintAllGlyphEditors();

@@ -1,6 +1,8 @@
 #include "tools/workerprogressform.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,11 +22,15 @@ TWorkerProgressForm::TWorkerProgressForm(TWorkerProgressStyle Style, QWidget* Pa
   FText = new QLabel(this);
   FText->setMinimumWidth(FStyle.MinimumWidth);
   FBar = new QProgressBar(this);
-  FBar->setRange(0, 100);
+  FBar->setRange(0, FStyle.Busy ? 0 : 100);
   FErrorLabel = new QLabel(this);
   FErrorLabel->setWordWrap(true);
   FErrorLabel->hide();
   FCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  if (!FStyle.CanCancel) {
+    FCancel->setEnabled(false);
+    FCancel->hide();
+  }
   if (FStyle.TextCaption.isEmpty() && FStyle.DetailCaption.isEmpty()) {
     layout->addWidget(FText);
   } else {
@@ -88,7 +94,16 @@ int TWorkerProgressForm::RunWorker(TMyThread& Worker, TTrueTypeFontManager* Owne
     FBusyCursor = true;
   }
   Worker.Start();
-  const int result = QDialog::exec();
+  if (FStyle.ShowAfterMs > 0) {
+    // Quick work ends here, and the window is never seen.
+    QEventLoop wait;
+    FWaitLoop = &wait;
+    QTimer::singleShot(FStyle.ShowAfterMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    FWaitLoop = nullptr;
+  }
+  const bool endedUnseen = FWorkerDone && !(FFailed && FStyle.FailureWaitsForClose);
+  const int result = endedUnseen ? QDialog::result() : QDialog::exec();
   if (!FWorkerDone) {
     // Closed from outside while the work runs: it stops before anything else.
     Worker.Terminate();
@@ -114,6 +129,7 @@ void TWorkerProgressForm::HandBack() {
 
 void TWorkerProgressForm::Ended(bool Completed, bool Failed) {
   FWorkerDone = true;
+  if (FWaitLoop) FWaitLoop->quit();
   FWorker->Wait();
   HandBack();
   const bool accepted = WorkerEnded(Completed && !FStopRequested && !Failed);
@@ -141,6 +157,7 @@ void TWorkerProgressForm::Ended(bool Completed, bool Failed) {
   }
   FCancel->setText(QStringLiteral("Close"));
   FCancel->setEnabled(true);
+  FCancel->show();
 }
 
 void TWorkerProgressForm::reject() {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -37,6 +38,15 @@ struct TWorkerProgressStyle {
   // that second line. Without captions the window has its one text line.
   QString TextCaption;
   QString DetailCaption;
+  // Without Cancel: the work cannot stop halfway (Esc and the close box do
+  // nothing while it runs).
+  bool CanCancel = true;
+  // The window shows only when the work runs longer than this; work that
+  // ends sooner never shows it. The other windows repaint meanwhile, but take
+  // no input.
+  int ShowAfterMs = 0;
+  // A moving bar, for work that cannot say how far it is.
+  bool Busy = false;
 };
 
 class TWorkerProgressForm : public QDialog {
@@ -83,6 +93,7 @@ private:
   bool FWorkerDone = false;
   bool FFailed = false;
   bool FBusyCursor = false;
+  QEventLoop* FWaitLoop = nullptr;
   QLabel* FText;
   QLabel* FDetail = nullptr;
   QLabel* FErrorLabel;

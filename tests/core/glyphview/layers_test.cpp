@@ -48,14 +48,15 @@ struct TFixture {
     Scene.Glyph = 0;
   }
   TOutlineSimple& Glyph() { return static_cast<TOutlineSimple&>(*Font.Outlines.Items(0)); }
+  TViewPalette Palette;
   TDisplayList Aids(const TGuideLineSettings* G = nullptr) {
     TDisplayList l;
-    BuildAidsLayer(View, Options, Scene, G, {}, l);
+    BuildAidsLayer(View, Options, Scene, G, Palette, l);
     return l;
   }
   TDisplayList GlyphLayer() {
     TDisplayList l;
-    BuildGlyphLayer(View, Options, Scene, {}, l);
+    BuildGlyphLayer(View, Options, Scene, Palette, l);
     return l;
   }
 };
@@ -291,4 +292,56 @@ TEST(GlyphLayers, PointDragShowsOnlyTheCopysMarkers) {
   const TIntPoint original = f.View.FontToScreen(450, 400), moved = f.View.FontToScreen(500, 450);
   EXPECT_EQ(CountOps(l, [&](const TDrawOp& Op) { return IsRingAround(Op, moved, 2, ViewColor::Black); }), 1u);
   EXPECT_EQ(CountOps(l, [&](const TDrawOp& Op) { return IsRingAround(Op, original, 2, ViewColor::Black); }), 0u);
+}
+
+// Lightness of a 0x00BBGGRR colour, from 0 to 255.
+int Lightness(TColor C) {
+  const int r = int(C & 0xFF), g = int((C >> 8) & 0xFF), b = int((C >> 16) & 0xFF);
+  return (std::max({r, g, b}) + std::min({r, g, b})) / 2;
+}
+
+// On a dark window the glyph is filled in the text colour, the bearings are
+// drawn in it, and the colours the user chose keep their hue with the
+// lightness turned around: a pale grid goes quiet, a black guideline light.
+TEST(GlyphLayers, DarkPaletteDrawsLightInkAndCounterpartColours) {
+  TFixture f;
+  f.Palette.Window = 0x221F1F;
+  f.Palette.Ink = 0xE6E6E6;
+  f.Palette.Outside = 0x4A4747;
+  ASSERT_TRUE(f.Palette.Dark());
+  ASSERT_FALSE(TViewPalette{}.Dark());
+
+  const TDisplayList glyph = f.GlyphLayer();
+  const TDrawOp& outline = glyph.Ops.front();
+  EXPECT_EQ(outline.Brush, f.Palette.Ink);
+  EXPECT_EQ(outline.Pen, f.Palette.Outside);
+
+  const TDisplayList aids = f.Aids();
+  const TIntPoint origin = f.View.FontToScreen(0, 0);
+  const TColor grid = ColorOnPalette(f.Options.GridColor, f.Palette);
+  EXPECT_EQ(CountOps(aids, [&](const TDrawOp& Op) { return IsLine(Op, {0, origin.Y}, {399, origin.Y}, grid); }), 1u);
+  EXPECT_EQ(CountOps(aids, [&](const TDrawOp& Op) {
+              return IsLine(Op, {origin.X, 0}, {origin.X, 399}, f.Palette.Ink) && Op.Style == TPenStyle::Dotted;
+            }),
+            1u);
+
+  struct TCase {
+    TColor Stored;
+    bool BecomesLighter;
+  } cases[] = {{0x000000, true}, {0x800000 /* navy */, true}, {0xFFA6A6 /* the pale grid */, false},
+               {0xFFFFFF, false}};
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ColorOnPalette(c.Stored, TViewPalette{}), c.Stored) << "a light window keeps the stored colour";
+    const TColor dark = ColorOnPalette(c.Stored, f.Palette);
+    EXPECT_EQ(Lightness(dark) > Lightness(c.Stored), c.BecomesLighter) << std::hex << c.Stored;
+    EXPECT_GT(std::abs(Lightness(dark) - Lightness(f.Palette.Window)), 40) << "readable on the window";
+  }
+  // Hue kept: the pale blue grid stays blue, darker.
+  const TColor grid2 = ColorOnPalette(0xFFA6A6, f.Palette);
+  EXPECT_GT(int((grid2 >> 16) & 0xFF), int(grid2 & 0xFF));
+  // A caption in pure blue is lifted until it reads; a light one is left.
+  const TColor blue = ReadableOnPalette(0xFF0000, f.Palette);
+  EXPECT_GT(0.299 * (blue & 0xFF) + 0.587 * ((blue >> 8) & 0xFF) + 0.114 * ((blue >> 16) & 0xFF), 125.0);
+  EXPECT_GT(int((blue >> 16) & 0xFF), int(blue & 0xFF)) << "still blue";
+  EXPECT_EQ(ReadableOnPalette(0x000000, f.Palette), ColorOnPalette(0x000000, f.Palette));
 }

@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include "dialogs/dialogtableeditor.h"
 #include "document/backupfile.h"
@@ -28,6 +30,7 @@
 #include "document/glyphoverview.h"
 #include "fontfile/primitives.h"
 #include "fontfile/truetypefont.h"
+#include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "shell/bookmarkstore.h"
 #include "shell/glyphcellpainter.h"
@@ -35,6 +38,7 @@
 #include "shell/overviewcommands.h"
 #include "shell/tsyapplication.h"
 #include "support/screenshot.h"
+#include "tools/savefontprogressform.h"
 
 namespace tsy {
 namespace {
@@ -561,6 +565,90 @@ TEST_F(TFontOverviewTest, AFailedWriteKeepsTheFontModifiedWithTheMessage) {
   // The new name stays; the next Save tries it again.
   EXPECT_EQ(QString::fromStdString(form->Manager().FileName()), target);
   Answers = {QMessageBox::No};
+}
+
+// Counts the paints of one widget, and the times a save's progress window
+// was shown.
+class TSaveWatcher : public QObject {
+public:
+  QWidget* Watched = nullptr;
+  int Paints = 0, WindowsShown = 0;
+
+protected:
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    if (Object == Watched && Event->type() == QEvent::Paint) ++Paints;
+    if (Event->type() == QEvent::Show && qobject_cast<TSaveFontProgressForm*>(Object)) ++WindowsShown;
+    return false;
+  }
+};
+
+// The file is written on a worker: during a long write the progress window
+// shows, the font is left alone by its windows, and they keep painting; a
+// quick write never shows the window.
+TEST_F(TFontOverviewTest, ALongSaveShowsProgressAndTheWindowsKeepPainting) {
+  REQUIRE_DEJAVU();
+  const QString file = CopyOf(kDejaVu, "slow.ttf");
+  auto form = Open(file);
+  form->show();
+  Shift(form->Manager(), kA);
+  TSaveWatcher watcher;
+  watcher.Watched = form->Grid()->viewport();
+  qApp->installEventFilter(&watcher);
+  bool ownedDuringWrite = false;
+  int paintsBeforeWrite = 0;
+  const auto previous = TSaveFontProgressForm::SetWriter([&](TTrueTypeFontManager& M, const std::string& Name) {
+    ownedDuringWrite = M.FontOwnedByWorker();
+    QThread::msleep(TSaveFontProgressForm::kShowAfterMs + 600);
+    M.WriteFontFile(Name);
+  });
+  // A paint asked for while the worker writes is made at once.
+  QTimer::singleShot(TSaveFontProgressForm::kShowAfterMs + 200, form.get(), [&] {
+    paintsBeforeWrite = watcher.Paints;
+    form->Grid()->viewport()->update();
+  });
+  const bool saved = form->SaveFont();
+  const int paintsDuring = watcher.Paints - paintsBeforeWrite;
+  const int shownSlow = watcher.WindowsShown;
+  // A write that ends at once (the real one takes longer in a checked build).
+  TSaveFontProgressForm::SetWriter([](TTrueTypeFontManager&, const std::string&) {});
+  Shift(form->Manager(), kA);
+  ASSERT_TRUE(form->SaveFont());
+  qApp->removeEventFilter(&watcher);
+  TSaveFontProgressForm::SetWriter(previous);
+
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(ownedDuringWrite);
+  EXPECT_EQ(shownSlow, 1);
+  EXPECT_GE(paintsDuring, 1) << "the window painted while the file was written";
+  EXPECT_EQ(watcher.WindowsShown, 1) << "the quick save showed no window";
+  EXPECT_FALSE(form->Manager().FontOwnedByWorker());
+  EXPECT_FALSE(form->isWindowModified());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
+}
+
+// A member naming a glyph the font lacks is left out of the file; the save
+// says so, as tsytool does, and the font is saved.
+TEST_F(TFontOverviewTest, ASaveThatLeavesAMissingMemberOutSaysSo) {
+  REQUIRE_DEJAVU();
+  auto form = Open(CopyOf(kDejaVu, "member.ttf"));
+  TTrueTypeFont& font = form->Manager().Font();
+  size_t composite = 0;
+  while (composite < font.GlyphCount() && font.Outlines.Items(composite)->GetKind() != okComposite) ++composite;
+  ASSERT_LT(composite, font.GlyphCount());
+  auto& members = static_cast<TOutlineComposite*>(font.Outlines.Items(composite))->Members;
+  members.front().GlyphIndex = 65000;
+  Shift(form->Manager(), kA);
+  ASSERT_TRUE(form->SaveFont());
+  ASSERT_EQ(Questions.size(), 1);
+  EXPECT_TRUE(Questions[0].startsWith("member.ttf was saved with these changes:\n")) << Questions[0].toStdString();
+  EXPECT_TRUE(Questions[0].contains(QStringLiteral("Glyph %1: component 0 refers to glyph 65000").arg(composite)))
+      << Questions[0].toStdString();
+  EXPECT_FALSE(form->isWindowModified());
+  // The next save has nothing to say of its own.
+  members.front().GlyphIndex = 3;
+  Shift(form->Manager(), kA);
+  ASSERT_TRUE(form->SaveFont());
+  EXPECT_EQ(Questions.size(), 1);
 }
 
 // A write that the system stops half way (here the file size limit, as a
