@@ -37,6 +37,9 @@ public:
 void TMainFormTSY4::CreatePreviewCommands() {
   auto* preview = new TFramePreviewWindow(this);
   FPreview = preview;
+  // Its first showing puts it where it stood in the last run, or else beside
+  // the frame, below the other tool windows.
+  MarkToolWindowUnplaced(preview);
   TRegistrySettings& settings = TRegistrySettings::Instance();
   preview->LoadPreviewSettings(settings);
   preview->OnUserClose = [this] {

@@ -4,6 +4,9 @@
 // Measure tool windows, all acting on the active glyph editor.
 #include <QAction>
 #include <QActionGroup>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -21,6 +24,7 @@
 #include "glyphedit/measurewindow.h"
 #include "glyphedit/transformwindow.h"
 #include "glyphview/transformpanel.h"
+#include "tools/previewwindow.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "shell/mainformtsy4.h"
@@ -262,7 +266,7 @@ void TMainFormTSY4::ShowToolWindow(QWidget* Window, bool Show) {
     // First shown: beside the frame's right edge, one below the other, unless
     // the saved layout put it somewhere.
     const QRect made = FTools->Unplaced.take(Window);
-    if (Window->geometry() == made) {
+    if (Window->geometry() == made && !RestoreToolWindowPlace(Window)) {
       Window->resize(Window->sizeHint().expandedTo(Window->minimumSizeHint()));
       int top = frameGeometry().top() + 90;
       for (QWidget* w : std::initializer_list<QWidget*>{FTools->Transform, FTools->Background, FTools->Measure}) {
@@ -273,6 +277,37 @@ void TMainFormTSY4::ShowToolWindow(QWidget* Window, bool Show) {
     }
   }
   Window->setVisible(Show);
+}
+
+namespace {
+
+// The settings name of a floating window's place: "Place" and its object name.
+std::string PlaceName(const QWidget* Window) { return "Place " + Window->objectName().toStdString(); }
+
+}  // namespace
+
+bool TMainFormTSY4::RestoreToolWindowPlace(QWidget* Window) {
+  // Docks keep their places in the frame's saved state.
+  if (qobject_cast<QDockWidget*>(Window)) return false;
+  const auto saved = TRegistrySettings::Instance().PeekString(LayoutKey(), PlaceName(Window));
+  if (!saved) return false;
+  if (!Window->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*saved)))) return false;
+  // A place on a screen that is gone would hide the window: it goes beside
+  // the frame instead.
+  if (!QGuiApplication::screenAt(Window->frameGeometry().center())) return false;
+  return true;
+}
+
+void TMainFormTSY4::MarkToolWindowUnplaced(QWidget* Window) {
+  if (FTools) FTools->Unplaced.insert(Window, Window->geometry());
+}
+
+void TMainFormTSY4::SaveToolWindowPlaces() {
+  if (!FTools || !FPreview) return;
+  // A window not shown in this run keeps the place it had.
+  if (FTools->Unplaced.contains(FPreview)) return;
+  TRegistrySettings::Instance().TryWriteString(LayoutKey(), PlaceName(FPreview),
+                                               FPreview->saveGeometry().toBase64().toStdString());
 }
 
 QAction* TMainFormTSY4::DrawingAction(TDrawingAction Action) const {

@@ -14,6 +14,7 @@
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
+#include "shell/toolicons.h"
 #include "shell/tsyapplication.h"
 #include "tools/glyphproblemreportform.h"
 #include "tools/problemreportmodel.h"
@@ -57,29 +58,29 @@ void TMainFormTSY4::CreateValidationCommands() {
   FontMenu()->addAction(v.Validate);
 
   using B = TValidationButton;
+  using I = TToolIcon;
   struct TButton {
     B Which;
     const char* Hint;
-    QColor Colour;
-    const char* Letter;
+    I Icon;
     bool Checkable;
   };
   const TButton buttons[] = {
-      {B::ShowReport, "Show glyph validation report", QColor(0x20, 0x60, 0xC0), "?", false},
-      {B::RealTime, "Enable real-time glyph validation", QColor(0x20, 0x90, 0x40), "V", true},
-      {B::ShowIntersections, "Show intersecting components and contours", QColor(0xD0, 0x20, 0x20), "I", true},
-      {B::ShowWarningPoints, "Show warning points", QColor(0xB0, 0x80, 0x00), "!", true},
-      {B::CorrectDirections, "Correct contour directions", QColor(0x40, 0x40, 0xA0), "W", false},
-      {B::RemoveDuplicates, "Remove duplicate components and contours", QColor(0xC0, 0x60, 0x00), "D", false},
+      {B::ShowReport, "Show glyph validation report", I::ValidationReport, false},
+      {B::RealTime, "Enable real-time glyph validation", I::RealTimeValidation, true},
+      {B::ShowIntersections, "Show intersecting components and contours", I::ShowIntersections, true},
+      {B::ShowWarningPoints, "Show warning points", I::ShowWarningPoints, true},
+      {B::CorrectDirections, "Correct contour directions", I::CorrectDirections, false},
+      {B::RemoveDuplicates, "Remove duplicate components and contours", I::RemoveDuplicates, false},
       {B::RemoveEmptyAndSmall, "Remove empty components and contours with one and two points",
-       QColor(0x90, 0x40, 0xB0), "E", false},
-      {B::RemoveRedundantPoints, "Remove redundant points", QColor(0x50, 0x90, 0x20), "R", false},
-      {B::AddOnCurveExtremes, "Add on-curve extremes", QColor(0x00, 0x90, 0x90), "X", false},
+       I::RemoveEmptyAndSmall, false},
+      {B::RemoveRedundantPoints, "Remove redundant points", I::RemoveRedundantPoints, false},
+      {B::AddOnCurveExtremes, "Add on-curve extremes", I::AddOnCurveExtremes, false},
   };
   v.Toolbar = new QToolBar(QStringLiteral("Validation"), this);
   v.Toolbar->setObjectName(QStringLiteral("ToolbarValidation"));
   for (const TButton& b : buttons) {
-    auto* action = new QAction(BadgeIcon(b.Colour, QString::fromLatin1(b.Letter)), QString::fromLatin1(b.Hint), this);
+    auto* action = new QAction(ToolIcon(b.Icon), QString::fromLatin1(b.Hint), this);
     action->setToolTip(action->text());
     action->setStatusTip(action->text());
     action->setCheckable(b.Checkable);

@@ -151,10 +151,14 @@ void TMainFormTSY4::SaveLayout() {
   settings.TryWriteString(kToolbarsKey, "State", saveState().toBase64().toStdString());
 }
 
+const char* TMainFormTSY4::LayoutKey() { return kToolbarsKey; }
+
 TMainFormTSY4::~TMainFormTSY4() {
   // The children go after this part of the frame: their activation changes
   // must no longer reach it.
   FMdiArea->disconnect(this);
+  // The floating windows' places are known only while the tools are.
+  SaveToolWindowPlaces();
   // The drawing tools go with the children, in no particular order.
   FTools = nullptr;
   // Glyph editors use their overview's font: they go before the overviews.

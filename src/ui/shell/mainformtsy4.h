@@ -120,6 +120,7 @@ public:
   QMenu* createPopupMenu() override;
   // The Preview tool window and the overviews' key P (mainform_preview.cpp).
   TPreviewWindow* PreviewWindow() const { return FPreview; }
+  static const char* LayoutKeyForTests() { return LayoutKey(); }
   void SetPreviewText(const QString& Text);
   QAction* ActionTest() const { return FTest; }
   QAction* ActionRepeat() const { return FRepeat; }
@@ -212,6 +213,16 @@ private:
   void DrawingToolTriggered(TDrawingAction Action, bool Checked);
   void ShowZoomFactor(double Factor);
   void ShowToolWindow(QWidget* Window, bool Show);
+  // The settings key of the frame's layout: docks, toolbars and the places
+  // of the floating tool windows that are not docks (the Preview).
+  static const char* LayoutKey();
+  // A tool window that is not a dock takes its place and size from the last
+  // run; false when none was kept.
+  bool RestoreToolWindowPlace(QWidget* Window);
+  // Window is placed (from the last run, or beside the frame) when it is
+  // first shown.
+  void MarkToolWindowUnplaced(QWidget* Window);
+  void SaveToolWindowPlaces();
   void CreateGlyphActions(QMenu* Edit);
   // Undo, Redo and Repeat, the editor's Edit items, Insert > Points and the
   // Standard toolbar's buttons (mainform_edit.cpp).

@@ -298,6 +298,131 @@ void Draw(QPainter& P, TToolIcon Icon, const QColor& Ink, const QColor& Paper) {
       P.drawRect(QRectF(10, 2, 4, 8));
       P.drawPolygon(QPolygonF({QPointF(6, 10), QPointF(18, 10), QPointF(12, 17)}));
       break;
+    case TToolIcon::ValidationReport: {
+      // A sheet with lines, a check mark on it.
+      P.setPen(thin);
+      P.setBrush(Paper);
+      P.drawRect(QRectF(4.5, 2.5, 15, 19));
+      P.setPen(QPen(Ink, 1.2));
+      for (double y : {7.0, 11.0, 15.0}) P.drawLine(QPointF(11, y), QPointF(17, y));
+      P.setPen(QPen(QColor(0x20, 0x90, 0x40), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      P.drawPolyline(QPolygonF({QPointF(6.5, 11), QPointF(8, 13), QPointF(10, 9)}));
+      P.setPen(QPen(QColor(0xD0, 0x30, 0x30), 1.8, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(6.5, 15), QPointF(9.5, 18));
+      P.drawLine(QPointF(9.5, 15), QPointF(6.5, 18));
+      break;
+    }
+    case TToolIcon::RealTimeValidation: {
+      // A contour watched as it is drawn: an outline with a live check mark.
+      P.setPen(QPen(Ink, 1.6));
+      P.setBrush(Qt::NoBrush);
+      P.drawEllipse(QRectF(3, 5, 13, 13));
+      P.setPen(QPen(QColor(0x20, 0x90, 0x40), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      P.drawPolyline(QPolygonF({QPointF(11, 14), QPointF(15, 19), QPointF(21.5, 6)}));
+      break;
+    }
+    case TToolIcon::ShowIntersections: {
+      // Two contours that cross, the crossings marked.
+      P.setPen(QPen(Ink, 1.5));
+      P.setBrush(Qt::NoBrush);
+      P.drawRect(QRectF(3, 3, 11, 11));
+      P.drawEllipse(QRectF(9, 9, 12, 12));
+      P.setPen(Qt::NoPen);
+      P.setBrush(QColor(0xD0, 0x20, 0x20));
+      P.drawEllipse(QPointF(14, 10.1), 2.2, 2.2);
+      P.drawEllipse(QPointF(10.1, 14), 2.2, 2.2);
+      break;
+    }
+    case TToolIcon::ShowWarningPoints: {
+      // A point in a warning triangle.
+      QPainterPath triangle;
+      triangle.moveTo(12, 2.5);
+      triangle.lineTo(22, 20.5);
+      triangle.lineTo(2, 20.5);
+      triangle.closeSubpath();
+      P.setPen(QPen(QColor(0xB0, 0x80, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      P.setBrush(QColor(0xF5, 0xC8, 0x30));
+      P.drawPath(triangle);
+      P.setPen(QPen(QColor(0x30, 0x20, 0x00), 2.2, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(12, 8.5), QPointF(12, 14));
+      P.drawPoint(QPointF(12, 17.5));
+      break;
+    }
+    case TToolIcon::CorrectDirections: {
+      // An outline with arrows running one way round it.
+      P.setPen(QPen(Ink, 1.6));
+      P.setBrush(Qt::NoBrush);
+      P.drawArc(QRectF(3.5, 3.5, 17, 17), 110 * 16, 250 * 16);
+      P.setPen(Qt::NoPen);
+      P.setBrush(QColor(0x40, 0x40, 0xC0));
+      P.drawPath(Arrow(QPointF(9.5, 4.3), 200));
+      P.drawPath(Arrow(QPointF(14.5, 19.7), 20));
+      break;
+    }
+    case TToolIcon::RemoveDuplicates: {
+      // Two contours on top of each other, the copy struck out.
+      P.setPen(QPen(Ink, 1.5));
+      P.setBrush(Paper);
+      P.drawRect(QRectF(3, 3, 11, 11));
+      P.setPen(QPen(Ink, 1.2, Qt::DashLine));
+      P.setBrush(Qt::NoBrush);
+      P.drawRect(QRectF(9, 9, 11, 11));
+      P.setPen(QPen(QColor(0xC0, 0x60, 0x00), 2.2, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(10.5, 10.5), QPointF(21, 21));
+      P.drawLine(QPointF(21, 10.5), QPointF(10.5, 21));
+      break;
+    }
+    case TToolIcon::RemoveEmptyAndSmall: {
+      // A full contour kept, a tiny one beside it taken away.
+      P.setPen(QPen(Ink, 1.5));
+      P.setBrush(Qt::NoBrush);
+      P.drawEllipse(QRectF(2.5, 6, 12, 12));
+      P.setPen(QPen(Ink, 1.2));
+      P.drawLine(QPointF(16, 8), QPointF(19, 5));
+      P.setPen(Qt::NoPen);
+      P.setBrush(Ink);
+      P.drawEllipse(QPointF(16, 8), 1.3, 1.3);
+      P.drawEllipse(QPointF(19, 5), 1.3, 1.3);
+      P.setPen(QPen(QColor(0x90, 0x40, 0xB0), 2.2, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+      P.drawLine(QPointF(21, 14.5), QPointF(14.5, 21));
+      break;
+    }
+    case TToolIcon::RemoveRedundantPoints: {
+      // A straight run with a needless point in its middle, taken out.
+      P.setPen(QPen(Ink, 1.5));
+      P.drawLine(QPointF(3, 17), QPointF(21, 7));
+      auto point = [&](QPointF C) {
+        P.setPen(QPen(Ink, 1.2));
+        P.setBrush(Paper);
+        P.drawRect(QRectF(C.x() - 2.2, C.y() - 2.2, 4.4, 4.4));
+      };
+      point(QPointF(3.5, 16.7));
+      point(QPointF(20.5, 7.3));
+      P.setPen(QPen(QColor(0x50, 0x90, 0x20), 1.2));
+      P.setBrush(Qt::NoBrush);
+      P.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+      P.setPen(QPen(QColor(0xD0, 0x30, 0x30), 2, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(9, 19), QPointF(15, 23));
+      P.drawLine(QPointF(15, 19), QPointF(9, 23));
+      break;
+    }
+    case TToolIcon::AddOnCurveExtremes: {
+      // A curve, a new point at its highest place.
+      QPainterPath curve;
+      curve.moveTo(2, 21);
+      curve.cubicTo(4, 1, 20, 1, 22, 21);
+      P.setPen(QPen(Ink, 1.5));
+      P.setBrush(Qt::NoBrush);
+      P.drawPath(curve);
+      P.setPen(QPen(Ink, 1.2));
+      P.setBrush(QColor(0x00, 0xA0, 0xA0));
+      P.drawRect(QRectF(9.5, 3.5, 5, 5));
+      P.setPen(QPen(QColor(0x00, 0x90, 0x90), 2, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(12, 12), QPointF(12, 20));
+      P.drawLine(QPointF(8, 16), QPointF(16, 16));
+      break;
+    }
     case TToolIcon::FirstAndLastPoint:
       P.setPen(QPen(Ink, 1.2));
       P.setBrush(Qt::NoBrush);

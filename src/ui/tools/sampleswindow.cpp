@@ -1,6 +1,7 @@
 #include "tools/sampleswindow.h"
 
 #include <QMainWindow>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -62,9 +63,23 @@ QSize TSamplesWindow::SnappedGridSize() const {
   if (isFloating()) return {wholeColumns(), wholeRows()};
   const auto* frame = qobject_cast<const QMainWindow*>(parentWidget());
   const Qt::DockWidgetArea area = frame ? frame->dockWidgetArea(const_cast<TSamplesWindow*>(this)) : Qt::NoDockWidgetArea;
-  if (area == Qt::LeftDockWidgetArea) return {cw, now.height()};
+  if (area == Qt::LeftDockWidgetArea) {
+    // As many whole columns as the title bar needs, so "Samples" and its
+    // buttons are never cut to "Sam...".
+    const int around = width() - now.width();
+    const int columns = std::max(1, (TitleBarWidth() - around + cw - 1) / cw);
+    return {columns * cw, now.height()};
+  }
   if (area == Qt::TopDockWidgetArea) return {now.width(), ch + kRowMargin};
   return now;
+}
+
+int TSamplesWindow::TitleBarWidth() const {
+  const QStyle* s = style();
+  const int button = s->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) +
+                     2 * s->pixelMetric(QStyle::PM_DockWidgetTitleBarButtonMargin, nullptr, this);
+  return fontMetrics().horizontalAdvance(windowTitle()) + 2 * button +
+         4 * s->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, this) + 12;
 }
 
 void TSamplesWindow::SnapToCells() {

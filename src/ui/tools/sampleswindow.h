@@ -25,8 +25,11 @@ public:
   TGlyphDrawGrid* Grid() const { return FGrid; }
 
   // The size the grid's area should have: whole columns and rows while
-  // floating, one column docked at the left, one row docked at the top.
+  // floating; docked at the left, the fewest whole columns that leave the
+  // title bar whole; one row docked at the top.
   QSize SnappedGridSize() const;
+  // The width the title bar needs to show the whole title and its buttons.
+  int TitleBarWidth() const;
   // Resizes the window to the snapped size unless it has it already.
   void SnapToCells();
 

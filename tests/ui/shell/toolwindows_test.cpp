@@ -35,6 +35,7 @@
 #include "shell/mainformtsy4.h"
 #include "shell/tsyapplication.h"
 #include "support/screenshot.h"
+#include "tools/previewwindow.h"
 
 namespace tsy {
 namespace {
@@ -387,6 +388,42 @@ TEST_F(FrameToolWindows, ZoomFieldAndBackgroundWindow) {
   EXPECT_EQ(b->Editor(), other);
   EXPECT_EQ(b->PositionX->ValueDouble(), 0);
   EXPECT_EQ(b->Scale->ValueDouble(), 100);
+}
+
+// The Preview opens beside the frame the first time, not in the screen's
+// corner over the menu bar, and where the user left it in the next run.
+TEST_F(FrameToolWindows, ThePreviewOpensBesideTheFrameAndWhereItWasLeft) {
+  TRegistrySettings& s = TRegistrySettings::Instance();
+  s.TryWriteString(TMainFormTSY4::LayoutKeyForTests(), "Place ToolbarWindowPreview", "");
+  s.SetShowToolbarWindowPreview(false);
+  Frame.reset();
+  Frame = std::make_unique<TMainFormTSY4>();
+  Frame->setGeometry(200, 150, 900, 600);
+  Frame->show();
+  ASSERT_TRUE(Frame->OpenFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  s.SetShowToolbarWindowPreview(true);
+  Frame->UpdateInterface();
+  TPreviewWindow* preview = Frame->PreviewWindow();
+  ASSERT_TRUE(preview->isVisible());
+  const QRect frame = Frame->frameGeometry();
+  EXPECT_GT(preview->frameGeometry().top(), frame.top() + 40) << "below the menu bar";
+  EXPECT_GT(preview->frameGeometry().right(), frame.center().x()) << "at the frame's right";
+  preview->move(frame.left() + 30, frame.top() + 300);
+  preview->resize(500, 180);
+  const QPoint left = preview->pos();
+  Frame.reset();
+
+  Frame = std::make_unique<TMainFormTSY4>();
+  Frame->setGeometry(200, 150, 900, 600);
+  Frame->show();
+  ASSERT_TRUE(Frame->OpenFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Frame->UpdateInterface();
+  preview = Frame->PreviewWindow();
+  ASSERT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->pos(), left);
+  EXPECT_EQ(preview->size(), QSize(500, 180));
+  Form = Frame->ActiveOverview();
+  s.SetShowToolbarWindowPreview(false);
 }
 
 TEST_F(FrameToolWindows, Screenshot) {

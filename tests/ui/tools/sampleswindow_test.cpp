@@ -246,8 +246,11 @@ TEST(SamplesWindow, TheViewItemTogglesTheWindowWhichKeepsToWholeCells) {
   EXPECT_EQ(grid->viewport()->height(), ch + 4);
   frame.addDockWidget(Qt::LeftDockWidgetArea, samples);
   QTest::qWait(50);
-  EXPECT_EQ(grid->viewport()->width(), cw);
-  EXPECT_EQ(grid->ColCount(), 1);
+  // Whole columns, as few as leave the title bar whole ("Samples", not "Sam...").
+  EXPECT_EQ(grid->viewport()->width() % cw, 0) << grid->viewport()->width();
+  EXPECT_GE(samples->width(), samples->TitleBarWidth());
+  EXPECT_LT(samples->width() - cw, samples->TitleBarWidth()) << "one column fewer would cut the title";
+  EXPECT_EQ(grid->ColCount(), grid->viewport()->width() / cw);
   samples->setFloating(true);
   samples->resize(5 * cw / 2 + grid->ScrollBarWidth() + 20, 3 * ch);
   QTest::qWait(50);
