@@ -119,8 +119,10 @@ void TTrueTypeFontManager::ReportRemovedTables(const TGlyphRenumbering& Plan) {
     OnTablesRemoved(*this, Format("Removed the tables %s: this program cannot renumber them.",
                                   JoinTags(Plan.DroppedTags()).c_str()));
   if (!Plan.LoseColour.empty() && OnTablesRemoved)
-    OnTablesRemoved(*this, Format("%zu glyphs lost their colour: their colour layers or images used a deleted glyph "
-                                  "(%s).",
+    OnTablesRemoved(*this, Format(Plan.LoseColour.size() == 1
+                                      ? "%zu glyph lost its colour: its colour layers or images used a deleted glyph (%s)."
+                                      : "%zu glyphs lost their colour: their colour layers or images used a deleted "
+                                        "glyph (%s).",
                                   Plan.LoseColour.size(), Plan.LoseColourNames.c_str()));
 }
 
