@@ -89,12 +89,13 @@ int RunTrace(const std::vector<std::string>& Args) {
     if (!probe.Readable) throw FileError(imageFile, "not a picture this program can read: " + probe.Error);
     // No one to ask here: a huge scan is traced at the size the editor offers.
     std::string error;
-    const QImage image = tsy::ReadImageFile(QString::fromStdString(imageFile), tsy::kLargeImagePixels, error);
-    if (image.isNull()) throw FileError(imageFile, error);
+    tsy::TTracePixels pixels =
+        tsy::ReadTracePixels(QString::fromStdString(imageFile), tsy::kLargeImagePixels, error);
+    if (pixels.Rgb.empty()) throw FileError(imageFile, error.empty() ? "the picture cannot be read" : error);
 
     tsy::TOutlineContours contours;
     try {
-      contours = tsy::TBitmapTracer(o).Trace(tsy::TracePixelsFromImage(image));
+      contours = tsy::TBitmapTracer(o).Trace(std::move(pixels));
     } catch (const std::exception&) {
       throw FileError(imageFile, tsy::ETraceTooComplex::kMessage);
     }

@@ -62,10 +62,11 @@ public:
   TNotifyEvent OnBeforeUndo;
   TNotifyEvent OnAfterUndo;
   // Asked before a command that changes the glyph order removes tables that
-  // cannot follow it; false cancels the command before anything changes.
+  // cannot follow it, or takes the colour from glyphs whose colour uses a
+  // deleted glyph (the question names them); false cancels the command before anything changes.
   // Unset: the command goes on. Never asked by undo, redo or repeat.
   std::function<bool(TTrueTypeFontManager& Sender, const std::string& Question)> OnConfirmTableLoss;
-  // Told once such a command has finished, when it removed tables.
+  // Told once such a command has finished, when it removed tables or colour.
   std::function<void(TTrueTypeFontManager& Sender, const std::string& Message)> OnTablesRemoved;
   // Replaceable for tests; the default reads the system clock.
   TClock Clock;
@@ -393,7 +394,8 @@ private:
   void DeleteContourIndices(int G, std::vector<int32_t> Contours);
 
   int InsertAdvanceWidth() const;
-  // Works out the renumbering of Map; when it would remove tables, asks
+  // Works out the renumbering of Map; when it would remove tables or take
+  // colour from glyphs, asks
   // through OnConfirmTableLoss. False: the user declined, nothing changed.
   bool PrepareGlyphMap(const TGlyphMap& Map, const std::string& CommandName, TGlyphRenumbering& Plan);
   // Undo items with the present bytes of every table Plan rewrites or drops.

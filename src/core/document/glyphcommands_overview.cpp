@@ -81,9 +81,15 @@ int TTrueTypeFontManager::InsertAdvanceWidth() const {
 bool TTrueTypeFontManager::PrepareGlyphMap(const TGlyphMap& Map, const std::string& CommandName,
                                            TGlyphRenumbering& Plan) {
   Plan = FFont.PrepareRenumbering(Map);
-  if (Plan.Dropped.empty() || !OnConfirmTableLoss) return true;
-  return OnConfirmTableLoss(*this, Format("%s will remove the tables %s, which this program cannot renumber. Continue?",
-                                          CommandName.c_str(), JoinTags(Plan.DroppedTags()).c_str()));
+  if ((Plan.Dropped.empty() && Plan.LoseColour.empty()) || !OnConfirmTableLoss) return true;
+  std::vector<std::string> losses;
+  if (!Plan.Dropped.empty())
+    losses.push_back(Format("remove the tables %s, which this program cannot renumber",
+                            JoinTags(Plan.DroppedTags()).c_str()));
+  if (!Plan.LoseColour.empty())
+    losses.push_back(Format("take the colour from %s, whose colour layers or images use a deleted glyph",
+                            Plan.LoseColourNames.c_str()));
+  return OnConfirmTableLoss(*this, Format("%s will %s. Continue?", CommandName.c_str(), JoinTags(losses).c_str()));
 }
 
 void TTrueTypeFontManager::RecordTablesOf(const TGlyphRenumbering& Plan) {
@@ -112,6 +118,12 @@ void TTrueTypeFontManager::ReportRemovedTables(const TGlyphRenumbering& Plan) {
   if (!Plan.Dropped.empty() && OnTablesRemoved)
     OnTablesRemoved(*this, Format("Removed the tables %s: this program cannot renumber them.",
                                   JoinTags(Plan.DroppedTags()).c_str()));
+  if (!Plan.LoseColour.empty() && OnTablesRemoved)
+    OnTablesRemoved(*this, Format(Plan.LoseColour.size() == 1
+                                      ? "%zu glyph lost its colour: its colour layers or images used a deleted glyph (%s)."
+                                      : "%zu glyphs lost their colour: their colour layers or images used a deleted "
+                                        "glyph (%s).",
+                                  Plan.LoseColour.size(), Plan.LoseColourNames.c_str()));
 }
 
 namespace {

@@ -46,6 +46,11 @@ struct TGlyphRenumbering {
   std::vector<uint8_t> KernTable;
   std::vector<TDroppedTable> Dropped;
   std::vector<std::string> DroppedTags() const;
+  // Old numbers of glyphs that stay but lose their colour to the change.
+  std::vector<uint32_t> LoseColour;
+  // The same as names for messages ("A, Z and glyph 12"), taken before the
+  // glyphs move.
+  std::string LoseColourNames;
 };
 
 using TProgressEvent = std::function<void(TTrueTypeFont& Sender, const std::string& Text, int Percent)>;

@@ -19,6 +19,23 @@ std::vector<std::string> TGlyphRenumbering::DroppedTags() const {
   return tags;
 }
 
+namespace {
+
+// "A, Z and glyph 12" for the glyphs Glyphs, by their names where the font
+// has them; long lists end with how many more there are.
+std::string GlyphList(const TTablePost* Post, const std::vector<uint32_t>& Glyphs) {
+  constexpr size_t kShown = 12;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < Glyphs.size() && i < kShown; ++i) {
+    const std::string name = Post ? Post->GetName(Glyphs[i]) : std::string();
+    names.push_back(name.empty() ? Format("glyph %u", unsigned(Glyphs[i])) : name);
+  }
+  if (Glyphs.size() > kShown) names.push_back(Format("%zu more", Glyphs.size() - kShown));
+  return JoinTags(names);
+}
+
+}  // namespace
+
 TTableBytesByTag TTrueTypeFont::RawTableBytes() const {
   TTableBytesByTag raw;
   for (size_t i = 0; i < Tables.Count(); ++i)
@@ -36,6 +53,8 @@ TGlyphRenumbering TTrueTypeFont::PrepareRenumbering(const TGlyphMap& Map) const 
   TRenumberedTables tables = RenumberTableBytes(RawTableBytes(), Map);
   plan.TableBytes = std::move(tables.Bytes);
   plan.Dropped = std::move(tables.Dropped);
+  plan.LoseColour = std::move(tables.LoseColour);
+  plan.LoseColourNames = GlyphList(Post(), plan.LoseColour);
   const bool numbersKept = Map.KeepsNumbers() && !Map.DeletesAny();
   if (const TTableCmap* cmap = Cmap(); cmap && !numbersKept)
     for (size_t k = 0; k < cmap->SubTables.Count(); ++k) {

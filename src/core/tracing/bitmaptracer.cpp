@@ -476,7 +476,23 @@ TOutlineContours TBitmapTracer::Trace(const TTracePixels& Source) {
       Source.Rgb.size() < size_t(Source.Width) * size_t(Source.Height) * 3)
     return {};
   Report("Analyze Image", 1);
-  TPixelGrid grid = GreyLevels(Source);
+  return TraceGrey(GreyLevels(Source));
+}
+
+TOutlineContours TBitmapTracer::Trace(TTracePixels&& Source) {
+  Report("Start Generating", 0);
+  if (Source.Width <= 0 || Source.Height <= 0 ||
+      Source.Rgb.size() < size_t(Source.Width) * size_t(Source.Height) * 3)
+    return {};
+  Report("Analyze Image", 1);
+  TPixelGrid grey = GreyLevels(Source);
+  std::vector<uint8_t>().swap(Source.Rgb);
+  return TraceGrey(std::move(grey));
+}
+
+TOutlineContours TBitmapTracer::TraceGrey(TPixelGrid&& Grey) {
+  const int width = Grey.Width(), height = Grey.Height();
+  TPixelGrid grid = std::move(Grey);
   Report("Smooth Image", 3);
   grid = Threshold(grid);
   Report("Erode or Dilate", 5);
@@ -496,7 +512,7 @@ TOutlineContours TBitmapTracer::Trace(const TTracePixels& Source) {
   CleanUp(contours);
   CheckLimits(contours);
   Report("Calculate Glyph Coordinates", 100);
-  Place(contours, Source.Width, Source.Height);
+  Place(contours, width, height);
   // A stop asked for during the last report still means no result.
   CheckStop();
   return contours;

@@ -101,6 +101,9 @@ public:
   // The whole run. Throws ETraceStopped when asked to stop and
   // ETraceTooComplex when the result exceeds the glyph limits.
   TOutlineContours Trace(const TTracePixels& Source);
+  // The same, releasing Source's pixels once their grey levels are taken: a
+  // large picture is not held beside the tracer's grids.
+  TOutlineContours Trace(TTracePixels&& Source);
 
   // Stages, public for the preview and for tests.
   // 1: grey levels (Negative applied).
@@ -133,6 +136,8 @@ public:
   static TCurveCost CurveCost(TRealPoint P, TRealPoint C, TRealPoint Q, const std::vector<TRealPoint>& Between);
 
 private:
+  // Every stage after the grey levels.
+  TOutlineContours TraceGrey(TPixelGrid&& Grey);
   void CheckStop() const;
   void Report(const std::string& Text, int Percent);
   struct TSegmentFit {

@@ -1,9 +1,12 @@
 #include "image/traceimage.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+
+#include "tracing/pngstrips.h"
 
 namespace tsy {
 
@@ -19,7 +22,38 @@ TImageProbe ProbeImageFile(const QString& FileName) {
   return probe;
 }
 
+namespace {
+
+bool IsPngFile(const QString& FileName) {
+  QFile f(FileName);
+  uint8_t head[8];
+  return f.open(QIODevice::ReadOnly) && f.read(reinterpret_cast<char*>(head), 8) == 8 && IsPngSignature(head, 8);
+}
+
+// PNGs are scaled down in strips as they are decoded: Qt's reader decodes
+// the whole picture first, gigabytes for a large scan.
+QImage ReadPngFile(const QString& FileName, int64_t MaxPixels, std::string& Error) {
+  TTracePixels pixels;
+  try {
+    pixels = ReadPngScaled(QFile::encodeName(FileName).toStdString(), MaxPixels);
+  } catch (const std::exception& e) {
+    Error = e.what();
+    return {};
+  }
+  QImage image(pixels.Width, pixels.Height, QImage::Format_RGB888);
+  if (image.isNull()) {
+    Error = "Not enough memory for the picture";
+    return {};
+  }
+  const size_t row = size_t(pixels.Width) * 3;
+  for (int y = 0; y < pixels.Height; ++y) std::copy_n(pixels.Rgb.data() + row * size_t(y), row, image.scanLine(y));
+  return image;
+}
+
+}  // namespace
+
 QImage ReadImageFile(const QString& FileName, int64_t MaxPixels, std::string& Error) {
+  if (IsPngFile(FileName)) return ReadPngFile(FileName, MaxPixels, Error);
   QImageReader reader(FileName);
   reader.setAutoTransform(true);
   // Keep Qt's own allocation limit out of the way: the caller has checked the
@@ -35,9 +69,33 @@ QImage ReadImageFile(const QString& FileName, int64_t MaxPixels, std::string& Er
   return image;
 }
 
+TTracePixels ReadTracePixels(const QString& FileName, int64_t MaxPixels, std::string& Error) {
+  if (IsPngFile(FileName)) {
+    try {
+      return ReadPngScaled(QFile::encodeName(FileName).toStdString(), MaxPixels);
+    } catch (const std::exception& e) {
+      Error = e.what();
+      return {};
+    }
+  }
+  const QImage image = ReadImageFile(FileName, MaxPixels, Error);
+  return TracePixelsFromImage(image);
+}
+
 TTracePixels TracePixelsFromImage(const QImage& Image) {
   TTracePixels pixels;
   if (Image.isNull()) return pixels;
+  if (Image.format() == QImage::Format_RGB888) {
+    // Already opaque RGB rows (a PNG read in strips): copied as they are,
+    // without the two full-size copies of compositing.
+    pixels.Width = Image.width();
+    pixels.Height = Image.height();
+    pixels.Rgb.resize(size_t(pixels.Width) * size_t(pixels.Height) * 3);
+    for (int y = 0; y < pixels.Height; ++y)
+      std::copy_n(Image.constScanLine(y), size_t(pixels.Width) * 3,
+                  pixels.Rgb.data() + size_t(y) * size_t(pixels.Width) * 3);
+    return pixels;
+  }
   QImage canvas(Image.size(), QImage::Format_RGB32);
   canvas.fill(Qt::white);
   {

@@ -26,9 +26,14 @@ struct TImageProbe {
 // Reads only the header: the size is known before anything is decoded.
 TImageProbe ProbeImageFile(const QString& FileName);
 // Decodes FileName, scaled down at decoding time to at most MaxPixels pixels
-// (0: any size), with the orientation applied. A null image and Error set
+// (0: any size), with the orientation applied. A PNG is read in strips, so
+// memory follows the scaled size; it comes back opaque (RGB888), already on
+// white. A null image and Error set
 // when it cannot be read.
 QImage ReadImageFile(const QString& FileName, int64_t MaxPixels, std::string& Error);
+// The same straight into the tracer's RGB buffer (empty, Error set, when it
+// cannot be read): a PNG never exists as a picture beside it.
+TTracePixels ReadTracePixels(const QString& FileName, int64_t MaxPixels, std::string& Error);
 // Any image as the tracer's RGB buffer, transparency composited onto white.
 TTracePixels TracePixelsFromImage(const QImage& Image);
 // The tracer's black/white grid as a picture (black pixels black).

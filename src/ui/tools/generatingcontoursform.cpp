@@ -8,7 +8,9 @@ namespace tsy {
 // window, and the document manager adds them on the user interface's thread.
 class TBitmapToContours : public TMyThread {
 public:
-  TBitmapToContours(const TTracePixels& Source, const TTraceOptions& Options) : FSource(Source), FOptions(Options) {}
+  // The worker owns the pixels and lets them go once their grey levels are
+  // taken: a large picture is not held beside the tracer's grids.
+  TBitmapToContours(TTracePixels Source, const TTraceOptions& Options) : FSource(std::move(Source)), FOptions(Options) {}
   TOutlineContours Contours;
 
 protected:
@@ -16,14 +18,14 @@ protected:
     TBitmapTracer tracer(FOptions, &StopRequest(),
                          [this](const std::string& Text, int Percent) { ReportProgress(Text, Percent); });
     try {
-      Contours = tracer.Trace(FSource);
+      Contours = tracer.Trace(std::move(FSource));
     } catch (const ETraceStopped&) {
       // Stopped on request: the terminated event follows, with no contours.
     }
   }
 
 private:
-  const TTracePixels& FSource;
+  TTracePixels FSource;
   TTraceOptions FOptions;
 };
 
@@ -47,7 +49,7 @@ TGenerateContoursCancelForm::~TGenerateContoursCancelForm() = default;
 
 int TGenerateContoursCancelForm::exec() {
   FContours.clear();
-  FWorker = std::make_unique<TBitmapToContours>(FSource, FOptions);
+  FWorker = std::make_unique<TBitmapToContours>(std::move(FSource), FOptions);
   return RunWorker(*FWorker);
 }
 

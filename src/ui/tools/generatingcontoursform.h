@@ -18,7 +18,8 @@ public:
   TGenerateContoursCancelForm(TTracePixels Source, const TTraceOptions& Options, QWidget* Parent = nullptr);
   ~TGenerateContoursCancelForm() override;
 
-  // Starts the tracing and runs the window until it ends.
+  // Starts the tracing and runs the window until it ends; the pixels go to
+  // the tracing, so the window runs once.
   int exec() override;
 
   const TOutlineContours& Contours() const { return FContours; }

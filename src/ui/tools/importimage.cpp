@@ -111,14 +111,15 @@ bool TImageImport::WithDialog(TTrueTypeFontManager& Manager, int G, QWidget* Par
   if (!CanImport(Manager, G)) return false;
   TConvertBitmapToContoursForm dialog(Settings, Parent);
   if (Run(dialog) != QDialog::Accepted || !dialog.HasImage()) return false;
-  return TraceAndAdd(Manager, G, dialog.Pixels(), dialog.Options(), Parent);
+  const TTraceOptions options = dialog.Options();
+  return TraceAndAdd(Manager, G, dialog.TakePixels(), options, Parent);
 }
 
 bool TImageImport::FromFile(TTrueTypeFontManager& Manager, int G, const QString& File, QWidget* Parent,
                             TRegistrySettings& Settings) {
   if (!CanImport(Manager, G)) return false;
   QString error;
-  const QImage image = LoadPicture(Parent, File, error);
+  QImage image = LoadPicture(Parent, File, error);
   if (image.isNull()) {
     if (!error.isEmpty())
       ShowError(Parent, QStringLiteral("The file %1 is not a valid file for the import image feature. If you want "
@@ -126,7 +127,11 @@ bool TImageImport::FromFile(TTrueTypeFontManager& Manager, int G, const QString&
                             .arg(File));
     return false;
   }
-  return TraceAndAdd(Manager, G, TracePixelsFromImage(image), StoredTraceOptions(Settings), Parent);
+  // The picture goes before the tracing starts: a large one is not held
+  // beside the tracer's grids.
+  TTracePixels pixels = TracePixelsFromImage(image);
+  image = QImage();
+  return TraceAndAdd(Manager, G, std::move(pixels), StoredTraceOptions(Settings), Parent);
 }
 
 bool TImageImport::FromPicture(TTrueTypeFontManager& Manager, int G, const QImage& Picture, QWidget* Parent,

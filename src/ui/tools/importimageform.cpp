@@ -315,15 +315,21 @@ void TConvertBitmapToContoursForm::SetImage(const QImage& Image) {
 
 TTracePixels TConvertBitmapToContoursForm::Pixels() const { return TracePixelsFromImage(FImage); }
 
+TTracePixels TConvertBitmapToContoursForm::TakePixels() {
+  TTracePixels pixels = TracePixelsFromImage(FImage);
+  FImage = QImage();
+  return pixels;
+}
+
 void TConvertBitmapToContoursForm::ShowSource() {
   if (FImage.isNull()) {
     FSourceView->clear();
     return;
   }
-  // Composited on white, as it will be traced.
-  QImage shown(FImage.size(), QImage::Format_RGB32);
-  shown.fill(Qt::white);
-  QPainter(&shown).drawImage(0, 0, FImage);
+  // The small copy the preview traces, already on white as it will be
+  // traced: a large picture is not composited again at full size.
+  const QImage shown(FPreviewSource.Rgb.data(), FPreviewSource.Width, FPreviewSource.Height,
+                     qsizetype(FPreviewSource.Width) * 3, QImage::Format_RGB888);
   FSourceView->setPixmap(QPixmap::fromImage(
       shown.scaled(kViewSize - 4, kViewSize - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }

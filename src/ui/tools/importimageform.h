@@ -41,6 +41,9 @@ public:
   void SetOptions(const TTraceOptions& Options);
   // The whole picture for the tracer.
   TTracePixels Pixels() const;
+  // The same, letting the dialog's own copy of the picture go: a large
+  // picture is then not held twice while it is traced.
+  TTracePixels TakePixels();
 
   // What the timer runs: the black-and-white preview of a scaled-down copy.
   void RecomputePreview();

@@ -193,3 +193,82 @@ TEST(Renumbering, UndoGivesARealFontBackByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colour glyphs g5 (layers g7 and g8) and g6 (layer g8) in COLR, and an
+// sbix strike where g10 is a 'dupe' of g9's picture.
+void AddColour(TTrueTypeFont& F) {
+  AddRaw(F, "COLR", {0, 0, 0, 2, 0, 0, 0, 14, 0, 0, 0, 26, 0, 3,  // two bases at 14, three layers at 26
+                     0, 5, 0, 0, 0, 2, 0, 6, 0, 2, 0, 1,          // g5: layers 0..1, g6: layer 2
+                     0, 7, 0, 0, 0, 8, 0, 1, 0, 8, 0, 2});        // layers g7, g8, g8
+  std::vector<uint8_t> sbix = {0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 12, 0, 20, 0, 72};  // one strike at 12
+  const uint8_t png[] = {0, 0, 0, 0, 'p', 'n', 'g', ' ', 0xAA, 0xBB};
+  const uint8_t dupe[] = {0, 0, 0, 0, 'd', 'u', 'p', 'e', 0, 9};
+  const size_t glyphs = F.GlyphCount(), dataAt = 4 + 4 * (glyphs + 1);
+  for (size_t g = 0; g <= glyphs; ++g) {
+    const uint32_t at = uint32_t(dataAt + (g > 9 ? 10 : 0) + (g > 10 ? 10 : 0));
+    for (int i = 3; i >= 0; --i) sbix.push_back(uint8_t(at >> (8 * i)));
+  }
+  sbix.insert(sbix.end(), std::begin(png), std::end(png));
+  sbix.insert(sbix.end(), std::begin(dupe), std::end(dupe));
+  AddRaw(F, "sbix", sbix);
+}
+
+// Deleting glyphs that other glyphs' colour is made of: the question names
+// those glyphs, No changes nothing, Yes deletes and says who lost colour.
+TEST(Renumbering, DeletingWhatColourIsMadeOfAsksFirst) {
+  struct Case {
+    std::initializer_list<int> Deleted;
+    const char* Named;  // in the question; nullptr: no question
+  };
+  const Case cases[] = {
+      {{8}, "take the colour from g5 and g6"},
+      {{7, 9}, "take the colour from g5 and g10"},
+      {{5, 10}, nullptr},  // colour glyphs themselves: nobody else loses colour
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Named ? c.Named : "no question");
+    TTrueTypeFontManager m;
+    BuildCommandFont(m);
+    AddColour(m.Font());
+    std::vector<std::string> questions, reports;
+    bool answer = false;
+    m.OnConfirmTableLoss = [&](TTrueTypeFontManager&, const std::string& Q) {
+      questions.push_back(Q);
+      return answer;
+    };
+    m.OnTablesRemoved = [&](TTrueTypeFontManager&, const std::string& R) { reports.push_back(R); };
+    const TCommandState before = CommandStateOf(m.Font());
+    const std::vector<uint8_t> colr = m.Font().RawTableBytes().at("COLR");
+    auto select = [&] {
+      m.SelectedGlyphs().Clear();
+      for (int g : c.Deleted) m.SelectedGlyphs().SetSelected(g, true);
+    };
+    select();
+    m.DeleteGlyphs();
+    if (!c.Named) {
+      EXPECT_TRUE(questions.empty());
+      EXPECT_TRUE(reports.empty());
+      EXPECT_EQ(m.Font().GlyphCount(), 12 - c.Deleted.size());
+      continue;
+    }
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(c.Named), std::string::npos) << questions[0];
+    EXPECT_EQ(questions[0].find("remove the tables"), std::string::npos) << questions[0];
+    EXPECT_EQ(CommandStateOf(m.Font()), before);  // No
+    EXPECT_EQ(m.Font().RawTableBytes().at("COLR"), colr);
+    EXPECT_FALSE(m.History().CanUndo());
+
+    answer = true;
+    select();
+    m.DeleteGlyphs();
+    EXPECT_EQ(m.Font().GlyphCount(), 12 - c.Deleted.size());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("lost their colour"), std::string::npos) << reports[0];
+    m.Undo();
+    EXPECT_EQ(CommandStateOf(m.Font()), before);
+  }
+}
+
+}  // namespace

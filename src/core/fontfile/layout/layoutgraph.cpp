@@ -29,6 +29,7 @@ struct TLayoutGraph::TPlacement {
   std::vector<uint32_t> Order;     // objects in file order
   std::vector<uint64_t> Position;  // by object; UINT64_MAX when unreachable
   std::vector<uint32_t> Parents;   // links pointing at each object
+  std::vector<uint32_t> Holders;   // distinct objects linking to each object
   uint64_t Size = 0;
 };
 
@@ -126,6 +127,14 @@ TLayoutGraph::TPlacement TLayoutGraph::Place(uint32_t Root) const {
     }
   }
   if (p.Order.size() != next) throw ELayoutWriteError("the layout objects form a cycle");
+  p.Holders.assign(n, 0);
+  std::vector<uint32_t> lastHolder(n, UINT32_MAX);
+  for (uint32_t id : p.Order)
+    for (const TLayoutLink& l : FObjects[id].Links)
+      if (lastHolder[l.Target] != id) {
+        lastHolder[l.Target] = id;
+        ++p.Holders[l.Target];
+      }
   return p;
 }
 
@@ -150,8 +159,14 @@ std::vector<uint8_t> TLayoutGraph::Pack(uint32_t Root) {
     bool overflow = false, repaired = false;
     for (uint32_t id : p.Order) {
       bool promoted = false;
+      // One copy per shared object for this parent, however many of its
+      // links reach it: a class-pair matrix names the same device table
+      // thousands of times, and a copy per link would bury the parent's
+      // other children out of reach.
+      std::unordered_map<uint32_t, uint32_t> copies;
       for (size_t i = 0; i < FObjects[id].Links.size(); ++i) {
         const TLayoutLink l = FObjects[id].Links[i];
+        if (l.Target >= p.Position.size()) continue;  // already given a copy this round
         const uint64_t d = p.Position[l.Target] - p.Position[id];
         if (l.Width == 4 || d <= 0xFFFF) continue;
         overflow = true;
@@ -162,11 +177,16 @@ std::vector<uint8_t> TLayoutGraph::Pack(uint32_t Root) {
             BuildLookup(id);
             promoted = repaired = true;
           }
-        } else if (p.Parents[l.Target] > 1) {
-          // A shared object far from this parent: the parent gets its own copy.
-          TLayoutObject copy = FObjects[l.Target];
-          FObjects.push_back(std::move(copy));
-          FObjects[id].Links[i].Target = uint32_t(FObjects.size() - 1);
+        } else if (p.Holders[l.Target] > 1) {
+          // A shared object far from this parent: the parent gets its own
+          // copy, placed among its own children.
+          auto [copy, fresh] = copies.try_emplace(l.Target, uint32_t(FObjects.size()));
+          if (fresh) {
+            TLayoutObject o = FObjects[l.Target];
+            FObjects.push_back(std::move(o));
+          }
+          for (TLayoutLink& same : FObjects[id].Links)
+            if (same.Target == l.Target) same.Target = copy->second;
           repaired = true;
         }
         if (promoted) break;

@@ -284,7 +284,56 @@ TBytes RenumberVersion1(const TRawReader& R, const TGlyphMap& Map) {
   return out;
 }
 
+// Old numbers of the kept colour glyphs of a version 0 layer list that lose
+// a layer.
+void LosingLayersV0(const TRawReader& R, const TGlyphMap& Map, std::vector<uint32_t>& Out) {
+  const uint32_t baseCount = R.U16(2), baseAt = R.U32(4), layerAt = R.U32(8), layerCount = R.U16(12);
+  R.Need(baseAt, uint64_t(baseCount) * 6, "the base glyph records");
+  R.Need(layerAt, uint64_t(layerCount) * 4, "the layer records");
+  for (uint32_t i = 0; i < baseCount; ++i) {
+    const uint64_t p = baseAt + uint64_t(i) * 6;
+    const uint32_t base = R.U16(p), first = R.U16(p + 2), count = R.U16(p + 4);
+    if (first + count > layerCount) R.Fail("base glyph record " + std::to_string(i) + " names layers past the end");
+    if (Map.New(base) == TGlyphMap::kDeleted) continue;
+    for (uint32_t l = first; l < first + count; ++l)
+      if (Map.New(R.U16(layerAt + uint64_t(l) * 4)) == TGlyphMap::kDeleted) {
+        Out.push_back(base);
+        break;
+      }
+  }
+}
+
 }  // namespace
+
+std::vector<uint32_t> COLRGlyphsLosingColour(const TBytes& Bytes, const TGlyphMap& Map) {
+  std::vector<uint32_t> out;
+  if (!Map.DeletesAny()) return out;
+  const TRawReader r(Bytes, "COLR");
+  const uint16_t version = r.U16(0);
+  if (version > 1) r.Fail("unknown version " + std::to_string(version));
+  LosingLayersV0(r, Map, out);
+  if (version == 1) {
+    r.Need(0, 34, "the version 1 header");
+    TBytes scratch = Bytes;  // the graph patches glyph numbers as it walks
+    TPaintGraph graph(r, scratch, Map);
+    if (const uint32_t listAt = r.U32(14)) {
+      const uint32_t count = r.U32(listAt);
+      r.Need(uint64_t(listAt) + 4, uint64_t(count) * 6, "the base glyph list");
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t p = uint64_t(listAt) + 4 + uint64_t(i) * 6;
+        graph.AddBase(r.U16(p), uint64_t(listAt) + r.U32(p + 2));
+      }
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t p = uint64_t(listAt) + 4 + uint64_t(i) * 6;
+        if (Map.New(r.U16(p)) != TGlyphMap::kDeleted && graph.DrawsDeleted(uint64_t(listAt) + r.U32(p + 2)))
+          out.push_back(r.U16(p));
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
 
 TBytes RenumberCOLR(const TBytes& Bytes, const TGlyphMap& Map) {
   if (LeavesTablesAlone(Map)) return Bytes;

@@ -19,6 +19,11 @@ TBytes RenumberVORG(const TBytes& Bytes, const TGlyphMap& Map);
 TBytes RenumberCOLR(const TBytes& Bytes, const TGlyphMap& Map);
 TBytes RenumberSVG(const TBytes& Bytes, const TGlyphMap& Map);
 TBytes RenumberSbix(const TBytes& Bytes, const TGlyphMap& Map);
+// Old numbers of the glyphs that Map keeps but whose colour it takes away:
+// a COLR colour glyph with a deleted layer or painted glyph, an sbix image
+// that is a 'dupe' of a deleted glyph. Throw ERenumberError when unreadable.
+std::vector<uint32_t> COLRGlyphsLosingColour(const TBytes& Bytes, const TGlyphMap& Map);
+std::vector<uint32_t> SbixGlyphsLosingColour(const TBytes& Bytes, const TGlyphMap& Map);
 // EBLC+EBDT or CBLC+CBDT: the location table and its data are rebuilt
 // together, since every glyph's image moves.
 void RenumberBitmaps(TBytes& Location, TBytes& Data, const TGlyphMap& Map, const char* LocationTag,

@@ -1,5 +1,6 @@
 #include "fontfile/renumber/rawtables.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "fontfile/renumber/rawbytes.h"
@@ -41,6 +42,26 @@ bool CanRenumberRawTable(const std::string& Tag) {
   for (const TPair& p : kPairs)
     if (Tag == p.First || Tag == p.Second) return true;
   return false;
+}
+
+std::vector<uint32_t> GlyphsLosingColour(const TRawTableBytes& Tables, const TGlyphMap& Map) {
+  using TLosing = std::vector<uint32_t> (*)(const TBytes&, const TGlyphMap&);
+  const std::pair<const char*, TLosing> colourTables[] = {{"COLR", COLRGlyphsLosingColour},
+                                                          {"sbix", SbixGlyphsLosingColour}};
+  std::vector<uint32_t> out;
+  if (!Map.DeletesAny()) return out;
+  for (const auto& [tag, losing] : colourTables) {
+    auto it = Tables.find(tag);
+    if (it == Tables.end()) continue;
+    try {
+      const std::vector<uint32_t> glyphs = losing(it->second, Map);
+      out.insert(out.end(), glyphs.begin(), glyphs.end());
+    } catch (const ERenumberError&) {
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 std::vector<TRenumberFailure> RenumberRawTables(TRawTableBytes& Tables, const TGlyphMap& Map) {

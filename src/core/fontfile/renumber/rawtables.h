@@ -31,6 +31,12 @@ bool CanRenumberRawTable(const std::string& Tag);
 // it cannot read is removed from Tables and reported; the others stay.
 std::vector<TRenumberFailure> RenumberRawTables(TRawTableBytes& Tables, const TGlyphMap& Map);
 
+// Old numbers of the glyphs that keep their place under Map but lose their
+// colour to it (their COLR layers or sbix images use a deleted glyph),
+// ascending. A table that cannot be read adds nothing: renumbering it fails
+// and is reported on its own.
+std::vector<uint32_t> GlyphsLosingColour(const TRawTableBytes& Tables, const TGlyphMap& Map);
+
 // A cmap subtable kept as bytes (formats 8, 10, 13 and 14), starting at its
 // format field. Throws ERenumberError when unreadable.
 std::vector<uint8_t> RenumberCmapSubtable(const std::vector<uint8_t>& Bytes, const TGlyphMap& Map);

@@ -43,6 +43,7 @@ bool FollowsGlyphCount(const std::string& Tag) { return Contains(kCountTables, T
 
 TRenumberedTables RenumberTableBytes(const TTableBytesByTag& Raw, const TGlyphMap& Map) {
   TRenumberedTables result = RenumberEachTable(Raw, Map);
+  result.LoseColour = GlyphsLosingColour(Raw, Map);
   const auto graphite = [](const auto& Item) { return Contains(kGraphiteTables, Item.Tag); };
   const auto dropped = std::find_if(result.Dropped.begin(), result.Dropped.end(), graphite);
   if (dropped == result.Dropped.end()) return result;

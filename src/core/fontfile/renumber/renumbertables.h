@@ -25,6 +25,9 @@ struct TRenumberedTables {
   TTableBytesByTag Bytes;
   // Tables that name glyphs and cannot follow the map: they must go.
   std::vector<TDroppedTable> Dropped;
+  // Old numbers of glyphs that stay but lose their colour (their colour
+  // layers or images use a deleted glyph), ascending.
+  std::vector<uint32_t> LoseColour;
 };
 
 // Whether a table names glyphs by number or holds per-glyph records in glyph

@@ -39,6 +39,30 @@ void RenumberStrike(const TRawReader& Strike, const TGlyphMap& Map, TRawWriter& 
 
 }  // namespace
 
+std::vector<uint32_t> SbixGlyphsLosingColour(const TBytes& Bytes, const TGlyphMap& Map) {
+  std::vector<uint32_t> out;
+  if (!Map.DeletesAny()) return out;
+  const TRawReader r(Bytes, "sbix");
+  const uint32_t strikes = r.U32(4);
+  r.Need(8, uint64_t(strikes) * 4, "the strike offsets");
+  if (uint64_t(strikes) * (uint64_t(Map.OldCount()) + 1) * 4 > r.Size()) r.Fail("strikes overlap");
+  std::vector<uint8_t> loses(Map.OldCount(), 0);
+  for (uint32_t i = 0; i < strikes; ++i) {
+    const TRawReader strike = r.Sub(r.U32(8 + uint64_t(i) * 4), "strike " + std::to_string(i));
+    strike.Need(4, (uint64_t(Map.OldCount()) + 1) * 4, "the glyph data offsets");
+    for (uint32_t g = 0; g < Map.OldCount(); ++g) {
+      if (Map.New(g) == TGlyphMap::kDeleted) continue;
+      const uint32_t from = strike.U32(4 + uint64_t(g) * 4), to = strike.U32(4 + uint64_t(g) * 4 + 4);
+      if (to < from || to - from < 10) continue;
+      strike.Need(from, to - from, "a glyph's image");
+      if (strike.U32(from + 4) == kDupe && Map.New(strike.U16(from + 8)) == TGlyphMap::kDeleted) loses[g] = 1;
+    }
+  }
+  for (uint32_t g = 0; g < loses.size(); ++g)
+    if (loses[g]) out.push_back(g);
+  return out;
+}
+
 TBytes RenumberSbix(const TBytes& Bytes, const TGlyphMap& Map) {
   if (LeavesTablesAlone(Map) && Map.NewCount() == Map.OldCount()) return Bytes;
   const TRawReader r(Bytes, "sbix");

@@ -105,6 +105,41 @@ TEST(RawColr, Version1PaintGlyphsPatchedInPlaceBaseListSortedClipsRebuilt) {
   test::CheckTruncations(old, TGlyphMap::Deletion(6, {2}));
 }
 
+// The glyphs a deletion leaves without (part of) their colour, asked about
+// before the deletion: kept colour glyphs whose layers or paints draw a
+// deleted glyph, directly or through another colour glyph.
+TEST(RawColr, GlyphsLosingColourToADeletion) {
+  const TRawTableBytes v0 = {{"COLR", Hex(R"(0000 0002 0000000E 0000001A 0003
+    0001 0000 0002  0002 0002 0001  0003 0000  0004 0001  0004 0002)")}};  // g1: g3+g4, g2: g4
+  const TRawTableBytes v1 = {{"COLR", ColrV1("00000002 0004 0000001C 0005 00000033", "0002", "0003", "0004",
+                                             "01 00000001 0004 0005 00000C" + kBox)}};  // g4: g2+g3, g5: g4
+  struct TCase {
+    const char* Name;
+    const TRawTableBytes& Tables;
+    std::vector<int32_t> Deleted;
+    std::vector<uint32_t> Losing;
+  };
+  const TCase cases[] = {
+      {"v0 layer of two", v0, {4}, {1, 2}},
+      {"v0 layer of one", v0, {3}, {1}},
+      {"v0 colour glyph itself", v0, {1}, {}},
+      {"v0 unrelated", v0, {0}, {}},
+      {"v1 painted glyph, and the glyph painting its colour glyph", v1, {3}, {4, 5}},
+      {"v1 colour glyph drawn by another", v1, {4}, {5}},
+      {"v1 colour glyph itself", v1, {5}, {}},
+      {"v1 unrelated", v1, {1}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(GlyphsLosingColour(c.Tables, TGlyphMap::Deletion(6, c.Deleted)), c.Losing);
+  }
+  // Without a deletion nobody loses colour; an unreadable table adds nobody
+  // (its renumbering fails and is reported on its own).
+  EXPECT_TRUE(GlyphsLosingColour(v1, TGlyphMap::Exchange(6, 3, 4)).empty());
+  const TRawTableBytes cut = {{"COLR", std::vector<uint8_t>(v1.at("COLR").begin(), v1.at("COLR").begin() + 40)}};
+  EXPECT_TRUE(GlyphsLosingColour(cut, TGlyphMap::Deletion(6, {3})).empty());
+}
+
 TEST(RawColr, Version1CyclesDeepNestingAndUnknownPaintsAreRefused) {
   const std::string head = R"(
     0001 0000 00000000 00000000 0000

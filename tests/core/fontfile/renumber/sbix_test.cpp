@@ -29,6 +29,11 @@ TEST(RawSbix, OffsetArraysFollowAndDupesNameTheNewGlyph) {
           {{"sbix", Sbix("0014 0048  00000014 0000001E 00000028 00000028" + kDupeOf + "0001" + kPng)}},
       });
   test::CheckTruncations(old, TGlyphMap::Exchange(3, 0, 2));
+  // A dupe loses its picture with the glyph it copies, and is named before
+  // the deletion; deleting the dupe or another glyph takes nobody's.
+  EXPECT_EQ(GlyphsLosingColour(old, TGlyphMap::Deletion(3, {1})), std::vector<uint32_t>{2});
+  EXPECT_TRUE(GlyphsLosingColour(old, TGlyphMap::Deletion(3, {2})).empty());
+  EXPECT_TRUE(GlyphsLosingColour(old, TGlyphMap::Deletion(3, {0})).empty());
   // Strikes that claim more offset arrays than the table holds.
   TRawTableBytes overlapping = {
       {"sbix", Hex("0001 0001 00000003 00000014 00000014 00000014 0014 0048 00000020 00000020 00000020 00000020")}};

@@ -1,0 +1,74 @@
+// A colour font as fontTools compiles one (COLR version 1 with a layer list
+// and a colour glyph painting another, sbix with a 'dupe'): tsytool edit
+// deleting a layer or a copied picture names every glyph that loses its
+// colour, and OTS accepts what it writes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tsy {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file beside this one. __FILE__ may be relative to the build folder
+// (compiler caches make it so), which holds the tool.
+fs::path Beside(const char* Name) {
+  const fs::path here = fs::path(__FILE__).parent_path() / Name;
+  if (here.is_absolute()) return fs::exists(here) ? here : fs::path();
+  for (fs::path base = fs::absolute(TSY_TOOL_PATH); base.has_relative_path(); base = base.parent_path())
+    if (fs::exists(base / here)) return base / here;
+  return {};
+}
+
+int Shell(const std::string& Command) { return std::system(Command.c_str()); }
+
+std::string ReadText(const fs::path& Name) {
+  std::stringstream s;
+  s << std::ifstream(Name).rdbuf();
+  return s.str();
+}
+
+TEST(ColourLoss, DeletingALayerOrACopiedPictureNamesWhoLosesColour) {
+  if (Shell("/usr/bin/python3 -c 'import fontTools' >/dev/null 2>&1") != 0) GTEST_SKIP() << "fontTools is missing";
+  char pattern[] = "/tmp/tsy_colourloss_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern, font = dir / "colour.ttf";
+  const fs::path maker = Beside("colour_font.py");
+  ASSERT_FALSE(maker.empty());
+  ASSERT_EQ(Shell("/usr/bin/python3 '" + maker.string() + "' '" + font.string() + "'"), 0);
+  struct TCase {
+    const char* Deleted;  // glyph numbers: 6 ring, 7 dot, 8 pic, 1 A
+    const char* Named;    // "" when nobody loses colour
+  };
+  const TCase cases[] = {
+      {"7", "4 glyphs lost their colour: their colour layers or images used a deleted glyph (A, Z, k and O)"},
+      {"6", "(A, Z and O)"},
+      {"8", "1 glyph lost its colour: its colour layers or images used a deleted glyph (y)"},
+      {"1", "(O)"},  // O paints A as a whole
+      {"5", ""},     // y is only a copy: nobody else loses colour
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Deleted);
+    const fs::path out = dir / (std::string("del") + c.Deleted + ".ttf"), err = dir / "err";
+    ASSERT_EQ(Shell(std::string(TSY_TOOL_PATH) + " edit '" + font.string() + "' '" + out.string() + "' --delete " +
+                    c.Deleted + " 2> '" + err.string() + "'"),
+              0)
+        << ReadText(err);
+    const std::string said = ReadText(err);
+    if (*c.Named)
+      EXPECT_NE(said.find(c.Named), std::string::npos) << said;
+    else
+      EXPECT_EQ(said.find("colour"), std::string::npos) << said;
+    if (Shell("command -v ots-sanitize >/dev/null") == 0) {
+      EXPECT_EQ(Shell("ots-sanitize '" + out.string() + "' > '" + err.string() + "' 2>&1"), 0) << ReadText(err);
+    }
+  }
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tsy
