@@ -4,7 +4,9 @@
 set(TSY_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/tessary")
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" DESTINATION "${TSY_DOC_DIR}")
 # Debian wants the changelog compressed with gzip -9n (no name, no time).
-set(TSY_CHANGELOG_GZ "${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz")
+# The package is built by the project itself, without a Debian revision in
+# its version (a native package), so the file is changelog.gz.
+set(TSY_CHANGELOG_GZ "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
 add_custom_command(
   OUTPUT "${TSY_CHANGELOG_GZ}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/packaging"
@@ -21,17 +23,18 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "The Tessary developers <packages@tessary.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for TrueType fonts")
+# CPack puts the summary first and indents the rest itself; an empty line
+# becomes Debian's " ." paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "editor for TrueType fonts\n"
-    " Tessary opens TrueType and OpenType fonts, members of font collections and\n"
-    " installed fonts, shows every glyph in a grid and edits outlines point by\n"
-    " point. It edits metrics, character mappings, names, kerning and every table,\n"
-    " finds and repairs problems in outlines, traces pictures, kerns\n"
-    " automatically, tests, installs and prints fonts.\n"
-    " .\n"
-    " The package carries the editor tsy4, the command-line tool tsytool with the\n"
-    " same engine, and tsyshl-register, which adds \"Open with the Tessary\" to the\n"
-    " context menus of Dolphin, Nemo, Caja, PCManFM and Thunar.")
+    "Tessary opens TrueType and OpenType fonts, WOFF and WOFF2 web fonts, members\n"
+    "of font collections and installed fonts, shows every glyph in a grid and\n"
+    "edits outlines point by point. It edits metrics, character mappings, names,\n"
+    "kerning and every table, finds and repairs problems in outlines, traces\n"
+    "pictures, kerns and autohints, tests, installs and prints fonts.\n"
+    "\n"
+    "The package carries the editor tsy4, the command-line tool tsytool with the\n"
+    "same engine, and tsyshl-register, which offers to open font files with\n"
+    "Tessary in the context menus of Dolphin, Nemo, Caja, PCManFM and Thunar.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

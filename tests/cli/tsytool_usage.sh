@@ -80,6 +80,13 @@ if [ -f "$font" ]; then
   grep -Eq '^0 0 -?[0-9.]+ -?[0-9.]+ (on|off)$' "$tmp/out" || { echo "FAIL glyph point line: $(head -1 "$tmp/out")"; fail=1; }
   grep -q '^advance width ' "$tmp/out" || { echo "FAIL glyph metrics missing"; fail=1; }
   expect 1 "glyph out of range" -- "$tool" glyph "$font" 65535
+  # The web-font libraries print nothing of their own through tsytool.
+  for ext in woff2 woff; do
+    expect 0 "convert to $ext" -- "$tool" convert "$font" "$tmp/web.$ext"
+    [ -s "$tmp/out" ] || [ -s "$tmp/err" ] && { echo "FAIL convert to $ext printed: $(cat "$tmp/out" "$tmp/err")"; fail=1; }
+    expect 0 "convert from $ext" -- "$tool" convert "$tmp/web.$ext" "$tmp/back.ttf"
+    [ -s "$tmp/out" ] || [ -s "$tmp/err" ] && { echo "FAIL convert from $ext printed: $(cat "$tmp/out" "$tmp/err")"; fail=1; }
+  done
   expect 1 "edit beyond the last glyph" -- "$tool" edit "$font" "$tmp/edited.ttf" --delete 99999
   [ ! -e "$tmp/edited.ttf" ] || { echo "FAIL edit wrote a file after an error"; fail=1; }
   # Errors of the editing commands name the file they belong to, and OUT,

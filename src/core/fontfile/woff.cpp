@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/stderrfilter.h"
 #include "fontfile/fontexception.h"
 
 namespace tsy {
@@ -401,7 +402,13 @@ std::vector<uint8_t> EncodeWoff2(const std::vector<uint8_t>& Sfnt, const TWebFon
   params.extended_metadata.assign(Extras.Metadata.begin(), Extras.Metadata.end());
   size_t length = woff2::MaxWOFF2CompressedSize(Sfnt.data(), Sfnt.size(), params.extended_metadata);
   std::vector<uint8_t> out(length);
-  if (!woff2::ConvertTTFToWOFF2(Sfnt.data(), Sfnt.size(), out.data(), &length, params))
+  // The encoder prints "Compressed N to M." on every save; only that line
+  // is held back.
+  bool converted = false;
+  RunWithStderrFiltered(
+      [&] { converted = woff2::ConvertTTFToWOFF2(Sfnt.data(), Sfnt.size(), out.data(), &length, params); },
+      IsWoff2CompressedLine);
+  if (!converted)
     throw FontException("The font could not be written as WOFF2: the woff2 library refused its tables.");
   out.resize(length);
   if (!Extras.PrivateData.empty()) {

@@ -14,12 +14,17 @@ namespace tsy {
 
 // ---- mapping list
 
+void TCharacterToGlyphIndexMappings::NoteGlyph(uint16_t GlyphIndex, uint32_t At) const {
+  if (GlyphIndex >= FGlyphIndex.size()) FGlyphIndex.resize(size_t(GlyphIndex) + 1, TFlatU32Map::kNone);
+  if (FGlyphIndex[GlyphIndex] == TFlatU32Map::kNone) FGlyphIndex[GlyphIndex] = At;  // keeps an earlier first mapping
+}
+
 void TCharacterToGlyphIndexMappings::Add(uint32_t CharCode, uint16_t GlyphIndex) {
   FItems.push_back({CharCode, GlyphIndex});
   if (FIndexValid) {
     const uint32_t at = uint32_t(FItems.size() - 1);
-    FCharIndex[CharCode] = at;
-    FGlyphIndex.emplace(GlyphIndex, at);  // keeps an earlier first mapping
+    FCharIndex.Assign(CharCode, at);
+    NoteGlyph(GlyphIndex, at);
   }
 }
 
@@ -30,7 +35,7 @@ void TCharacterToGlyphIndexMappings::Delete(size_t Index) {
 
 void TCharacterToGlyphIndexMappings::Clear() {
   FItems.clear();
-  FCharIndex.clear();
+  FCharIndex.Clear();
   FGlyphIndex.clear();
   FIndexValid = true;
 }
@@ -43,31 +48,31 @@ void TCharacterToGlyphIndexMappings::Sort() {
 
 void TCharacterToGlyphIndexMappings::BuildIndex() const {
   if (FIndexValid) return;
-  FCharIndex.clear();
+  FCharIndex.Clear();
   FGlyphIndex.clear();
-  FCharIndex.reserve(FItems.size());
+  FCharIndex.Reserve(FItems.size());
   for (uint32_t i = 0; i < FItems.size(); ++i) {
-    FCharIndex[FItems[i].CharCode] = i;
-    FGlyphIndex.emplace(FItems[i].GlyphIndex, i);
+    FCharIndex.Assign(FItems[i].CharCode, i);
+    NoteGlyph(FItems[i].GlyphIndex, i);
   }
   FIndexValid = true;
 }
 
 bool TCharacterToGlyphIndexMappings::IsCharMapped(uint32_t CharCode) const {
   BuildIndex();
-  return FCharIndex.count(CharCode) != 0;
+  return FCharIndex.Find(CharCode) != TFlatU32Map::kNone;
 }
 
 int32_t TCharacterToGlyphIndexMappings::GlyphOf(uint32_t CharCode) const {
   BuildIndex();
-  auto it = FCharIndex.find(CharCode);
-  return it == FCharIndex.end() ? -1 : FItems[it->second].GlyphIndex;
+  const uint32_t at = FCharIndex.Find(CharCode);
+  return at == TFlatU32Map::kNone ? -1 : FItems[at].GlyphIndex;
 }
 
 int64_t TCharacterToGlyphIndexMappings::CharOf(uint16_t GlyphIndex) const {
   BuildIndex();
-  auto it = FGlyphIndex.find(GlyphIndex);
-  return it == FGlyphIndex.end() ? -1 : int64_t(FItems[it->second].CharCode);
+  const uint32_t at = GlyphIndex < FGlyphIndex.size() ? FGlyphIndex[GlyphIndex] : TFlatU32Map::kNone;
+  return at == TFlatU32Map::kNone ? -1 : int64_t(FItems[at].CharCode);
 }
 
 // ---- one subtable: editing and queries

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/flatu32map.h"
 #include "fontfile/fonttable.h"
 
 namespace tsy {
@@ -50,9 +51,12 @@ public:
 
 private:
   void BuildIndex() const;
+  void NoteGlyph(uint16_t GlyphIndex, uint32_t At) const;
   std::vector<TCharacterToGlyphIndexMapping> FItems;
-  mutable std::unordered_map<uint32_t, uint32_t> FCharIndex;   // char -> position of its last mapping
-  mutable std::unordered_map<uint16_t, uint32_t> FGlyphIndex;  // glyph -> position of its first mapping
+  mutable TFlatU32Map FCharIndex;  // char -> position of its last mapping
+  // glyph -> position of its first mapping (TFlatU32Map::kNone when none),
+  // as long as the highest glyph mapped
+  mutable std::vector<uint32_t> FGlyphIndex;
   mutable bool FIndexValid = true;
 };
 
