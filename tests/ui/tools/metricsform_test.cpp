@@ -292,9 +292,15 @@ TEST_F(MetricsWindow, Pictures) {
     for (int x = 0; x < line.width(); ++x) drawn += line.pixel(x, y) != line.pixel(0, 0);
   EXPECT_GT(drawn, line.width() * line.height() / 50);
   {
+    // Made under the dark palette, as on a dark desktop: the number fields
+    // take their colours when they are created.
     test::TPaletteScope dark(test::DarkPalette());
-    form->FontChanged();
-    test::GrabWidget(form, QStringLiteral("metrics_pair_dark"));
+    TMetricsForm* night = OpenOn({kA, kV});
+    ASSERT_TRUE(night);
+    night->TextEdit()->setText(QStringLiteral("AVATAR Wave"));
+    night->parentWidget()->resize(900, 380);
+    ClickPair(night, 0);
+    test::GrabWidget(night, QStringLiteral("metrics_pair_dark"));
   }
   test::ExpectNothingClipped(form, "metrics");
 }
