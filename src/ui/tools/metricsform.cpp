@@ -188,6 +188,7 @@ TMetricsForm::TMetricsForm(TFontOverviewForm& Overview, const QString& Text, QWi
   connect(FKerning, &QLineEdit::returnPressed, this, [this] { CommitKerning(); });
   FKerningTable = new QLabel(this);
   FKerningTable->setObjectName(QStringLiteral("lbKerningTable"));
+  FKerningTable->setWordWrap(true);
   fields->addWidget(kerningLabel, 2, 0);
   fields->addWidget(FKerning, 2, 1);
   fields->addWidget(FKerningTable, 2, 2, 1, 6);
@@ -371,9 +372,18 @@ void TMetricsForm::ShowSelection() {
     label = QStringLiteral("Pair %1 %2").arg(QString::fromStdString(FShaper->GlyphName(uint32_t(l))),
                                              QString::fromStdString(FShaper->GlyphName(uint32_t(r))));
     try {
-      FKerning->SetValue(FManager.KerningPairValue(l, r));
-      FKerningTable->setText(FManager.KerningInGpos() ? QStringLiteral("in GPOS (what applications use)")
-                                                      : QStringLiteral("in the kern table"));
+      const int value = FManager.KerningPairValue(l, r);
+      FKerning->SetValue(value);
+      QString where = FManager.KerningInGpos() ? QStringLiteral("in GPOS (what applications use)")
+                                               : QStringLiteral("in the kern table");
+      // The shaper may kern this pair through something the edit does not
+      // reach (a lookup of another script, the kern table behind GPOS):
+      // say so rather than let a change seem to do nothing.
+      const TMetricsGlyph& first = FLine.Glyphs[size_t(FSelectedPair)];
+      const int applied = first.Advance - first.HmtxAdvance;
+      if (applied != value)
+        where += QStringLiteral("; the line applies %1 here, from kerning this field does not change").arg(applied);
+      FKerningTable->setText(where);
     } catch (const std::exception& e) {
       FKerning->setText(QString());
       kerningReadable = false;

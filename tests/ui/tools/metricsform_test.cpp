@@ -222,6 +222,20 @@ TEST_F(MetricsWindow, APairsGposKerningStepsTypesAndReachesTheShaper) {
   for (int i = 0; i < 3; ++i) Frame->ActionUndo()->trigger();
   EXPECT_EQ(test::SavedBytes(Font()), Saved);
   EXPECT_EQ(int(form->KerningEdit()->Value()), -131);
+  EXPECT_FALSE(form->KerningTableLabel()->text().contains(QStringLiteral("applies")));
+
+  // Greek text is kerned by another lookup of DejaVu than the Latin one
+  // the edits go to: after a change the line stays as it was, and the
+  // window says what the line applies rather than leave the user guessing.
+  form->TextEdit()->setText(QStringLiteral("\\0391\\03A5"));
+  ClickPair(form, 0);
+  const int before = form->Line().Glyphs[0].Advance;
+  Key(form, Qt::Key_Left);
+  EXPECT_EQ(int(form->KerningEdit()->Value()), -1);
+  EXPECT_EQ(form->Line().Glyphs[0].Advance, before);
+  EXPECT_TRUE(form->KerningTableLabel()->text().contains(QStringLiteral("applies 0")));
+  Frame->ActionUndo()->trigger();
+  EXPECT_EQ(test::SavedBytes(Font()), Saved);
 }
 
 TEST_F(MetricsWindow, ValuesTheFontCannotHoldAreRefusedWithAMessage) {
