@@ -108,6 +108,11 @@ public:
   // changes. Returns whether a level was recorded.
   bool EditGposKerningPairs(const std::vector<TGposPairEdit>& Edits);
   bool EditKernTablePairs(const std::vector<TGposPairEdit>& Edits);
+  // The kerning of Left followed by Right where KerningInGpos says pairs
+  // are edited (0 when nothing kerns them), and one pair set there as
+  // "Edit Kerning". A damaged GPOS raises FontException.
+  int KerningPairValue(int Left, int Right) const;
+  bool SetKerningPair(int Left, int Right, int64_t Value);
   bool EditPCL5(TFontTableEditor& Editor);
   bool EditPostscriptNames(TFontTableEditor& Editor);
   bool EditCharacterMappings(TFontTableEditor& Editor);
@@ -294,6 +299,12 @@ public:
   // Returns whether a level was recorded.
   bool CommitGlyphProperties(int G, const TTableCmap* Cmap, int LeftSideBearing, int AdvanceWidth,
                              const std::string& Name);
+  // The Metrics window's spacing: G's left side bearing and advance width
+  // as one level "Metrics glyph %s - name" (the glyph's post name, when it
+  // has one); the points move with the bearing. Values hmtx cannot hold
+  // raise ERangeError and change nothing. Returns whether it recorded.
+  bool SetGlyphMetrics(int G, int64_t LeftSideBearing, int64_t AdvanceWidth);
+  std::string MetricsUndoName(int G) const;
   bool CommitCompositeGlyphProperties(int G, int MemberIndex, const TOutlineComposite& Copy);
   // The composite properties dialog's Apply: composite G shows Members
   // (refused, before anything changes, with a member that would close a
@@ -380,6 +391,9 @@ private:
   // runs Body, then notifies.
   template <class F>
   void GlyphLevel(int G, const std::string& Suffix, bool RemoveHinting, F&& Body);
+  // The same with the level's whole name.
+  template <class F>
+  void NamedGlyphLevel(int G, const std::string& Name, bool RemoveHinting, F&& Body);
   // Left side bearing follows a change of the outline's XMin.
   void FollowXMin(int G, double OldXMin);
 

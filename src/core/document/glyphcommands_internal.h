@@ -2,6 +2,7 @@
 // Pieces shared by the glyph command files of the document manager.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "document/fontmanager.h"
 #include "fontfile/fontexception.h"
@@ -10,9 +11,14 @@ namespace tsy {
 
 template <class F>
 void TTrueTypeFontManager::GlyphLevel(int G, const std::string& Suffix, bool RemoveHinting, F&& Body) {
+  NamedGlyphLevel(G, GlyphUndoName(G, Suffix), RemoveHinting, std::forward<F>(Body));
+}
+
+template <class F>
+void TTrueTypeFontManager::NamedGlyphLevel(int G, const std::string& Name, bool RemoveHinting, F&& Body) {
   if (RemoveHinting) RemoveGlyphHintingIfNeeded(G);
   try {
-    RecordLevel(GlyphUndoName(G, Suffix), [&] {
+    RecordLevel(Name, [&] {
       RecordGlyphState(G);
       Body();
       BearingFollowsPoints(G);

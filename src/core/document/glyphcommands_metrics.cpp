@@ -79,3 +79,34 @@ bool TTrueTypeFontManager::CommitGlyphProperties(int G, const TTableCmap* Cmap, 
 }
 
 }  // namespace tsy
+
+namespace tsy {
+
+std::string TTrueTypeFontManager::MetricsUndoName(int G) const {
+  std::string name = "Metrics glyph " + GlyphIndexText(G);
+  const TTablePost* post = FFont.Post();
+  if (post && post->HasGlyphNames() && !post->GetName(size_t(G)).empty()) name += " - " + post->GetName(size_t(G));
+  return name;
+}
+
+bool TTrueTypeFontManager::SetGlyphMetrics(int G, int64_t LeftSideBearing, int64_t AdvanceWidth) {
+  CheckGlyph(G);
+  TTableHmtx* hmtx = FFont.Hmtx();
+  if (!hmtx || size_t(G) >= hmtx->Metrics.size())
+    throw ERangeError(Format("Glyph %s has no metrics of its own", GlyphIndexText(G).c_str()));
+  if (LeftSideBearing < -32768 || LeftSideBearing > 32767)
+    throw ERangeError(Format("The left side bearing %lld is out of range (-32768 to 32767).",
+                             (long long)LeftSideBearing));
+  if (AdvanceWidth < 0 || AdvanceWidth > 65535)
+    throw ERangeError(Format("The advance width %lld is out of range (0 to 65535).", (long long)AdvanceWidth));
+  if (hmtx->LeftSideBearing(G) == LeftSideBearing && hmtx->AdvanceWidth(G) == AdvanceWidth) return false;
+  NamedGlyphLevel(G, MetricsUndoName(G), false, [&] {
+    hmtx->SetLeftSideBearing(G, LeftSideBearing);
+    hmtx->SetAdvanceWidth(G, AdvanceWidth);
+    // The origin is x = 0 of the points: the outline moves to its bearing.
+    KeepBearings({G});
+  });
+  return true;
+}
+
+}  // namespace tsy

@@ -58,3 +58,32 @@ bool TTrueTypeFontManager::EditKernTablePairs(const std::vector<TGposPairEdit>& 
 }
 
 }  // namespace tsy
+
+namespace tsy {
+
+int TTrueTypeFontManager::KerningPairValue(int Left, int Right) const {
+  if (Left < 0 || Right < 0 || Left > 0xFFFF || Right > 0xFFFF) return 0;
+  if (KerningInGpos()) {
+    const std::optional<TGposKerning> kerning = ReadGposKerning(FFont);
+    int16_t v = 0;
+    return kerning && kerning->PairValue(uint16_t(Left), uint16_t(Right), v) ? v : 0;
+  }
+  const TFontTable* live = FFont.FindTable("kern");
+  if (!live) return 0;
+  // A kern table kept as raw bytes reads through its typed form.
+  const auto* typed = dynamic_cast<const TTableKern*>(live);
+  TTableKern copy;
+  if (!typed) {
+    copy.Assign(*live);
+    typed = &copy;
+  }
+  const int k = typed->FindPair(uint16_t(Left), uint16_t(Right));
+  return k >= 0 ? typed->Pair(size_t(k)).Value : 0;
+}
+
+bool TTrueTypeFontManager::SetKerningPair(int Left, int Right, int64_t Value) {
+  const std::vector<TGposPairEdit> edit{{uint16_t(Left), uint16_t(Right), Value}};
+  return KerningInGpos() ? EditGposKerningPairs(edit) : EditKernTablePairs(edit);
+}
+
+}  // namespace tsy

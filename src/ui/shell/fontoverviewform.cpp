@@ -249,6 +249,7 @@ QMenu* TFontOverviewForm::CreateContextMenu() {
   const int selected = FManager->SelectedGlyphs().Count();
   QAction* edit = menu->addAction(QStringLiteral("&Edit"), this, Guarded([this] { OpenGlyphEditors(); }));
   edit->setEnabled(selected > 0);
+  menu->addAction(QStringLiteral("&Metrics"), this, [this] { emit metricsRequested(); })->setEnabled(selected > 0);
   auto command = [this](void (*Command)(TFontOverviewForm&)) {
     return Guarded([this, Command] {
       Command(*this);
@@ -348,6 +349,7 @@ bool TFontOverviewForm::HandleKey(QKeyEvent* Event) {
     if (keypad && key == Qt::Key_Plus) return ScaleCells(1.25), true;
     if (keypad && key == Qt::Key_Minus) return ScaleCells(0.8), true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return OpenGlyphEditors(), true;
+    if (key == Qt::Key_M) return emit metricsRequested(), true;
     if (key == Qt::Key_P) {
       emit previewTextRequested(QString::fromStdU16String(
           PreviewTextOfGlyphs(FManager->Font(), FManager->SelectedGlyphs().Glyphs())));

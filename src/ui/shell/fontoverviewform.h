@@ -100,6 +100,8 @@ signals:
   void closing(const QString& Name);
   // A glyph editor is wanted for Glyph (double click, Enter, "Edit").
   void openGlyphRequested(int Glyph);
+  // Key M or "Metrics": a Metrics window on the selected glyphs.
+  void metricsRequested();
   // Key P: the characters of the selected glyphs for the Preview window.
   void previewTextRequested(const QString& Text);
 

@@ -24,6 +24,7 @@
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
+#include "tools/metricsform.h"
 #include "shell/overviewcommands.h"
 #include "shell/tsyapplication.h"
 
@@ -203,10 +204,12 @@ TFontOverviewForm* TMainFormTSY4::ActiveOverviewWindow() const {
 }
 
 TFontOverviewForm* TMainFormTSY4::OverviewOfEditor(QWidget* Widget) const {
-  auto* editor = qobject_cast<TGlyphEditForm*>(Widget);
-  if (!editor) return nullptr;
+  const TTrueTypeFontManager* manager = nullptr;
+  if (auto* editor = qobject_cast<TGlyphEditForm*>(Widget)) manager = &editor->Manager();
+  else if (auto* metrics = qobject_cast<TMetricsForm*>(Widget)) manager = &metrics->Manager();
+  if (!manager) return nullptr;
   for (TFontOverviewForm* form : Overviews())
-    if (&form->Manager() == &editor->Manager()) return form;
+    if (&form->Manager() == manager) return form;
   return nullptr;
 }
 
@@ -240,7 +243,9 @@ void TMainFormTSY4::CloseGlyphEditors(TFontOverviewForm* Form) {
   // The editors use the overview's font: they go first, at once.
   for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
     auto* editor = qobject_cast<TGlyphEditForm*>(sub->widget());
-    if (editor && &editor->Manager() == &Form->Manager()) delete sub;
+    auto* metrics = qobject_cast<TMetricsForm*>(sub->widget());
+    if ((editor && &editor->Manager() == &Form->Manager()) || (metrics && &metrics->Manager() == &Form->Manager()))
+      delete sub;
   }
 }
 

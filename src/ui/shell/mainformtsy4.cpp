@@ -266,6 +266,7 @@ void TMainFormTSY4::CreateMenus() {
   status->setCheckable(true);
   status->setChecked(true);
   connect(status, &QAction::toggled, this, [this](bool On) { statusBar()->setVisible(On); });
+  CreateMetricsCommands(view);
 
   FInsertMenu = menuBar()->addMenu(QStringLiteral("&Insert"));
   FInsertMenu->addAction(FGlyphActions->Insert);
@@ -493,6 +494,8 @@ TFontOverviewForm* TMainFormTSY4::CreateOverviewWindow(std::unique_ptr<TTrueType
   }
   connect(form, &TFontOverviewForm::stateChanged, this, [this] { UpdateInterface(); });
   connect(form, &TFontOverviewForm::previewTextRequested, this, &TMainFormTSY4::SetPreviewText);
+  connect(form, &TFontOverviewForm::metricsRequested, this,
+          [this, form] { Guarded([this, form] { OpenMetricsWindow(form); })(); });
   connect(form, &TFontOverviewForm::openGlyphRequested, this,
           [this, form](int Glyph) { Guarded([this, form, Glyph] { OpenGlyphEditor(form, Glyph); })(); });
   connect(form, &TFontOverviewForm::closing, this, [this, form](const QString& Name) {
@@ -856,6 +859,7 @@ void TMainFormTSY4::UpdateInterface() {
     UpdateNamingCommands();
     UpdateTracingCommands();
     UpdatePreviewCommands();
+    UpdateMetricsCommands();
     UpdateSortCommands();
     UpdateTransformCommands();
     UpdateValidationCommands();

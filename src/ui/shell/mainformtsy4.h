@@ -30,6 +30,7 @@ class TFindForm;
 class TFontOverviewForm;
 class TGlyphEditForm;
 class TMeasureWindow;
+class TMetricsForm;
 class TPreviewWindow;
 class TSamplesWindow;
 class TTransformWindow;
@@ -78,6 +79,10 @@ public:
   TGlyphEditForm* ActiveGlyphEditor() const;
   // Opens a glyph edit window on Glyph of Form's font.
   void OpenGlyphEditor(TFontOverviewForm* Form, int Glyph);
+  // Opens a Metrics window on Form's font with the characters of Glyph, or
+  // of the selected glyphs for -1 (mainform_metrics.cpp); returns it.
+  TMetricsForm* OpenMetricsWindow(TFontOverviewForm* Form, int Glyph = -1);
+  QAction* ActionMetrics() const { return FMetrics; }
   QList<TFontOverviewForm*> Overviews() const;
   // The overview of the font opened from FileName (the same file on disk,
   // whatever the path), or null.
@@ -260,6 +265,10 @@ private:
   void UpdatePreviewCommands();
   TPreviewWindow* FPreview = nullptr;
   QAction* FShowPreview = nullptr;
+  // View > Metrics (mainform_metrics.cpp).
+  void CreateMetricsCommands(QMenu* View);
+  void UpdateMetricsCommands();
+  QAction* FMetrics = nullptr;
   // The Samples tool window, View > Toolbars > Samples, and its reload after
   // the options (mainform_samples.cpp).
 public:
