@@ -4,6 +4,7 @@
 // when its row is painted. The pair variant shows a left and a right glyph
 // set as text would set them with a kerning value between them.
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <cstdint>
@@ -76,14 +77,25 @@ private:
 };
 
 // A list view set up for a glyph list: uniform rows, the delegate, the model.
+// Typing jumps to a glyph: its name, its character or U+XXXX (the keys typed
+// in quick succession make one text, as in any list).
 class TGlyphListView : public QListView {
   Q_OBJECT
  public:
   explicit TGlyphListView(TGlyphListModel* Model, QWidget* Parent = nullptr);
   TGlyphListModel* GlyphModel() const { return FModel; }
+  // Makes the row of Glyph current and selected, scrolled into view; false
+  // when the list does not hold it.
+  bool GoToGlyph(int Glyph);
+  // The text typed so far (empty once the pause between keys ran out).
+  const QString& TypedText() const { return FTyped; }
+
+  void keyboardSearch(const QString& Search) override;
 
  private:
   TGlyphListModel* FModel;
+  QString FTyped;
+  QElapsedTimer FSinceKey;
 };
 
 }  // namespace tsy
