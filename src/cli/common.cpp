@@ -22,8 +22,8 @@ void AttachProgress(tsy::TTrueTypeFont& Font) {
       return;
     }
     const int filled = Percent * 30 / 100;
-    std::fprintf(stderr, "\r%-16s [%.*s%*s] %3d%%", Text.c_str(), filled, "==============================",
-                 30 - filled, "", Percent);
+    std::fprintf(stderr, "\r%-16s [%.*s%*s] %3d%%", Text.c_str(), filled, "==============================", 30 - filled,
+                 "", Percent);
     std::fflush(stderr);
   });
 }
@@ -50,11 +50,21 @@ std::string JsonEscape(const std::string& S) {
   std::string out;
   for (unsigned char c : S) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c >= 0x7F) {
           char buf[8];

@@ -19,7 +19,13 @@ std::string Quoted(std::string_view T) { return "\"" + std::string(T) + "\""; }
 
 }  // namespace
 
-std::vector<TIndexRange> ParseIndexRanges(std::string_view Text, std::optional<uint32_t> Count, const std::string& What) {
+std::vector<TIndexRange> ParseIndexRanges(std::string_view Text, std::optional<uint32_t> Count, const std::string& What,
+                                          bool Hexadecimal) {
+  auto shown = [Hexadecimal](uint32_t V) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, Hexadecimal ? "$%04X" : "%u", V);
+    return std::string(buf);
+  };
   std::vector<TIndexRange> ranges;
   if (Trim(Text).empty()) throw TIndexRangeError("no " + What + " indexes given");
   size_t pos = 0;
@@ -35,8 +41,8 @@ std::vector<TIndexRange> ParseIndexRanges(std::string_view Text, std::optional<u
       if (!v) throw TIndexRangeError(Quoted(item) + " is not an index or a range like 9-12");
       if (Count && *v >= *Count)
         throw TIndexRangeError(*Count == 0 ? "there are no " + What + "s"
-                                           : Quoted(item) + ": " + What + " " + std::to_string(*v) +
-                                                 " is beyond the last " + What + ", " + std::to_string(*Count - 1));
+                                           : Quoted(item) + ": " + What + " " + shown(*v) + " is beyond the last " +
+                                                 What + ", " + shown(*Count - 1));
       return *v;
     };
     TIndexRange r;
@@ -54,7 +60,8 @@ std::vector<int32_t> ExpandIndexRanges(const std::vector<TIndexRange>& Ranges) {
   std::vector<int32_t> out;
   int64_t next = 0;  // first index not yet emitted
   for (const TIndexRange& r : sorted)
-    for (int64_t i = std::max<int64_t>(next, r.First); i <= int64_t(r.Last); ++i) out.push_back(int32_t(i)), next = i + 1;
+    for (int64_t i = std::max<int64_t>(next, r.First); i <= int64_t(r.Last); ++i)
+      out.push_back(int32_t(i)), next = i + 1;
   return out;
 }
 

@@ -20,15 +20,16 @@ struct TIndexRange {
 };
 
 class TIndexRangeError : public std::invalid_argument {
-public:
+ public:
   using std::invalid_argument::invalid_argument;
 };
 
 // The ranges in the order typed. Count, when given, is how many indexes
 // exist: any index at or beyond it is refused (never clamped). What names the kind
-// of index in messages ("glyph", "member").
+// of index in messages ("glyph", "member"); Hexadecimal writes the indexes
+// in messages as $XXXX, as the program shows them.
 std::vector<TIndexRange> ParseIndexRanges(std::string_view Text, std::optional<uint32_t> Count = std::nullopt,
-                                          const std::string& What = "glyph");
+                                          const std::string& What = "glyph", bool Hexadecimal = false);
 
 // Every index the ranges cover, ascending and without repeats.
 std::vector<int32_t> ExpandIndexRanges(const std::vector<TIndexRange>& Ranges);

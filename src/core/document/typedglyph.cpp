@@ -29,7 +29,10 @@ std::optional<uint32_t> CodePointNotation(const std::string& T) {
   uint32_t c = 0;
   for (size_t i = 2; i < T.size(); ++i) {
     const char h = T[i];
-    const int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+    const int d = h >= '0' && h <= '9'   ? h - '0'
+                  : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                  : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                         : -1;
     if (d < 0) return std::nullopt;
     c = c * 16 + uint32_t(d);
   }

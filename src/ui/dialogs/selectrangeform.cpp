@@ -12,7 +12,7 @@ namespace tsy {
 
 TSelectRangeForm::TSelectRangeForm(int GlyphCount, bool Hexadecimal, const std::vector<int32_t>& Current,
                                    QWidget* Parent)
-    : QDialog(Parent), FGlyphCount(GlyphCount) {
+    : QDialog(Parent), FGlyphCount(GlyphCount), FHexadecimal(Hexadecimal) {
   setWindowTitle(QStringLiteral("Select Range"));
   auto* layout = new QVBoxLayout(this);
   const QString last = Hexadecimal ? QStringLiteral("$%1").arg(GlyphCount - 1, 4, 16, QLatin1Char('0')).toUpper()
@@ -48,7 +48,8 @@ void TSelectRangeForm::Accept() {
     return;
   }
   try {
-    FGlyphs = ExpandIndexRanges(ParseIndexRanges(FField->text().toStdString(), uint32_t(std::max(FGlyphCount, 0))));
+    FGlyphs = ExpandIndexRanges(
+        ParseIndexRanges(FField->text().toStdString(), uint32_t(std::max(FGlyphCount, 0)), "glyph", FHexadecimal));
   } catch (const TIndexRangeError& e) {
     FError->setText(QString::fromStdString(e.what()));
     FError->show();

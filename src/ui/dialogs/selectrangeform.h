@@ -15,7 +15,7 @@ namespace tsy {
 
 class TSelectRangeForm : public QDialog {
   Q_OBJECT
-public:
+ public:
   // Current is the overview's selection (ascending), shown to start with.
   TSelectRangeForm(int GlyphCount, bool Hexadecimal, const std::vector<int32_t>& Current, QWidget* Parent = nullptr);
 
@@ -28,10 +28,11 @@ public:
   QLabel* ErrorLabel() const { return FError; }
   QDialogButtonBox* Buttons() const { return FButtons; }
 
-private:
+ private:
   void Accept();
 
   int FGlyphCount;
+  bool FHexadecimal;
   bool FEdited = false;
   std::vector<int32_t> FGlyphs;
   QLineEdit* FField;

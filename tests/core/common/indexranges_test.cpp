@@ -16,10 +16,16 @@ TEST(IndexRanges, RefusesBadPartsNamingThem) {
     const char* Text;
     const char* Named;  // the part the message must quote
   } cases[] = {
-      {"5, x, 7", "\"x\""},        {"5, 9-", "\"9-\""},          {"12-9", "\"12-9\" runs backwards"},
-      {"5,,7", "empty entry"},     {"", "no glyph"},             {"-3", "\"-3\""},
-      {"1-2-3", "\"1-2-3\""},      {"10, 100", "\"100\": glyph 100 is beyond the last glyph, 99"},
-      {"90-100", "\"90-100\""},    {"99999999999", "\"99999999999\""},
+      {"5, x, 7", "\"x\""},
+      {"5, 9-", "\"9-\""},
+      {"12-9", "\"12-9\" runs backwards"},
+      {"5,,7", "empty entry"},
+      {"", "no glyph"},
+      {"-3", "\"-3\""},
+      {"1-2-3", "\"1-2-3\""},
+      {"10, 100", "\"100\": glyph 100 is beyond the last glyph, 99"},
+      {"90-100", "\"90-100\""},
+      {"99999999999", "\"99999999999\""},
   };
   for (const TCase& c : cases) {
     try {
@@ -33,6 +39,13 @@ TEST(IndexRanges, RefusesBadPartsNamingThem) {
   EXPECT_NO_THROW(ParseIndexRanges("99", 100));
   EXPECT_NO_THROW(ParseIndexRanges("70000"));
   EXPECT_THROW(ParseIndexRanges("0", 0), TIndexRangeError);  // an empty font has no glyph 0
+  // Messages show indexes as the program does.
+  try {
+    ParseIndexRanges("$100", 100, "glyph", true);
+    ADD_FAILURE();
+  } catch (const TIndexRangeError& e) {
+    EXPECT_STREQ(e.what(), "\"$100\": glyph $0100 is beyond the last glyph, $0063");
+  }
 }
 
 TEST(IndexRanges, ExpandsOverlapsOnceAndFormatsBackAsRuns) {

@@ -40,10 +40,17 @@ TEST(TypedGlyph, NamesCharactersAndCodePoints) {
     const char* Typed;
     int Expected;
   } cases[] = {
-      {"H", ref.at("H")},          {"o", ref.at("o")},      {"Hbar", ref.at("Hbar")},
-      {"U+0416", ref.at("U+0416")}, {"u+416", ref.at("U+0416")}, {"\xD0\x96", ref.at("cyr")},  // Ж
-      {"\xE4\xB8\xAD", -1},        {"U+", -1},              {"U+12345678", -1},
-      {"", -1},                    {"zzzz", -1},
+      {"H", ref.at("H")},
+      {"o", ref.at("o")},
+      {"Hbar", ref.at("Hbar")},
+      {"U+0416", ref.at("U+0416")},
+      {"u+416", ref.at("U+0416")},
+      {"\xD0\x96", ref.at("cyr")},  // Ж
+      {"\xE4\xB8\xAD", -1},
+      {"U+", -1},
+      {"U+12345678", -1},
+      {"", -1},
+      {"zzzz", -1},
   };
   for (const TCase& c : cases) EXPECT_EQ(GlyphOfTypedText(font, c.Typed), c.Expected) << c.Typed;
   // A part of a name, in any case, finds the first glyph that has it.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "common/indexranges.h"
 #include "dialogs/selectrangeform.h"
@@ -21,7 +22,6 @@
 #include "shell/mainformtsy4.h"
 #include "support/click.h"
 #include "support/screenshot.h"
-#include <optional>
 
 namespace tsy {
 namespace {
@@ -69,10 +69,10 @@ TEST(SelectRange, TypedRangesReplaceTheSelectionAndBadPartsAreRefused) {
   ASSERT_EQ(shown.size(), 2);
   // The field starts with the selection, in the notation the program shows.
   EXPECT_EQ(ExpandIndexRanges(ParseIndexRanges(shown[0].toStdString())), (std::vector<int32_t>{3, 4}));
-  EXPECT_TRUE(shown[1].contains(QStringLiteral("\"20-%1\"").arg(n)) && shown[1].contains(QString::number(n - 1)))
+  EXPECT_TRUE(shown[1].contains(QStringLiteral("\"20-%1\"").arg(n)) && shown[1].contains(QStringLiteral("beyond the last glyph")))
       << shown[1].toStdString();
-  EXPECT_EQ(m.SelectedGlyphs().Glyphs(), (std::vector<int32_t>{5, 9, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                                               29, 30, 31, 32}));
+  EXPECT_EQ(m.SelectedGlyphs().Glyphs(),
+            (std::vector<int32_t>{5, 9, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}));
 
   // OK without an edit, and Cancel after one, leave the selection alone.
   const std::vector<int32_t> before = m.SelectedGlyphs().Glyphs();

@@ -1,23 +1,24 @@
 // The wizards' glyph picker: merged moves, the limit of a selection, one
 // range selected after a move, and rows drawn only when painted.
+#include "widgets/glyphpicker.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "controls/glyphlist.h"
 #include "core/document/glyphcommands_support.h"
+#include "document/glyphoverview.h"
 #include "document/openfont.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
-#include "widgets/glyphpicker.h"
-#include "document/glyphoverview.h"
 #include "support/click.h"
 #include "tools/autometricsform.h"
-#include <QApplication>
-#include <QKeyEvent>
 
 namespace tsy {
 namespace {
