@@ -134,12 +134,9 @@ bool TGlyphListView::GoToGlyph(int Glyph) {
 
 void TGlyphListView::keyboardSearch(const QString& Search) {
   if (Search.isEmpty() || !FModel->Font() || FModel->IsPairList()) return QListView::keyboardSearch(Search);
-  if (!FSinceKey.isValid() || FSinceKey.elapsed() > QApplication::keyboardInputInterval()) FTyped.clear();
-  FSinceKey.start();
-  FTyped += Search;
   // A text that matches nothing yet ("U+" on the way to "U+0416") leaves the
   // list where it was.
-  GoToGlyph(GlyphOfTypedText(*FModel->Font(), FTyped.toStdString()));
+  GoToGlyph(FSearch.Type(*FModel->Font(), Search));
 }
 
 }  // namespace tsy

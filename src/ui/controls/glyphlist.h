@@ -4,11 +4,12 @@
 // when its row is painted. The pair variant shows a left and a right glyph
 // set as text would set them with a kerning value between them.
 #include <QAbstractListModel>
-#include <QElapsedTimer>
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <cstdint>
 #include <vector>
+
+#include "controls/typedglyphsearch.h"
 
 namespace tsy {
 
@@ -88,14 +89,13 @@ class TGlyphListView : public QListView {
   // when the list does not hold it.
   bool GoToGlyph(int Glyph);
   // The text typed so far (empty once the pause between keys ran out).
-  const QString& TypedText() const { return FTyped; }
+  const QString& TypedText() const { return FSearch.Typed(); }
 
   void keyboardSearch(const QString& Search) override;
 
  private:
   TGlyphListModel* FModel;
-  QString FTyped;
-  QElapsedTimer FSinceKey;
+  TTypedGlyphSearch FSearch;
 };
 
 }  // namespace tsy
