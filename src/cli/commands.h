@@ -41,7 +41,8 @@ int Fail(const std::string& File, const std::string& Message);
 // A progress bar on stderr while the font works, when stderr is a terminal.
 void AttachProgress(tsy::TTrueTypeFont& Font);
 std::string JsonEscape(const std::string& S);
-// "0,2,5-7" as flags by index; Option names the option in the usage error,
+// "0,2,5-7" as flags by index (the lists the editor's Select Range reads);
+// Option names the option in the usage error,
 // What the kind of index.
 std::vector<bool> ParseIndexList(const std::string& List, const std::string& Option, const std::string& What);
 // One line with a typed table's main values; empty for raw tables.

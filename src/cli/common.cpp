@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "common/indexranges.h"
 #include "fontfile/truetypefont.h"
 
 namespace tsytool {
@@ -21,30 +22,26 @@ void AttachProgress(tsy::TTrueTypeFont& Font) {
       return;
     }
     const int filled = Percent * 30 / 100;
-    std::fprintf(stderr, "\r%-16s [%.*s%*s] %3d%%", Text.c_str(), filled, "==============================",
-                 30 - filled, "", Percent);
+    std::fprintf(stderr, "\r%-16s [%.*s%*s] %3d%%", Text.c_str(), filled, "==============================", 30 - filled,
+                 "", Percent);
     std::fflush(stderr);
   });
 }
 
 std::vector<bool> ParseIndexList(const std::string& List, const std::string& Option, const std::string& What) {
+  // No font is at hand here: each command checks the indexes against its
+  // font. The bound only keeps a typo such as 10000000 from allocating.
+  std::vector<tsy::TIndexRange> ranges;
+  try {
+    ranges = tsy::ParseIndexRanges(List, std::nullopt, What);
+  } catch (const tsy::TIndexRangeError& e) {
+    throw UsageError(Option + ": " + e.what());
+  }
   std::vector<bool> flags;
-  size_t pos = 0;
-  while (pos <= List.size()) {
-    const size_t comma = std::min(List.find(',', pos), List.size());
-    const std::string item = List.substr(pos, comma - pos);
-    const size_t dash = item.find('-');
-    auto number = [&](const std::string& T) {
-      if (T.empty() || T.size() > 6 || T.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError(Option + " takes numbers and ranges like 0,2,5-7");
-      return size_t(std::stoul(T));
-    };
-    const size_t first = number(item.substr(0, dash));
-    const size_t last = dash == std::string::npos ? first : number(item.substr(dash + 1));
-    if (last < first) throw UsageError("a " + What + " range runs backwards");
-    if (flags.size() <= last) flags.resize(last + 1, false);
-    for (size_t i = first; i <= last; ++i) flags[i] = true;
-    pos = comma + 1;
+  for (const tsy::TIndexRange& r : ranges) {
+    if (r.Last > 999999) throw UsageError(Option + ": " + std::to_string(r.Last) + " is not a " + What + " index");
+    if (flags.size() <= r.Last) flags.resize(size_t(r.Last) + 1, false);
+    std::fill(flags.begin() + r.First, flags.begin() + r.Last + 1, true);
   }
   return flags;
 }
@@ -53,11 +50,21 @@ std::string JsonEscape(const std::string& S) {
   std::string out;
   for (unsigned char c : S) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c >= 0x7F) {
           char buf[8];

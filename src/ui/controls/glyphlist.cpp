@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/glyphdrawing.h"
+#include "document/typedglyph.h"
 #include "fontfile/truetypefont.h"
 
 namespace tsy {
@@ -117,6 +119,24 @@ TGlyphListView::TGlyphListView(TGlyphListModel* Model, QWidget* Parent) : QListV
   setModel(FModel);
   setItemDelegate(new TGlyphItemDelegate(this));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+bool TGlyphListView::GoToGlyph(int Glyph) {
+  if (Glyph < 0 || FModel->IsPairList()) return false;
+  const std::vector<int>& glyphs = FModel->Glyphs();
+  const auto at = std::find(glyphs.begin(), glyphs.end(), Glyph);
+  if (at == glyphs.end()) return false;
+  const QModelIndex index = FModel->index(int(at - glyphs.begin()), 0);
+  setCurrentIndex(index);  // selects the row alone, whatever the selection mode
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  return true;
+}
+
+void TGlyphListView::keyboardSearch(const QString& Search) {
+  if (Search.isEmpty() || !FModel->Font() || FModel->IsPairList()) return QListView::keyboardSearch(Search);
+  // A text that matches nothing yet ("U+" on the way to "U+0416") leaves the
+  // list where it was.
+  GoToGlyph(FSearch.Type(*FModel->Font(), Search));
 }
 
 }  // namespace tsy

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/typedglyphsearch.h"
+
 namespace tsy {
 
 class TTrueTypeFont;
@@ -76,14 +78,24 @@ private:
 };
 
 // A list view set up for a glyph list: uniform rows, the delegate, the model.
+// Typing jumps to a glyph: its name, its character or U+XXXX (the keys typed
+// in quick succession make one text, as in any list).
 class TGlyphListView : public QListView {
   Q_OBJECT
  public:
   explicit TGlyphListView(TGlyphListModel* Model, QWidget* Parent = nullptr);
   TGlyphListModel* GlyphModel() const { return FModel; }
+  // Makes the row of Glyph current and selected, scrolled into view; false
+  // when the list does not hold it.
+  bool GoToGlyph(int Glyph);
+  // The text typed so far (empty once the pause between keys ran out).
+  const QString& TypedText() const { return FSearch.Typed(); }
+
+  void keyboardSearch(const QString& Search) override;
 
  private:
   TGlyphListModel* FModel;
+  TTypedGlyphSearch FSearch;
 };
 
 }  // namespace tsy

@@ -99,12 +99,14 @@ bool TDialogTableEditor::EditPostscriptNames(const TTrueTypeFontManager& Manager
 
 bool TDialogTableEditor::EditKerning(const TTrueTypeFontManager& Manager, TTableKern& Kern) {
   TKerningForm dialog(Kern, Manager.Font(), Manager.FileName(), FSettings.ValueHexadecimal(), FParent);
+  if (Manager.SelectedGlyphs().Count() > 0) dialog.SetStartGlyph(Manager.SelectedGlyphs().Items(0));
   return Run(dialog) == QDialog::Accepted;
 }
 
 bool TDialogTableEditor::EditKerningWithGpos(const TTrueTypeFontManager& Manager, TTableKern& Kern, bool& InGpos,
                                              std::vector<TGposPairEdit>& GposEdits) {
   TKerningForm dialog(Kern, Manager.Font(), Manager.FileName(), FSettings.ValueHexadecimal(), FParent, true);
+  if (Manager.SelectedGlyphs().Count() > 0) dialog.SetStartGlyph(Manager.SelectedGlyphs().Items(0));
   dialog.SetGposMode(InGpos);
   if (Run(dialog) != QDialog::Accepted) return false;
   InGpos = dialog.GposMode();

@@ -526,7 +526,10 @@ void TKerningForm::btnNewClick() {
   if (IsReadOnly() || FFont.GlyphCount() == 0) return;
   TKerningNewPairForm dialog(FFont, this);
   const int selected = SelectedPair();
-  if (selected >= 0) dialog.SelectPair(RowPair(selected).Left, RowPair(selected).Right);
+  if (selected >= 0)
+    dialog.SelectPair(RowPair(selected).Left, RowPair(selected).Right);
+  else if (FStartGlyph >= 0)
+    dialog.SelectPair(FStartGlyph, FStartGlyph);
   const int result = Prompts().RunNewPair ? Prompts().RunNewPair(dialog) : dialog.exec();
   if (result == QDialog::Accepted && dialog.LeftGlyph() >= 0 && dialog.RightGlyph() >= 0) {
     const uint16_t l = uint16_t(dialog.LeftGlyph()), r = uint16_t(dialog.RightGlyph());

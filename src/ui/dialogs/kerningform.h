@@ -56,6 +56,9 @@ class TKerningForm : public QDialog {
   TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const std::string& FontFileName, bool Hexadecimal,
                QWidget* Parent = nullptr, bool OfferGpos = false);
 
+  // The glyph New Pair's lists start at when no pair is selected (the
+  // overview's selection); -1 for the first glyph.
+  void SetStartGlyph(int Glyph) { FStartGlyph = Glyph; }
   // Whether the list shows GPOS's kerning rather than the kern table.
   bool GposMode() const;
   void SetGposMode(bool Gpos);
@@ -129,6 +132,7 @@ class TKerningForm : public QDialog {
   TTableKern& FKern;
   const TTrueTypeFont& FFont;
   bool FHexadecimal;
+  int FStartGlyph = -1;
   bool FReadOnly;
   QString FSuggested;
   TGlyphListModel* FPairModel;

@@ -155,7 +155,16 @@ void TMemberChooserGrid::keyPressEvent(QKeyEvent* Event) {
     case Qt::Key_Down: glyph += Columns(); break;
     case Qt::Key_Home: glyph = 0; break;
     case Qt::Key_End: glyph = n - 1; break;
-    default: QAbstractScrollArea::keyPressEvent(Event); return;
+    default:
+      // Typing a glyph's name, its character or U+XXXX jumps to it.
+      if (!Event->text().isEmpty() && Event->text().at(0).isPrint() &&
+          !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        glyph = FSearch.Type(FManager.Font(), Event->text());
+        if (glyph < 0) return;
+        break;
+      }
+      QAbstractScrollArea::keyPressEvent(Event);
+      return;
   }
   // A cell past the last glyph cannot be selected.
   if (glyph < 0 || glyph >= n) return;

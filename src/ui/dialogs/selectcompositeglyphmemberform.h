@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "controls/typedglyphsearch.h"
 #include "document/glyphfinder.h"
 #include "settings/platforminformation.h"
 
@@ -56,6 +57,7 @@ class TMemberChooserGrid : public QAbstractScrollArea {
   void scrollContentsBy(int Dx, int Dy) override;
 
  private:
+  TTypedGlyphSearch FSearch;
   void PaintCell(QPainter& P, int Glyph, const QRect& Cell);
 
   TSelectCompositeGlyphMemberForm& FForm;

@@ -14,6 +14,7 @@
 
 #include "clipboard/systemclipboard.h"
 #include "dialogs/optionsform.h"
+#include "dialogs/selectrangeform.h"
 #include "document/clipboardcommands.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
@@ -117,12 +118,29 @@ void TMainFormTSY4::CreateGlyphActions(QMenu* Edit) {
   QAction* invert = selection(QStringLiteral("I&nvert Selection"), QKeySequence(Qt::CTRL | Qt::Key_T),
                               "actInvertSelection", &TGlyphEditForm::InvertSelection,
                               [](TTrueTypeFontManager& M) { M.InvertSelection(); });
+  // Glyphs by index and range, for selections too large to click or scroll.
+  auto* selectRange = new QAction(QStringLiteral("Select Ran&ge..."), this);
+  selectRange->setObjectName(QStringLiteral("actSelectRange"));
+  connect(selectRange, &QAction::triggered, this, Guarded([this] {
+            TFontOverviewForm* form = ActiveOverviewWindow();
+            if (!form) return;
+            TTrueTypeFontManager& m = form->Manager();
+            TSelectRangeForm dialog(int(m.Font().GlyphCount()), TRegistrySettings::Instance().ValueHexadecimal(),
+                                    m.SelectedGlyphs().Glyphs(), this);
+            if (dialog.exec() != QDialog::Accepted || !dialog.Edited()) return;
+            // One replacement and one notification, however many glyphs.
+            m.SelectedGlyphs().Replace(dialog.Glyphs());
+            m.Changed();
+            form->Grid()->SelectionChanged();
+            UpdateInterface();
+          }));
   for (QAction* action : {a.Cut, a.Copy, a.Paste, a.PasteSpecial, a.Delete}) Edit->addAction(action);
   Edit->addSeparator();
   Edit->addAction(selectAll);
   Edit->addAction(a.SelectIncomplete);
   Edit->addAction(selectNone);
   Edit->addAction(invert);
+  Edit->addAction(selectRange);
   Edit->addSeparator();
   Edit->addAction(a.MakeEmpty);
   Edit->addAction(a.MakeSimple);
@@ -186,6 +204,8 @@ void TMainFormTSY4::UpdateGlyphActions() {
   a.PasteSpecial->setEnabled(form && overview::CanPasteSpecial(*form));
   a.Insert->setEnabled(form != nullptr);
   a.SelectIncomplete->setEnabled(form != nullptr);
+  if (auto* selectRange = findChild<QAction*>(QStringLiteral("actSelectRange")))
+    selectRange->setEnabled(form != nullptr);
   QMdiSubWindow* sub = FMdiArea->activeSubWindow();
   const bool editor = sub && qobject_cast<TGlyphEditForm*>(sub->widget());
   for (QAction* action : {a.ZoomIn, a.ZoomOut, a.Fit})

@@ -365,6 +365,7 @@ bool RunAutoKerning(TTrueTypeFontManager& Manager, TRegistrySettings& Settings, 
     return false;
   }
   TAutoKerningForm form(Manager.Font(), gpos ? &applied : Manager.Font().Kern(), Settings, Parent);
+  if (Manager.SelectedGlyphs().Count() > 0) form.Picker()->StartAt(Manager.SelectedGlyphs().Items(0));
   const int result = Prompts().Run ? Prompts().Run(form) : form.exec();
   if (result != QDialog::Accepted) return false;
   if (!gpos) {

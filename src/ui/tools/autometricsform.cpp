@@ -189,6 +189,7 @@ void TAutoMetricsForm::UpdateState() {
 
 bool RunAutoMetrics(TTrueTypeFontManager& Manager, QWidget* Parent) {
   TAutoMetricsForm form(Manager.Font(), Parent);
+  if (Manager.SelectedGlyphs().Count() > 0) form.Picker()->StartAt(Manager.SelectedGlyphs().Items(0));
   const int result = Prompts().Run ? Prompts().Run(form) : form.exec();
   if (result != QDialog::Accepted) return false;
   AutomaticMetrics(Manager, form.Glyphs(), form.Parameters());

@@ -108,6 +108,8 @@ void TGlyphPicker::Reset() {
   emit Changed();
 }
 
+void TGlyphPicker::StartAt(int Glyph) { FAvailable->GoToGlyph(Glyph); }
+
 std::vector<int> TGlyphPicker::ChosenRows(const TGlyphListView* List) {
   // Ranges, not single indexes: selecting every row of a long list is one
   // range and cheap to walk.

@@ -39,6 +39,9 @@ class TGlyphPicker : public QWidget {
   // Every glyph of the font available, none selected, the first available
   // row current.
   void Reset();
+  // Makes Glyph the current row of the available list, scrolled to (the
+  // overview's selection, so the user starts where they were).
+  void StartAt(int Glyph);
   // At most Limit glyphs can be selected (0: no limit).
   void SetLimit(size_t Limit) { FLimit = Limit; }
   const std::vector<int>& Available() const;

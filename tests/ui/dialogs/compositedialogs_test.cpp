@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -151,6 +152,19 @@ TEST(CompositeDialogs, UsedByAndChooserFollowFontToolsComponentMap) {
 
 // The grid's columns before and after a layout, and a name search with its
 // end-of-search note, on a small font.
+// Typing into the chooser's grid jumps to a glyph by name or U+XXXX.
+TEST(CompositeDialogs, ChooserJumpsToATypedGlyph) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  TSelectCompositeGlyphMemberForm chooser(*m, kAacute);
+  size_t hbar = 0;
+  ASSERT_TRUE(m->Font().FindGlyphByName("Hbar", 0, true, true, hbar));
+  QTest::keyClicks(chooser.Grid(), QStringLiteral("Hbar"));
+  EXPECT_EQ(chooser.Chosen(), int(hbar));
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClicks(chooser.Grid(), QStringLiteral("U+0041"));
+  EXPECT_EQ(chooser.Chosen(), kA);
+}
+
 TEST(CompositeDialogs, ChooserSearchesAndAddsTheChosenGlyph) {
   std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
   std::vector<QString> notes;

@@ -12,6 +12,7 @@
 #include "dialogs/fontinstallwizardform.h"
 #include "dialogs/fonttestform.h"
 #include "dialogs/insertglyphform.h"
+#include "dialogs/selectrangeform.h"
 #include "dialogs/installedfontsform.h"
 #include "dialogs/loadrepairsform.h"
 #include "dialogs/newtruetypefontform.h"
@@ -43,6 +44,7 @@ TEST(HelpButtons, EachDialogOpensItsOwnPage) {
   };
   const TCase cases[] = {
       {"insertglyphs", [] { return std::make_unique<TInsertGlyphForm>(10, 1); }},
+      {"selectrange", [] { return std::make_unique<TSelectRangeForm>(10, false, std::vector<int32_t>{}); }},
       {"installedfonts", [] { return std::make_unique<TInstalledFontsForm>(TFontList()); }},
       {"loadrepairs", [] { return std::make_unique<TLoadRepairsForm>("a.ttf", QStringList{"x"}); }},
       {"newfont", [] { return std::make_unique<TNewTrueTypeFontForm>(); }},

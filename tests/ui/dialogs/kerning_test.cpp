@@ -650,5 +650,32 @@ TEST(Screenshots, KerningDialogs) {
   }
 }
 
+// With no pair selected, New Pair opens at the overview's glyph; typing a
+// glyph's name in a list picks it and shows its name.
+TEST(KerningForm, NewPairStartsAtTheOverviewGlyphAndFindsTypedNames) {
+  std::unique_ptr<TTrueTypeFontManager> m = SmallFont();
+  TTableKern kern;
+  kern.Assign(*m->Font().Kern());
+  TPromptLog prompts;
+  TKerningForm form(kern, m->Font(), "/fonts/Small.ttf", false);
+  ASSERT_LT(form.SelectedPair(), 0);
+  form.SetStartGlyph(7);
+  int left = -1, right = -1, typed = -1;
+  QString name;
+  prompts.NewPair = [&](TKerningNewPairForm& D) {
+    left = D.LeftGlyph();
+    right = D.RightGlyph();
+    QTest::keyClicks(D.LeftList(), QStringLiteral("g5"));
+    typed = D.LeftGlyph();
+    name = D.LeftName()->text();
+    return int(QDialog::Rejected);
+  };
+  form.NewButton()->click();
+  EXPECT_EQ(left, 7);
+  EXPECT_EQ(right, 7);
+  EXPECT_EQ(typed, 5);
+  EXPECT_EQ(name, "g5");
+}
+
 }  // namespace
 }  // namespace tsy

@@ -1,18 +1,24 @@
 // The wizards' glyph picker: merged moves, the limit of a selection, one
 // range selected after a move, and rows drawn only when painted.
+#include "widgets/glyphpicker.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "controls/glyphlist.h"
 #include "core/document/glyphcommands_support.h"
+#include "document/glyphoverview.h"
 #include "document/openfont.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
-#include "widgets/glyphpicker.h"
+#include "support/click.h"
+#include "tools/autometricsform.h"
 
 namespace tsy {
 namespace {
@@ -109,6 +115,78 @@ TEST(GlyphPicker, AllGlyphsOfALargeFontMoveAndOnlyVisibleRowsAreDrawn) {
   const auto* delegate = static_cast<TGlyphItemDelegate*>(picker.AvailableList()->itemDelegate());
   EXPECT_GT(delegate->PaintedRows(), 0);
   EXPECT_LT(delegate->PaintedRows(), 100);
+}
+
+}  // namespace
+}  // namespace tsy
+
+namespace tsy {
+namespace {
+
+int CurrentGlyph(const TGlyphListView* List) {
+  const QModelIndex i = List->currentIndex();
+  return i.isValid() ? List->GlyphModel()->Glyphs()[size_t(i.row())] : -1;
+}
+
+// Typing into a picker's list jumps to the glyph named, the character typed
+// or U+XXXX; a pause starts a new text; a click after a jump still chooses.
+TEST(GlyphPicker, TypingJumpsToAGlyphAndClickingStillChooses) {
+  TTrueTypeFont font;
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  LoadFontWithSettings(font, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", settings);
+  size_t hbar = 0;
+  ASSERT_TRUE(font.FindGlyphByName("Hbar", 0, true, true, hbar));
+  const int zhe = int(GlyphOfCharacter(font, 0x416));
+  const int o = int(GlyphOfCharacter(font, 'o'));
+  TGlyphPicker picker(&font);
+  picker.resize(500, 400);
+  ASSERT_TRUE(test::ShowActive(&picker));
+  TGlyphListView* list = picker.AvailableList();
+  list->setFocus();
+  struct TCase {
+    QString Typed;
+    int Expected;
+  } cases[] = {{"Hbar", int(hbar)}, {"o", o}, {"U+0416", zhe}, {QString::fromUtf8("\xD0\x96"), zhe}};
+  auto type = [list](const QString& Text) {
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a new text
+    for (const QChar ch : Text) {
+      // A key of a keyboard layout that types the character (QTest knows
+      // ASCII keys only).
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(list, &press);
+      QApplication::sendEvent(list, &release);
+    }
+  };
+  for (const TCase& c : cases) {
+    type(c.Typed);
+    EXPECT_EQ(CurrentGlyph(list), c.Expected) << c.Typed.toStdString();
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex()).center()));
+  }
+  // A character the font lacks leaves the list where it was.
+  type(QString::fromUtf8("\xE4\xB8\xAD"));
+  EXPECT_EQ(CurrentGlyph(list), zhe);
+  // The row below the found one, clicked, and moved across.
+  const QModelIndex below = list->model()->index(list->currentIndex().row() + 1, 0);
+  test::ClickIndex(list, below);
+  EXPECT_EQ(CurrentGlyph(list), zhe + 1);
+  test::PressAndRelease(picker.AddButton(), {5, 5});
+  EXPECT_EQ(picker.Selected(), std::vector<int>{zhe + 1});
+}
+
+// The wizards' pickers open at the overview's selection.
+TEST(GlyphPicker, AutoMetricsStartsAtTheOverviewSelection) {
+  TTrueTypeFontManager m;
+  tsytest::BuildCommandFont(m, 200);
+  m.SelectedGlyphs().SetSelected(150, true);
+  int current = -1;
+  const TAutoMetricsPrompts previous = SetAutoMetricsPrompts({[&](TAutoMetricsForm& Form) {
+    current = CurrentGlyph(Form.Picker()->AvailableList());
+    return int(QDialog::Rejected);
+  }});
+  RunAutoMetrics(m, nullptr);
+  SetAutoMetricsPrompts(previous);
+  EXPECT_EQ(current, 150);
 }
 
 }  // namespace
