@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "benchsupport.h"
 #include "controls/glyphlist.h"
 #include "document/openfont.h"
 #include "fontfile/truetypefont.h"
@@ -19,22 +20,11 @@ namespace {
 
 const char* const kDroid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "tsy_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept to the end of the process: a QApplication destroyed among the
-  // static objects after main() crashes in Qt's own clean-up.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 struct TPicker {
   tsy::TTrueTypeFont Font;
   std::unique_ptr<tsy::TGlyphPicker> Picker;
   TPicker() {
-    App();
+    tsybench::Application();
     tsy::TRegistrySettings settings(std::make_shared<tsy::TMemorySettingsBackend>());
     tsy::LoadFontWithSettings(Font, kDroid, settings);
     Picker = std::make_unique<tsy::TGlyphPicker>(&Font);

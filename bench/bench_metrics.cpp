@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "benchsupport.h"
 #include "document/fontmanager.h"
 #include "outline/outline.h"
 #include "shell/fontoverviewform.h"
@@ -23,31 +24,12 @@ namespace {
 const char* const kCjk = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "tsy_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 std::unique_ptr<tsy::TFontOverviewForm> Overview(const char* File, int Glyphs) {
-  App();
+  tsybench::Application();
   auto manager = std::make_unique<tsy::TTrueTypeFontManager>();
   tsy::TTrueTypeFont& font = manager->Font();
   font.LoadFromFile(File);
-  const size_t original = font.GlyphCount();
-  if (Glyphs > int(original)) {
-    std::vector<std::unique_ptr<tsy::TOutlineBase>> items;
-    for (size_t g = 0; g < size_t(Glyphs); ++g) {
-      const tsy::TOutlineBase& source = *font.Outlines.Items(g % original);
-      auto copy = source.Create();
-      copy->Assign(source);
-      items.push_back(std::move(copy));
-    }
-    font.Outlines.Assign(std::move(items));
-  }
+  tsybench::RepeatOutlines(font, size_t(std::max(Glyphs, 0)));
   manager->SetFileName(File);
   return std::make_unique<tsy::TFontOverviewForm>(std::move(manager));
 }

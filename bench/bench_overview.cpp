@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <memory>
 
+#include "benchsupport.h"
 #include "document/fontmanager.h"
 #include "outline/outline.h"
 #include "shell/fontoverviewform.h"
@@ -19,37 +20,16 @@ namespace {
 const char* const kSource = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 constexpr int kGlyphs = 65535;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "tsy_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept to the end of the process: a QApplication destroyed among the
-  // static objects after main() crashes in Qt's own clean-up.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 struct TOverview {
   std::unique_ptr<tsy::TFontOverviewForm> Form;
   QImage Target{900, 650, QImage::Format_RGB32};
 
   TOverview() {
-    App();
+    tsybench::Application();
     auto manager = std::make_unique<tsy::TTrueTypeFontManager>();
     tsy::TTrueTypeFont& font = manager->Font();
     font.LoadFromFile(kSource);
-    const size_t original = font.GlyphCount();
-    // Copies of the existing outlines through their glyph record form, set
-    // in one go so that composite members are linked once.
-    std::vector<std::unique_ptr<tsy::TOutlineBase>> items;
-    for (size_t g = 0; g < size_t(kGlyphs); ++g) {
-      const tsy::TOutlineBase& source = *font.Outlines.Items(g % original);
-      auto copy = source.Create();
-      copy->Assign(source);
-      items.push_back(std::move(copy));
-    }
-    font.Outlines.Assign(std::move(items));
+    tsybench::RepeatOutlines(font, size_t(kGlyphs));
     manager->SetFileName(kSource);
     Form = std::make_unique<tsy::TFontOverviewForm>(std::move(manager));
     Form->resize(900, 650);

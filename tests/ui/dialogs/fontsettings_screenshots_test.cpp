@@ -30,22 +30,6 @@
 namespace tsy {
 namespace {
 
-QPalette Dark() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(45, 45, 48));
-  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  p.setColor(QPalette::Base, QColor(30, 30, 30));
-  p.setColor(QPalette::Text, QColor(220, 220, 220));
-  p.setColor(QPalette::Button, QColor(60, 60, 64));
-  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  p.setColor(QPalette::Highlight, QColor(38, 79, 120));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-  return p;
-}
-
 TEST(Screenshots, FontSettings) {
   TTrueTypeFont font;
   TRegistrySettings memory(std::make_shared<TMemorySettingsBackend>());
@@ -62,7 +46,7 @@ TEST(Screenshots, FontSettings) {
   const QString suffix2 = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("-x2") : QString();
   const QPalette light = QApplication::palette();
   for (bool dark : {false, true}) {
-    QApplication::setPalette(dark ? Dark() : light);
+    QApplication::setPalette(dark ? test::DarkPalette() : light);
     const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + suffix2;
     TFontSettingsForm form(font, os2, head, hhea, post);
     form.show();

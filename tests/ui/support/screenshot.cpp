@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "shell/appearance.h"
+
 namespace tsy::test {
 
 QString ScreenshotDirectory() { return qEnvironmentVariable("TSY_SCREENSHOT_DIR"); }
@@ -34,22 +36,8 @@ void ExpectNothingClipped(QWidget* Dialog, const std::string& Where) {
   }
 }
 
-QPalette DarkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  p.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
-  p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-  p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
-  p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
-  p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-  p.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
-  p.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-  return p;
-}
+// The program's own dark look, as Options ▸ Appearance ▸ Dark sets it.
+QPalette DarkPalette() { return AppearancePalette(apDark); }
 
 TPaletteScope::TPaletteScope(const QPalette& Palette) : FPrevious(QApplication::palette()) {
   QApplication::setPalette(Palette);

@@ -14,28 +14,17 @@
 #include "core/fontfile/layout/layout_fixture.h"
 #include "fontfile/layout/layoutrenumber.h"
 
+#include "support/besidefile.h"
+
 namespace tsy {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A file beside this one. __FILE__ may be relative to the build folder
-// (compiler caches make it so), which holds the tool.
-fs::path Beside(const char* Name) {
-  const fs::path here = fs::path(__FILE__).parent_path() / Name;
-  if (here.is_absolute()) return fs::exists(here) ? here : fs::path();
-  for (fs::path base = fs::absolute(TSY_TOOL_PATH); base.has_relative_path(); base = base.parent_path())
-    if (fs::exists(base / here)) return base / here;
-  return {};
-}
+using tsytest::ReadText;
+using tsytest::Shell;
 
-int Shell(const std::string& Command) { return std::system(Command.c_str()); }
-
-std::string ReadText(const fs::path& Name) {
-  std::stringstream s;
-  s << std::ifstream(Name).rdbuf();
-  return s.str();
-}
+fs::path Beside(const char* Name) { return tsytest::BesideFile(__FILE__, Name); }
 
 class SharedDeviceTables : public ::testing::Test {
 protected:

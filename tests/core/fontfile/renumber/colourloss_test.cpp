@@ -9,28 +9,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/besidefile.h"
+
 namespace tsy {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A file beside this one. __FILE__ may be relative to the build folder
-// (compiler caches make it so), which holds the tool.
-fs::path Beside(const char* Name) {
-  const fs::path here = fs::path(__FILE__).parent_path() / Name;
-  if (here.is_absolute()) return fs::exists(here) ? here : fs::path();
-  for (fs::path base = fs::absolute(TSY_TOOL_PATH); base.has_relative_path(); base = base.parent_path())
-    if (fs::exists(base / here)) return base / here;
-  return {};
-}
+using tsytest::ReadText;
+using tsytest::Shell;
 
-int Shell(const std::string& Command) { return std::system(Command.c_str()); }
-
-std::string ReadText(const fs::path& Name) {
-  std::stringstream s;
-  s << std::ifstream(Name).rdbuf();
-  return s.str();
-}
+fs::path Beside(const char* Name) { return tsytest::BesideFile(__FILE__, Name); }
 
 TEST(ColourLoss, DeletingALayerOrACopiedPictureNamesWhoLosesColour) {
   if (Shell("/usr/bin/python3 -c 'import fontTools' >/dev/null 2>&1") != 0) GTEST_SKIP() << "fontTools is missing";
