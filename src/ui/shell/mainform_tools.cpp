@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -267,12 +268,16 @@ void TMainFormTSY4::ShowToolWindow(QWidget* Window, bool Show) {
     // the saved layout put it somewhere.
     const QRect made = FTools->Unplaced.take(Window);
     if (Window->geometry() == made && !RestoreToolWindowPlace(Window)) {
-      Window->resize(Window->sizeHint().expandedTo(Window->minimumSizeHint()));
+      // Its own size (the docks were fitted to their contents when made).
+      Window->resize(Window->size().expandedTo(Window->minimumSizeHint()));
       int top = frameGeometry().top() + 90;
       for (QWidget* w : std::initializer_list<QWidget*>{FTools->Transform, FTools->Background, FTools->Measure}) {
         if (w == Window) break;
         top += w->frameGeometry().height() + 12;
       }
+      // Whole within the frame's height where it fits.
+      top = std::max(frameGeometry().top() + 90,
+                     std::min(top, frameGeometry().bottom() - Window->frameGeometry().height() - 24));
       Window->move(frameGeometry().right() - Window->frameGeometry().width() - 24, top);
     }
   }

@@ -408,6 +408,8 @@ TEST_F(FrameToolWindows, ThePreviewOpensBesideTheFrameAndWhereItWasLeft) {
   const QRect frame = Frame->frameGeometry();
   EXPECT_GT(preview->frameGeometry().top(), frame.top() + 40) << "below the menu bar";
   EXPECT_GT(preview->frameGeometry().right(), frame.center().x()) << "at the frame's right";
+  EXPECT_LE(preview->frameGeometry().bottom(), frame.bottom()) << "whole within the frame's height";
+  EXPECT_GE(preview->height(), 150) << "its own size, the drawing area included";
   preview->move(frame.left() + 30, frame.top() + 300);
   preview->resize(500, 180);
   const QPoint left = preview->pos();
