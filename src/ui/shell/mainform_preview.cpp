@@ -65,6 +65,9 @@ void TMainFormTSY4::CreatePreviewCommands() {
 void TMainFormTSY4::UpdatePreviewCommands() {
   if (!FPreview) return;
   TFontOverviewForm* form = ActiveOverview();
+  // A worker has the font (a save writing it, a transformation): the window
+  // keeps its last picture and is brought up to date after the run.
+  if (form && form->Manager().FontOwnedByWorker()) return;
   bool wanted = true;
   try {
     wanted = TRegistrySettings::Instance().ShowToolbarWindowPreview();
