@@ -342,6 +342,10 @@ void TConvertBitmapToContoursForm::SettingChanged() {
 void TConvertBitmapToContoursForm::RecomputePreview() {
   FTimer.stop();
   if (FImage.isNull()) return;
+  // A value typed beyond a field's limits is not traced at the limit: the
+  // last picture stays until the value is one the field takes (OK refuses
+  // it with a message).
+  if (FieldOutOfRange(this)) return;
   TTraceOptions o = Options();
   // The copy is smaller than the picture: erode and dilate by the same
   // distance on it, at least one pixel when asked for any.

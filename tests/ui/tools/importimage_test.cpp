@@ -153,6 +153,15 @@ TEST(ImportImageForm, ControlsPreviewAndDefaults) {
   form.RecomputePreview();
   EXPECT_EQ(qGray(form.PreviewImage().pixel(preview.width() / 2, preview.height() / 2)), 0) << "negative";
   EXPECT_EQ(form.Pixels().Width, 1000) << "the tracer gets the whole picture";
+  // A threshold typed beyond 0..255 is not traced at 255: the picture stays.
+  const QImage negative = form.PreviewImage();
+  form.ThresholdEdit()->selectAll();
+  QTest::keyClicks(form.ThresholdEdit(), QStringLiteral("300"));
+  form.RecomputePreview();
+  EXPECT_EQ(form.ThresholdEdit()->text(), QStringLiteral("300"));
+  EXPECT_EQ(form.PreviewImage(), negative);
+  form.ThresholdEdit()->selectAll();
+  QTest::keyClicks(form.ThresholdEdit(), QStringLiteral("63"));
 
   // OK without "Default" stores nothing; with it, the options become the
   // settings used for dropped and pasted pictures.
