@@ -17,7 +17,7 @@
 namespace tsy {
 namespace {
 
-struct TPngSpec {
+struct TPngPicture {
   uint32_t Width, Height;
   int ColorType, BitDepth;
   bool Interlaced = false;
@@ -31,7 +31,7 @@ void Append(png_structp Png, png_bytep Data, size_t Size) {
   out->insert(out->end(), Data, Data + Size);
 }
 
-std::vector<uint8_t> Encode(const TPngSpec& S) {
+std::vector<uint8_t> Encode(const TPngPicture& S) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -57,7 +57,7 @@ std::vector<uint8_t> Rgb(const TTracePixels& P) { return P.Rgb; }
 TEST(PngStrips, EveryKindOfPngAsRgbOnWhite) {
   struct TCase {
     const char* Name;
-    TPngSpec Spec;
+    TPngPicture Picture;
     std::vector<uint8_t> Expected;  // 2 x 1 pixels
   };
   const TCase cases[] = {
@@ -74,7 +74,7 @@ TEST(PngStrips, EveryKindOfPngAsRgbOnWhite) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::vector<uint8_t> file = Encode(c.Spec);
+    const std::vector<uint8_t> file = Encode(c.Picture);
     const TTracePixels p = ReadPngScaled(file.data(), file.size(), 0);
     EXPECT_EQ(p.Width, 2);
     EXPECT_EQ(p.Height, 1);
@@ -83,8 +83,8 @@ TEST(PngStrips, EveryKindOfPngAsRgbOnWhite) {
 }
 
 // A grey ramp of W x H whose value at x, y is (x * 7 + y * 13) % 256.
-TPngSpec Ramp(uint32_t W, uint32_t H, bool Interlaced = false) {
-  TPngSpec s{W, H, PNG_COLOR_TYPE_GRAY, 8, Interlaced, {}};
+TPngPicture Ramp(uint32_t W, uint32_t H, bool Interlaced = false) {
+  TPngPicture s{W, H, PNG_COLOR_TYPE_GRAY, 8, Interlaced, {}};
   for (uint32_t y = 0; y < H; ++y)
     for (uint32_t x = 0; x < W; ++x) s.Rows.push_back(uint8_t((x * 7 + y * 13) % 256));
   return s;
@@ -92,7 +92,7 @@ TPngSpec Ramp(uint32_t W, uint32_t H, bool Interlaced = false) {
 
 TEST(PngStrips, LargePicturesAreAveragedDownWhileRead) {
   // 8 x 6 to at most 12 pixels: 4 x 3, each the rounded mean of a 2 x 2 block.
-  const TPngSpec ramp = Ramp(8, 6);
+  const TPngPicture ramp = Ramp(8, 6);
   const std::vector<uint8_t> file = Encode(ramp);
   const TTracePixels p = ReadPngScaled(file.data(), file.size(), 12);
   ASSERT_EQ(p.Width, 4);
@@ -109,7 +109,7 @@ TEST(PngStrips, LargePicturesAreAveragedDownWhileRead) {
   EXPECT_EQ(Rgb(ReadPngScaled(interlaced.data(), interlaced.size(), 0)), Rgb(ReadPngScaled(file.data(), file.size(), 0)));
 
   // A 3000 x 2000 picture, black on the left, to at most 60,000 pixels.
-  TPngSpec half{3000, 2000, PNG_COLOR_TYPE_GRAY, 8, false, {}};
+  TPngPicture half{3000, 2000, PNG_COLOR_TYPE_GRAY, 8, false, {}};
   half.Rows.assign(size_t(3000) * 2000, 255);
   for (size_t y = 0; y < 2000; ++y) std::fill_n(half.Rows.begin() + ptrdiff_t(y * 3000), 1500, 0);
   const std::vector<uint8_t> big = Encode(half);
