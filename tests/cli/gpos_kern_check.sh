@@ -65,6 +65,14 @@ if [ -f $dejavu ]; then
   # exactly as the original.
   "$tool" kern "$tmp/DejaVuSans.ttf" "$tmp/del.ttf" --delete A V || say "kern --delete"
   [ "$(shape "$tmp/del.ttf" "AVATAR")" = "$(shape $dejavu "AVATAR")" ] || say "delete: $(shape "$tmp/del.ttf" AVATAR)"
+  # Greek text kerns through a lookup Latin text also applies after its
+  # own: a Greek pair reaches Greek text, and Latin text keeps its kerning.
+  "$tool" kern $dejavu "$tmp/grek.ttf" --set U+03A4 U+0391 -120 || say "kern --set Tau Alpha"
+  [[ $(shape "$tmp/grek.ttf" "ΤΑ") == *"Tau=0+1131|"* ]] || say "Greek pair: $(shape "$tmp/grek.ttf" "ΤΑ")"
+  for text in "${corpus[@]}"; do
+    [[ $text == *ΤΑ* ]] && continue
+    [ "$(shape "$tmp/grek.ttf" "$text")" = "$(shape $dejavu "$text")" ] || say "Greek pair changed \"$text\""
+  done
   # The kern table asked for: applications keep using GPOS.
   "$tool" kern $dejavu "$tmp/kt.ttf" --set A V -500 --table kern || say "kern --table kern"
   [ "$(shape "$tmp/kt.ttf" "AV")" = "$(shape $dejavu "AV")" ] || say "--table kern changed the shaping"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <exception>
+#include <functional>
 #include <numeric>
 #include <set>
 
@@ -59,18 +60,20 @@ TLookupInfo ReadLookup(const TLayoutReader& R, size_t Pos) {
   return l;
 }
 
-// The lookups edited: the first pair positioning lookup of the 'kern'
-// feature of every language system, each lookup once, by lookup index. A
-// system applies all pair lookups of its 'kern' features in index order,
-// so a lookup that some system applies after another edited lookup is left
-// out: an explicit pair in both would move that system's text twice
-// (DejaVu Sans: Latin kerns through lookups 14 and 15, the other scripts
-// through 15 alone).
-std::vector<TLookupInfo> KernLookups(const TLayoutReader& R, std::vector<uint16_t>& Indices) {
+// The pair positioning lookups of the 'kern' features and which language
+// systems apply which of them. A system applies all pair lookups of its
+// 'kern' features in index order, and their values add up.
+struct TKernLookups {
+  std::vector<uint16_t> Indices;             // ascending
+  std::vector<TLookupInfo> Infos;            // by position in Indices
+  std::vector<std::vector<size_t>> Systems;  // positions in Indices, each set once
+};
+
+TKernLookups KernLookups(const TLayoutReader& R) {
   const uint16_t major = R.U16(0);
   if (major != 1) R.Fail("unknown version " + std::to_string(major));
   const size_t scripts = R.Offset16(0, 4), features = R.Offset16(0, 6), lookups = R.Offset16(0, 8);
-  std::vector<TLookupInfo> out;
+  TKernLookups out;
   if (scripts == TLayoutReader::kNull || features == TLayoutReader::kNull || lookups == TLayoutReader::kNull)
     return out;
   const uint16_t featureCount = R.U16(features), lookupCount = R.U16(lookups);
@@ -105,7 +108,8 @@ std::vector<TLookupInfo> KernLookups(const TLayoutReader& R, std::vector<uint16_
     std::set<uint16_t> used;
     if (required != 0xFFFF) kernLookups(required, used);
     for (uint16_t k = 0; k < n; ++k) kernLookups(R.U16(L + 6 + 2 * size_t(k)), used);
-    if (!used.empty()) systems.push_back(std::move(used));
+    if (!used.empty() && std::find(systems.begin(), systems.end(), used) == systems.end())
+      systems.push_back(std::move(used));
   };
   const uint16_t scriptCount = R.U16(scripts);
   R.NeedArray(scripts + 2, scriptCount, 6, "the script list");
@@ -117,16 +121,20 @@ std::vector<TLookupInfo> KernLookups(const TLayoutReader& R, std::vector<uint16_
     R.NeedArray(s + 4, n, 6, "a script");
     for (uint16_t k = 0; k < n; ++k) langSys(R.Offset16(s, s + 4 + 6 * size_t(k) + 4));
   }
-  std::set<uint16_t> firsts;
-  for (const std::set<uint16_t>& used : systems) firsts.insert(*used.begin());
-  for (const uint16_t candidate : firsts) {
-    bool after = false;
-    for (const std::set<uint16_t>& used : systems)
-      if (used.count(candidate))
-        for (const uint16_t kept : Indices) after |= used.count(kept) != 0;
-    if (after) continue;
-    Indices.push_back(candidate);
-    out.push_back(ReadLookup(R, lookupPos(candidate)));
+  std::set<uint16_t> all;
+  for (const std::set<uint16_t>& used : systems) all.insert(used.begin(), used.end());
+  out.Indices.assign(all.begin(), all.end());
+  for (const uint16_t index : out.Indices) out.Infos.push_back(ReadLookup(R, lookupPos(index)));
+  // The systems that apply the most lookups first: the value a pair shows
+  // is the one of the fullest system that positions it.
+  std::stable_sort(systems.begin(), systems.end(),
+                   [](const std::set<uint16_t>& A, const std::set<uint16_t>& B) { return A.size() > B.size(); });
+  for (const std::set<uint16_t>& used : systems) {
+    std::vector<size_t> positions;
+    for (const uint16_t index : used)
+      positions.push_back(
+          size_t(std::lower_bound(out.Indices.begin(), out.Indices.end(), index) - out.Indices.begin()));
+    out.Systems.push_back(std::move(positions));
   }
   return out;
 }
@@ -262,62 +270,192 @@ std::vector<uint16_t> TGposPairSubtable::ClassMembers(bool First, uint16_t Class
   return out;
 }
 
-bool TGposKerning::PairValue(uint16_t Left, uint16_t Right, int16_t& Value) const {
-  for (const TGposPairSubtable& t : Subtables)
-    if (t.Lookup(Left, Right, Value)) return true;
+bool TGposKernLookup::PairValue(uint16_t Left, uint16_t Right, int& Value, size_t From) const {
+  for (size_t i = From; i < Subtables.size(); ++i) {
+    int16_t v = 0;
+    if (Subtables[i].Lookup(Left, Right, v)) {
+      Value = v;
+      return true;
+    }
+  }
   return false;
 }
 
+std::vector<uint16_t> TGposKerning::EditedLookups() const {
+  std::vector<uint16_t> out;
+  for (const TGposKernLookup& l : Lookups)
+    if (l.Edited) out.push_back(l.Index);
+  return out;
+}
+
+size_t TGposKerning::ExceptionSubtables() const {
+  size_t n = 0;
+  for (const TGposKernLookup& l : Lookups) n += l.ExceptionSubtables;
+  return n;
+}
+
+int TGposKerning::SystemValue(const std::vector<size_t>& System, uint16_t Left, uint16_t Right, bool SkipExplicit,
+                              bool& Positioned) const {
+  int sum = 0;
+  Positioned = false;
+  for (const size_t i : System) {
+    int v = 0;
+    if (Lookups[i].PairValue(Left, Right, v, SkipExplicit ? Lookups[i].ExceptionSubtables : 0)) {
+      sum += v;
+      Positioned = true;
+    }
+  }
+  return sum;
+}
+
+namespace {
+
+// The values of a pair as applications see them, read off the fullest
+// system that positions it.
+bool FirstSystemValue(const std::vector<std::vector<size_t>>& Systems,
+                      const std::function<int(const std::vector<size_t>&, bool&)>& Sum, int16_t& Value) {
+  for (const std::vector<size_t>& system : Systems) {
+    bool positioned = false;
+    const int v = Sum(system, positioned);
+    if (positioned) {
+      Value = int16_t(std::clamp(v, -32768, 32767));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TGposKerning::PairValue(uint16_t Left, uint16_t Right, int16_t& Value) const {
+  return FirstSystemValue(
+      Systems, [&](const std::vector<size_t>& S, bool& P) { return SystemValue(S, Left, Right, false, P); }, Value);
+}
+
 bool TGposKerning::IsException(uint16_t Left, uint16_t Right) const {
-  for (size_t i = 0; i < ExceptionSubtables && i < Subtables.size(); ++i)
-    if (Subtables[i].Pairs.count({Left, Right})) return true;
+  for (const TGposKernLookup& l : Lookups)
+    for (size_t i = 0; i < l.ExceptionSubtables && i < l.Subtables.size(); ++i)
+      if (l.Subtables[i].Pairs.count({Left, Right})) return true;
   return false;
 }
 
 bool TGposKerning::ClassValue(uint16_t Left, uint16_t Right, int16_t& Value) const {
-  for (size_t i = ExceptionSubtables; i < Subtables.size(); ++i)
-    if (Subtables[i].Lookup(Left, Right, Value)) return true;
-  return false;
+  return FirstSystemValue(
+      Systems, [&](const std::vector<size_t>& S, bool& P) { return SystemValue(S, Left, Right, true, P); }, Value);
 }
+
+std::map<uint16_t, std::optional<int16_t>> TGposKerning::ExplicitValues(uint16_t Left, uint16_t Right,
+                                                                        int Value) const {
+  std::map<size_t, int> wanted;  // by position in Lookups
+  std::set<size_t> carriers;
+  for (const std::vector<size_t>& system : Systems) {
+    size_t carrier = system.size();
+    int rest = 0;
+    for (size_t k = 0; k < system.size(); ++k) {
+      const TGposKernLookup& l = Lookups[system[k]];
+      int v = 0;
+      if (l.Edited)
+        carrier = k;
+      else if (l.PairValue(Left, Right, v))
+        rest += v;
+    }
+    if (carrier == system.size()) continue;  // a system's first lookup is always edited
+    carriers.insert(system[carrier]);
+    for (size_t k = 0; k < system.size(); ++k) {
+      const size_t i = system[k];
+      if (!Lookups[i].Edited) continue;
+      const int need = k == carrier ? Value - rest : 0;
+      const auto [it, fresh] = wanted.emplace(i, need);
+      if (!fresh && it->second != need)
+        throw FontException(
+            Format("The pair %u, %u cannot be kerned by one value in every script: the font's language systems share "
+                   "kerning lookup %u in ways that need it to hold two values.",
+                   unsigned(Left), unsigned(Right), unsigned(Lookups[i].Index)));
+    }
+  }
+  std::map<uint16_t, std::optional<int16_t>> out;
+  for (const auto& [i, need] : wanted) {
+    if (need < -32768 || need > 32767)
+      throw ERangeError(
+          Format("The kerning value %d of the pair %u, %u needs %d in lookup %u, out of range "
+                 "(-32768 to 32767).",
+                 Value, unsigned(Left), unsigned(Right), need, unsigned(Lookups[i].Index)));
+    // An earlier lookup holds 0 only where its own class value would add
+    // to the carrier's; elsewhere it needs no explicit pair at all.
+    int own = 0;
+    const bool masks =
+        carriers.count(i) || (Lookups[i].PairValue(Left, Right, own, Lookups[i].ExceptionSubtables) && own != 0);
+    out.emplace(Lookups[i].Index, masks ? std::optional<int16_t>(int16_t(need)) : std::nullopt);
+  }
+  return out;
+}
+
+namespace {
+
+// The pairs one subtable positions: its explicit pairs, or each member pair
+// of a class pair with a value other than 0.
+void AddSubtablePairs(const TGposPairSubtable& T, std::vector<std::pair<uint16_t, uint16_t>>& Out) {
+  if (T.Format == 1) {
+    for (const auto& [pair, value] : T.Pairs) Out.push_back(pair);
+    return;
+  }
+  std::vector<std::vector<uint16_t>> second(T.Class2Count);
+  for (const auto& [g, c] : T.Class2)
+    if (c < T.Class2Count) second[c].push_back(g);
+  for (uint16_t left : T.Coverage) {
+    const auto c1 = T.Class1.find(left);
+    const uint16_t k1 = c1 == T.Class1.end() ? 0 : c1->second;
+    if (k1 >= T.Class1Count) continue;
+    for (uint16_t k2 = 1; k2 < T.Class2Count; ++k2)
+      if (T.ClassValues[size_t(k1) * T.Class2Count + k2] != 0)
+        for (uint16_t right : second[k2]) Out.emplace_back(left, right);
+  }
+}
+
+}  // namespace
 
 std::vector<std::pair<uint16_t, uint16_t>> TGposKerning::ListPairs() const {
   std::vector<std::pair<uint16_t, uint16_t>> out;
-  for (const TGposPairSubtable& t : Subtables) {
-    if (t.Format == 1) {
-      for (const auto& [pair, value] : t.Pairs) out.push_back(pair);
-      continue;
-    }
-    std::vector<std::vector<uint16_t>> second(t.Class2Count);
-    for (const auto& [g, c] : t.Class2)
-      if (c < t.Class2Count) second[c].push_back(g);
-    for (uint16_t left : t.Coverage) {
-      const auto c1 = t.Class1.find(left);
-      const uint16_t k1 = c1 == t.Class1.end() ? 0 : c1->second;
-      if (k1 >= t.Class1Count) continue;
-      for (uint16_t k2 = 1; k2 < t.Class2Count; ++k2)
-        if (t.ClassValues[size_t(k1) * t.Class2Count + k2] != 0)
-          for (uint16_t right : second[k2]) out.emplace_back(left, right);
-    }
-  }
+  for (const TGposKernLookup& l : Lookups)
+    for (const TGposPairSubtable& t : l.Subtables) AddSubtablePairs(t, out);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
+namespace {
+
+TGposKerning ReadModel(const TLayoutReader& R, const TKernLookups& Found) {
+  TGposKerning k;
+  k.Systems = Found.Systems;
+  for (size_t i = 0; i < Found.Indices.size(); ++i) {
+    TGposKernLookup l;
+    l.Index = Found.Indices[i];
+    bool leading = true;
+    for (size_t sub : Found.Infos[i].Subtables) {
+      leading = leading && IsExceptionSubtable(R, sub);
+      if (leading) ++l.ExceptionSubtables;
+      l.Subtables.push_back(ReadPairSubtable(R, sub));
+    }
+    k.Lookups.push_back(std::move(l));
+  }
+  for (const std::vector<size_t>& system : k.Systems) k.Lookups[system.front()].Edited = true;
+  // Only the edited lookups hold pairs this program owns; the leading
+  // explicit pairs of any other lookup are the font's own class exceptions.
+  for (TGposKernLookup& l : k.Lookups)
+    if (!l.Edited) l.ExceptionSubtables = 0;
+  return k;
+}
+
+}  // namespace
+
 std::optional<TGposKerning> ReadGposKerning(const std::vector<uint8_t>& Gpos) {
   if (Gpos.empty()) return std::nullopt;
   return Guarded([&]() -> std::optional<TGposKerning> {
     const TLayoutReader r(Gpos.data(), Gpos.size(), "GPOS");
-    TGposKerning k;
-    const std::vector<TLookupInfo> lookups = KernLookups(r, k.Lookups);
-    if (lookups.empty()) return std::nullopt;
-    bool leading = true;
-    for (size_t sub : lookups.front().Subtables) {
-      leading = leading && IsExceptionSubtable(r, sub);
-      if (leading) ++k.ExceptionSubtables;
-      k.Subtables.push_back(ReadPairSubtable(r, sub));
-    }
-    return k;
+    const TKernLookups found = KernLookups(r);
+    if (found.Indices.empty()) return std::nullopt;
+    return ReadModel(r, found);
   });
 }
 
@@ -337,9 +475,19 @@ std::vector<uint8_t> EditGposKerning(const std::vector<uint8_t>& Gpos, const std
       throw ERangeError(Format("The kerning value %lld is out of range (-32768 to 32767).", (long long)*e.Value));
   return Guarded([&] {
     const TLayoutReader r(Gpos.data(), Gpos.size(), "GPOS");
-    std::vector<uint16_t> indices;
-    const std::vector<TLookupInfo> lookups = KernLookups(r, indices);
-    if (lookups.empty()) throw FontException("The GPOS table has no 'kern' feature with pair kerning to edit.");
+    const TKernLookups found = KernLookups(r);
+    if (found.Indices.empty()) throw FontException("The GPOS table has no 'kern' feature with pair kerning to edit.");
+    const TGposKerning model = ReadModel(r, found);
+    // What each edit writes into each edited lookup; nullopt deletes.
+    std::map<uint16_t, std::vector<std::pair<std::pair<uint16_t, uint16_t>, std::optional<int16_t>>>> writes;
+    for (const TGposPairEdit& e : Edits) {
+      if (e.Value) {
+        for (const auto& [index, value] : model.ExplicitValues(e.Left, e.Right, int(*e.Value)))
+          writes[index].push_back({{e.Left, e.Right}, value});
+      } else {
+        for (const uint16_t index : model.EditedLookups()) writes[index].push_back({{e.Left, e.Right}, std::nullopt});
+      }
+    }
     const TGlyphMap map = IdentityMap();
     TLayoutRewriter w(r, map);
 
@@ -350,7 +498,9 @@ std::vector<uint8_t> EditGposKerning(const std::vector<uint8_t>& Gpos, const std
       std::vector<uint32_t> Subtables;
     };
     std::map<size_t, TPlan> plans;
-    for (const TLookupInfo& l : lookups) {
+    for (size_t li = 0; li < found.Indices.size(); ++li) {
+      if (!model.Lookups[li].Edited) continue;
+      const TLookupInfo& l = found.Infos[li];
       std::map<std::pair<uint16_t, uint16_t>, int16_t> pairs;
       TPlan plan;
       for (size_t sub : l.Subtables) {
@@ -358,9 +508,11 @@ std::vector<uint8_t> EditGposKerning(const std::vector<uint8_t>& Gpos, const std
         ++plan.Replaced;
         for (const auto& p : ReadPairSubtable(r, sub).Pairs) pairs.insert(p);  // the first subtable wins
       }
-      for (const TGposPairEdit& e : Edits) {
-        if (e.Value) pairs[{e.Left, e.Right}] = int16_t(*e.Value);
-        else pairs.erase({e.Left, e.Right});
+      for (const auto& [pair, value] : writes[found.Indices[li]]) {
+        if (value)
+          pairs[pair] = *value;
+        else
+          pairs.erase(pair);
       }
       // Pairs by left glyph, cut into subtables of a bounded size.
       auto it = pairs.begin();
@@ -396,7 +548,8 @@ std::vector<uint8_t> EditGposKerning(const std::vector<uint8_t>& Gpos, const std
     w.OnLookup = [&](size_t Pos, TLayoutLookup& L) {
       const auto p = plans.find(Pos);
       if (p == plans.end()) return;
-      L.Subtables.erase(L.Subtables.begin(), L.Subtables.begin() + long(std::min(p->second.Replaced, L.Subtables.size())));
+      L.Subtables.erase(L.Subtables.begin(),
+                        L.Subtables.begin() + long(std::min(p->second.Replaced, L.Subtables.size())));
       L.Subtables.insert(L.Subtables.begin(), p->second.Subtables.begin(), p->second.Subtables.end());
     };
     const uint32_t root = RewriteGPOS(w);

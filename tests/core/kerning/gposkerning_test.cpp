@@ -32,15 +32,18 @@ TEST(GposKerning, DejaVuClassPairsAndAnExceptionPlacedFirst) {
   const std::vector<uint8_t> saved = GposBytes(f);
   const auto before = ReadGposKerning(f);
   ASSERT_TRUE(before);
-  EXPECT_EQ(before->ExceptionSubtables, 0u);
-  ASSERT_FALSE(before->Subtables.empty());
-  EXPECT_EQ(before->Subtables[0].Format, 2);
+  EXPECT_EQ(before->ExceptionSubtables(), 0u);
+  // Latin kerns through lookups 14 and 15, every other script through 15
+  // alone: both are the first kern lookup of some system.
+  EXPECT_EQ(before->EditedLookups(), (std::vector<uint16_t>{14, 15}));
+  ASSERT_FALSE(before->Lookups[0].Subtables.empty());
+  EXPECT_EQ(before->Lookups[0].Subtables[0].Format, 2);
   int16_t v = 0;
   // hb-shape on the file: A advances 1270 before V, its advance being 1401.
   ASSERT_TRUE(before->PairValue(G(f, U'A'), G(f, U'V'), v));
   EXPECT_EQ(v, 1270 - 1401);
   // A is alone in its first class (fontTools: class 2 of lookup 14).
-  const TGposPairSubtable& classes = before->Subtables[0];
+  const TGposPairSubtable& classes = before->Lookups[0].Subtables[0];
   const uint16_t classA = classes.Class1.at(G(f, U'A'));
   EXPECT_EQ(classA, 2);
   EXPECT_EQ(classes.ClassMembers(true, classA), std::vector<uint16_t>{G(f, U'A')});
@@ -50,15 +53,18 @@ TEST(GposKerning, DejaVuClassPairsAndAnExceptionPlacedFirst) {
   EXPECT_EQ(s.ShapeUtf8("AV", {}).Glyphs.at(0).XAdvance, 1401 - 150);
   // Á shares A's class and keeps the class value.
   EXPECT_EQ(s.ShapeUtf8("\u00C1V", {}).Glyphs.at(0).XAdvance, 1270);
+  // Text set as Greek applies lookup 15 alone and gets the same value.
+  TShapeOptions greek;
+  greek.Script = "Grek";
+  EXPECT_EQ(s.ShapeUtf8("AV", greek).Glyphs.at(0).XAdvance, 1401 - 150);
   const auto after = ReadGposKerning(f);
   ASSERT_TRUE(after);
-  EXPECT_EQ(after->ExceptionSubtables, 1u);
+  // Lookup 15 carries the value, lookup 14 holds 0 over its class value.
+  EXPECT_EQ(after->ExceptionSubtables(), 2u);
   EXPECT_TRUE(after->IsException(G(f, U'A'), G(f, U'V')));
   ASSERT_TRUE(after->PairValue(G(f, U'A'), G(f, U'V'), v));
   EXPECT_EQ(v, -150);
-  // Both kerning lookups of DejaVu got the pair: they serve different
-  // language systems.
-  EXPECT_EQ(after->Lookups, before->Lookups);
+  EXPECT_EQ(after->EditedLookups(), before->EditedLookups());
   EXPECT_EQ(m.History().UndoList().size(), 1u);
 
   // The same value again records nothing.
@@ -66,12 +72,94 @@ TEST(GposKerning, DejaVuClassPairsAndAnExceptionPlacedFirst) {
   // Deleting the exception brings the class value back.
   ASSERT_TRUE(m.EditGposKerningPairs({{G(f, U'A'), G(f, U'V'), std::nullopt}}));
   EXPECT_EQ(s.ShapeUtf8("AV", {}).Glyphs.at(0).XAdvance, 1270);
-  EXPECT_EQ(ReadGposKerning(f)->ExceptionSubtables, 0u);
+  EXPECT_EQ(ReadGposKerning(f)->ExceptionSubtables(), 0u);
   EXPECT_FALSE(m.EditGposKerningPairs({{G(f, U'A'), G(f, U'V'), std::nullopt}}));
 
   m.Undo(2);
   EXPECT_EQ(GposBytes(f), saved);
   EXPECT_EQ(s.ShapeUtf8("AV", {}).Glyphs.at(0).XAdvance, 1270);
+}
+
+// DejaVu kerns Greek and Cyrillic text through lookup 15 only. A pair of
+// those scripts reaches their text, Latin text keeps its kerning, and a
+// lookup that never positioned the pair gets no explicit pair.
+TEST(GposKerning, DejaVuGreekAndCyrillicPairsReachTheirText) {
+  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << kDejaVu;
+  TTrueTypeFontManager m;
+  m.Font().LoadFromFile(kDejaVu);
+  const TTrueTypeFont& f = m.Font();
+  TShapingFont s(f);
+  struct TCase {
+    const char* Text;
+    char32_t Left, Right;
+    int Advance;  // hb-shape: the left glyph's advance, unkerned
+  };
+  const TCase cases[] = {{"\u03A4\u0391", U'\u03A4', U'\u0391', 1251}, {"\u0413\u0410", U'\u0413', U'\u0410', 1249}};
+  std::vector<TGposPairEdit> edits;
+  for (const TCase& c : cases) {
+    ASSERT_EQ(s.ShapeUtf8(c.Text, {}).Glyphs.at(0).XAdvance, c.Advance) << c.Text;
+    edits.push_back({G(f, c.Left), G(f, c.Right), -150});
+  }
+  ASSERT_TRUE(m.EditGposKerningPairs(edits));
+  for (const TCase& c : cases) EXPECT_EQ(s.ShapeUtf8(c.Text, {}).Glyphs.at(0).XAdvance, c.Advance - 150) << c.Text;
+  EXPECT_EQ(s.ShapeUtf8("AV", {}).Glyphs.at(0).XAdvance, 1270);
+  const auto k = ReadGposKerning(f);
+  ASSERT_TRUE(k);
+  for (const TCase& c : cases) {
+    int16_t v = 0;
+    ASSERT_TRUE(k->PairValue(G(f, c.Left), G(f, c.Right), v));
+    EXPECT_EQ(v, -150);
+    int own = 0;
+    EXPECT_FALSE(k->Lookups[0].PairValue(G(f, c.Left), G(f, c.Right), own)) << "lookup 14 got a pair it never had";
+  }
+}
+
+// Two language systems whose edited lookups overlap so that no one value
+// per lookup serves both are refused with a message, the table unchanged.
+// DFLT applies lookup 0, grek lookup 1, latn both; each lookup holds glyph 5
+// before glyph 7 as one explicit pair (-10 and -20).
+std::vector<uint8_t> OverlappingSystemsGpos() {
+  using namespace tsytest;
+  Bytes b;
+  Put16(b, 1), Put16(b, 0), Put16(b, 10), Put16(b, 68), Put16(b, 94);  // 0: header
+  Put16(b, 3);                                                         // 10: script list
+  PutTag(b, "DFLT"), Put16(b, 20), PutTag(b, "grek"), Put16(b, 32), PutTag(b, "latn"), Put16(b, 44);
+  Put16(b, 4), Put16(b, 0), Put16(b, 0), Put16(b, 0xFFFF), Put16(b, 1), Put16(b, 0);  // 30: DFLT: feature 0
+  Put16(b, 4), Put16(b, 0), Put16(b, 0), Put16(b, 0xFFFF), Put16(b, 1), Put16(b, 1);  // 42: grek: feature 1
+  Put16(b, 4), Put16(b, 0), Put16(b, 0), Put16(b, 0xFFFF), Put16(b, 2), Put16(b, 0), Put16(b, 1);  // 54: latn
+  Put16(b, 2), PutTag(b, "kern"), Put16(b, 14), PutTag(b, "kern"), Put16(b, 20);  // 68: feature list
+  Put16(b, 0), Put16(b, 1), Put16(b, 0), Put16(b, 0), Put16(b, 1), Put16(b, 1);   // 82: lookups 0 and 1
+  Put16(b, 2), Put16(b, 6), Put16(b, 38);                                         // 94: lookup list
+  for (int16_t value : {-10, -20}) {
+    Put16(b, 2), Put16(b, 0), Put16(b, 1), Put16(b, 8);                              // lookup: one subtable
+    Put16(b, 1), Put16(b, 12), Put16(b, 4), Put16(b, 0), Put16(b, 1), Put16(b, 18);  // PairPos format 1
+    Put16(b, 1), Put16(b, 1), Put16(b, 5);                                           // coverage {5}
+    Put16(b, 1), Put16(b, 7), Put16(b, uint16_t(value));                             // pair set: 7
+  }
+  EXPECT_EQ(b.size(), 164u);
+  return b;
+}
+
+TEST(GposKerning, SystemsThatCannotShareOneValueAreRefused) {
+  const std::vector<uint8_t> gpos = OverlappingSystemsGpos();
+  const auto k = ReadGposKerning(gpos);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->EditedLookups(), (std::vector<uint16_t>{0, 1}));
+  int16_t v = 0;
+  // Latin, the system with the most lookups, adds both.
+  ASSERT_TRUE(k->PairValue(5, 7, v));
+  EXPECT_EQ(v, -30);
+  try {
+    EditGposKerning(gpos, {{5, 7, -50}});
+    ADD_FAILURE() << "an edit no lookup values can serve went through";
+  } catch (const FontException& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be kerned by one value in every script"), std::string::npos);
+  }
+  // Deleting is always possible, and 0 needs nothing from either lookup.
+  EXPECT_FALSE(ReadGposKerning(EditGposKerning(gpos, {{5, 7, std::nullopt}}))->PairValue(5, 7, v));
+  const auto zero = ReadGposKerning(EditGposKerning(gpos, {{5, 7, 0}}));
+  ASSERT_TRUE(zero->PairValue(5, 7, v));
+  EXPECT_EQ(v, 0);
 }
 
 // The pairs the Kerning dialog lists are what HarfBuzz applies: a sample of
@@ -158,7 +246,7 @@ TEST(GposKerning, ManyPairsMoveIntoAnExtensionLookup) {
   EXPECT_GT(edited.size(), 65536u + GposBytes(f).size());
   const auto k = ReadGposKerning(edited);
   ASSERT_TRUE(k);
-  EXPECT_GE(k->ExceptionSubtables, 5u);  // 40,000 pairs in subtables of at most 8,000
+  EXPECT_GE(k->ExceptionSubtables(), 5u);  // 40,000 pairs in subtables of at most 8,000
   for (const TGposPairEdit& e : {edits.front(), edits[12345], edits.back()}) {
     int16_t v = 0;
     ASSERT_TRUE(k->PairValue(e.Left, e.Right, v));
@@ -166,12 +254,12 @@ TEST(GposKerning, ManyPairsMoveIntoAnExtensionLookup) {
   }
   // The lookup type read through the Extension subtables is still pair
   // positioning: the lookups found are the same.
-  EXPECT_EQ(k->Lookups, ReadGposKerning(GposBytes(f))->Lookups);
+  EXPECT_EQ(k->EditedLookups(), ReadGposKerning(GposBytes(f))->EditedLookups());
   // Editing the grown table again replaces the exception subtables, it
   // does not stack new ones in front.
   const auto again = ReadGposKerning(EditGposKerning(edited, {{10, 10, std::nullopt}}));
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->ExceptionSubtables, k->ExceptionSubtables);
+  EXPECT_EQ(again->ExceptionSubtables(), k->ExceptionSubtables());
   EXPECT_FALSE(again->IsException(10, 10));
 }
 
@@ -206,7 +294,7 @@ TEST(GposKerning, ExtensionLookupWithClassPairsOnly) {
   const std::vector<uint8_t> gpos = ExtensionClassGpos();
   const auto k = ReadGposKerning(gpos);
   ASSERT_TRUE(k);
-  EXPECT_EQ(k->Lookups, std::vector<uint16_t>{0});
+  EXPECT_EQ(k->EditedLookups(), std::vector<uint16_t>{0});
   int16_t v = 0;
   ASSERT_TRUE(k->PairValue(5, 7, v));
   EXPECT_EQ(v, -40);
@@ -214,13 +302,13 @@ TEST(GposKerning, ExtensionLookupWithClassPairsOnly) {
 
   const auto edited = ReadGposKerning(EditGposKerning(gpos, {{5, 7, -90}, {5, 9, 12}}));
   ASSERT_TRUE(edited);
-  ASSERT_EQ(edited->Subtables.size(), 2u);
-  EXPECT_EQ(edited->ExceptionSubtables, 1u);
+  ASSERT_EQ(edited->Lookups.at(0).Subtables.size(), 2u);
+  EXPECT_EQ(edited->ExceptionSubtables(), 1u);
   ASSERT_TRUE(edited->PairValue(5, 7, v));
   EXPECT_EQ(v, -90);
   ASSERT_TRUE(edited->PairValue(5, 9, v));
   EXPECT_EQ(v, 12);
-  EXPECT_EQ(edited->Subtables[1].Format, 2);
+  EXPECT_EQ(edited->Lookups[0].Subtables[1].Format, 2);
 
   // Truncated anywhere: a message, never a crash.
   for (size_t n = 0; n < gpos.size(); ++n) {

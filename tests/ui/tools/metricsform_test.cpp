@@ -224,16 +224,15 @@ TEST_F(MetricsWindow, APairsGposKerningStepsTypesAndReachesTheShaper) {
   EXPECT_EQ(int(form->KerningEdit()->Value()), -131);
   EXPECT_FALSE(form->KerningTableLabel()->text().contains(QStringLiteral("applies")));
 
-  // Greek text is kerned by another lookup of DejaVu than the Latin one
-  // the edits go to: after a change the line stays as it was, and the
-  // window says what the line applies rather than leave the user guessing.
+  // Greek text is kerned by another lookup of DejaVu than Latin text: a
+  // step on a Greek pair reaches the Greek line all the same.
   form->TextEdit()->setText(QStringLiteral("\\0391\\03A5"));
   ClickPair(form, 0);
   const int before = form->Line().Glyphs[0].Advance;
   Key(form, Qt::Key_Left);
   EXPECT_EQ(int(form->KerningEdit()->Value()), -1);
-  EXPECT_EQ(form->Line().Glyphs[0].Advance, before);
-  EXPECT_TRUE(form->KerningTableLabel()->text().contains(QStringLiteral("applies 0")));
+  EXPECT_EQ(form->Line().Glyphs[0].Advance, before - 1);
+  EXPECT_FALSE(form->KerningTableLabel()->text().contains(QStringLiteral("applies")));
   Frame->ActionUndo()->trigger();
   EXPECT_EQ(test::SavedBytes(Font()), Saved);
 }
