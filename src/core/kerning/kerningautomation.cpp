@@ -66,48 +66,27 @@ void TKerningAutomation::BuildProfiles(const TTrueTypeFont& Font, const std::vec
     const TOutlineBase& outline = *Font.Outlines.Items(g);
     TKerningCoordinates c;
     c.GlyphIndex = g;
-    int32_t advance = 0;
-    if (hmtx && g < hmtx->Metrics.size()) {
-      c.LeftSideBearing = hmtx->Metrics[g].LeftSideBearing;
-      advance = hmtx->Metrics[g].AdvanceWidth;
-    }
-    c.RightExtent = advance - c.LeftSideBearing;
+    if (hmtx && g < hmtx->Metrics.size()) c.Advance = hmtx->Metrics[g].AdvanceWidth;
     const double xMin = outline.Bounds.XMin, xMax = outline.Bounds.XMax;
-    if (outline.GetKind() != okEmpty && std::isfinite(xMin) && std::isfinite(xMax) &&
-        std::fabs(xMin) < 1e7 && std::fabs(xMax) < 1e7) {
-      const int32_t x0 = 5 - RoundPixel(xMin * FScale);
-      const int32_t width = std::clamp(RoundPixel((xMax - xMin) * FScale) + 10, 20, 2000);
-      c.EdgePhase = xMin * FScale - RoundPixel(xMin * FScale);
+    if (outline.GetKind() != okEmpty && std::isfinite(xMin) && std::isfinite(xMax) && std::fabs(xMin) < 1e7 &&
+        std::fabs(xMax) < 1e7) {
       // The outline is flattened on a grid kSubPixels times finer than the
-      // bitmap and each bitmap pixel is ink when its centre is: polygon
-      // corners on whole bitmap pixels would move the flat bottoms and tops
-      // of round letters by up to half a row, and with them the rows where
-      // glyphs like "o" meet a period.
+      // bitmap, with its left edge a few bitmap columns in. A row's edges
+      // are read on the fine row through the row's centre: there a
+      // renderer decides which of the row's pixels are ink.
       TDeviceMapping mapping;
       mapping.Zoom = FScale * kSubPixels;
-      mapping.OriginX = x0 * kSubPixels;
+      mapping.OriginX = 5 * kSubPixels - RoundPixel(xMin * mapping.Zoom);
       mapping.OriginY = kBaselineRow * kSubPixels;
       TPolyPolyGon polygons;
       BuildOutlinePolygons(outline, mapping, polygons);
       const TRegion ink = TRegion::FromPolygons(polygons.Points, polygons.PolygonCounts, TFillRule::Winding);
-      auto isInk = [&](int32_t X, int32_t Row) {
-        return ink.Contains(X * kSubPixels + (kSubPixels - 1) / 2, Row * kSubPixels + (kSubPixels - 1) / 2);
-      };
+      auto fontX = [&](int32_t Fine) { return (Fine - mapping.OriginX) / mapping.Zoom; };
       for (int32_t row = 0; row < kBitmapHeight; ++row) {
-        int32_t left = -1, right = -1;
-        for (int32_t x = 0; x < width; ++x)
-          if (isInk(x, row)) {
-            left = x;
-            break;
-          }
-        if (left < 0) continue;
-        for (int32_t x = width - 1; x >= left; --x)
-          if (isInk(x, row)) {
-            right = x;
-            break;
-          }
-        c.LeftProfile.push_back({left + c.XOffset, row});
-        c.RightProfile.push_back({right + c.XOffset, row});
+        int32_t first = 0, end = 0;
+        if (!ink.RowExtent(row * kSubPixels + (kSubPixels - 1) / 2, first, end)) continue;
+        c.LeftProfile.push_back({fontX(first), row});
+        c.RightProfile.push_back({fontX(end), row});
       }
     }
     FItems.push_back(std::move(c));
@@ -119,7 +98,7 @@ int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right) const {
   const TKerningCoordinates& r = FItems.at(Right);
   // Both profiles ascend by row: one merge pass finds the shared rows.
   bool shared = false;
-  int32_t m = std::numeric_limits<int32_t>::max();
+  double m = std::numeric_limits<double>::max();
   size_t a = 0, b = 0;
   while (a < l.RightProfile.size() && b < r.LeftProfile.size()) {
     const TValues& rv = l.RightProfile[a];
@@ -129,18 +108,16 @@ int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right) const {
     } else if (tv.Row < rv.Row) {
       ++b;
     } else {
-      // Columns apart on the shared row; the phases put both glyphs back
-      // where their outlines are instead of where column 5 put them.
-      m = std::min(m, RoundHalfUp((tv.X - rv.X + l.EdgePhase - r.EdgePhase) / FScale));
+      m = std::min(m, tv.X - rv.X);
       shared = true;
       ++a, ++b;
     }
   }
   if (!shared) return 0;
-  const int64_t result = -int64_t(m) - l.RightExtent - r.LeftSideBearing;
+  const double result = -std::round(m + l.Advance);
   if (result < INT16_MIN || result > INT16_MAX)
-    throw ERangeError(Format("The kerning distance %lld of glyphs %d and %d does not fit 16 bits",
-                             static_cast<long long>(result), int(l.GlyphIndex), int(r.GlyphIndex)));
+    throw ERangeError(Format("The kerning distance %.0f of glyphs %d and %d does not fit 16 bits", result,
+                             int(l.GlyphIndex), int(r.GlyphIndex)));
   return int32_t(result);
 }
 

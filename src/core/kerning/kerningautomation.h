@@ -1,9 +1,11 @@
 #pragma once
-// Automatic kerning: each glyph rendered at 65 pixels per em into a work
-// bitmap 100 pixels high (our own scanline region, no display), its ink
-// profile taken row by row, and for a pair of glyphs the kerning value that
-// makes the narrowest gap between the left glyph's right edge and the right
-// glyph's left edge equal to the white space asked for.
+// Automatic kerning: each glyph laid on the rows of a work bitmap 100
+// pixels high at 65 pixels per em (our own scanline region, no display),
+// the edges of its ink taken row by row, and for a pair of glyphs the
+// kerning value that makes the narrowest gap between the left glyph's right
+// edge and the right glyph's left edge equal to the white space asked for.
+// The gap runs from edge to edge, where the outline crosses the row's
+// centre line, so the white space a renderer leaves is the one asked for.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,25 +17,19 @@ namespace tsy {
 class TTrueTypeFont;
 class TTrueTypeFontManager;
 
-// One profile sample: the ink column of one bitmap row.
+// One profile sample: where the ink of one bitmap row ends, in font units
+// of the glyph's own coordinates, along the row's centre line.
 struct TValues {
-  int32_t X = 0;
+  double X = 0;
   int32_t Row = 0;
 };
 
 class TKerningCoordinates {
  public:
-  std::vector<TValues> LeftProfile;   // leftmost ink column per inked row, ascending rows
-  std::vector<TValues> RightProfile;  // rightmost ink column per inked row
+  std::vector<TValues> LeftProfile;   // left edge of the ink per inked row, ascending rows
+  std::vector<TValues> RightProfile;  // right edge of the ink per inked row
   uint16_t GlyphIndex = 0;
-  int32_t XOffset = 0;
-  int16_t LeftSideBearing = 0;
-  // Advance less left side bearing, in font units.
-  int32_t RightExtent = 0;
-  // Where XMin falls inside column 5, in pixels: XMin x Scale less its
-  // rounding. Distances take it back out, so two glyphs are compared by
-  // their true edges and not by edges moved to whole columns.
-  double EdgePhase = 0;
+  int32_t Advance = 0;
 };
 
 class TKerningAutomation {
@@ -45,16 +41,16 @@ class TKerningAutomation {
   // without head or with an em of 0 units, which cannot be measured.
   static double ScaleOf(const TTrueTypeFont& Font);
 
-  // Renders the profiles of Glyphs (in that order); a glyph's outline x
-  // goes to column x0 + x * Scale with x0 = 5 - Round(XMin * Scale), so
-  // every glyph has its left edge at column 5 whatever its bearing.
+  // Builds the profiles of Glyphs (in that order). The edges are found on
+  // a grid kSubPixels times finer than the bitmap, so they are exact to a
+  // fraction of a font unit whatever the glyph's bearing.
   void BuildProfiles(const TTrueTypeFont& Font, const std::vector<uint16_t>& Glyphs);
 
   // The kerning that makes the gap between item Left (first) and item
-  // Right 0: -m - RightExtent(Left) - LeftSideBearing(Right), with m the
-  // narrowest gap in font units on the rows both have ink (from the left
-  // glyph's last ink column to the right glyph's first); 0 when they share
-  // no row. Range error when it leaves 16 bits.
+  // Right 0: -(Advance(Left) + m) rounded, with m the narrowest distance
+  // in font units from the left glyph's right edge to the right glyph's
+  // left edge on the rows both have ink; 0 when they share no row. Range
+  // error when it leaves 16 bits.
   int32_t PairDistance(size_t Left, size_t Right) const;
   // The same by glyph (the last profile of each); 0 without a profile.
   int32_t DistanceOf(uint16_t Left, uint16_t Right) const;
@@ -81,8 +77,8 @@ struct TAutoKerningParameters {
 };
 
 struct TAutoKerningResult {
-  TTableKern Result;   // what the font's kern table is to hold
-  TTableKern NewPairs; // only the pairs this run added
+  TTableKern Result;    // what the font's kern table is to hold
+  TTableKern NewPairs;  // only the pairs this run added
   size_t NewCount = 0;
 };
 

@@ -81,6 +81,14 @@ bool TRegion::Contains(int32_t X, int32_t Y) const {
   return span != row->Spans.begin() && X < std::prev(span)->second;
 }
 
+bool TRegion::RowExtent(int32_t Y, int32_t& First, int32_t& End) const {
+  auto row = std::lower_bound(FRows.begin(), FRows.end(), Y, [](const TRow& r, int32_t y) { return r.Y < y; });
+  if (row == FRows.end() || row->Y != Y) return false;
+  First = row->Spans.front().first;
+  End = row->Spans.back().second;
+  return true;
+}
+
 int64_t TRegion::PixelCount() const {
   int64_t n = 0;
   for (const TRow& r : FRows)

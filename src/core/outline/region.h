@@ -21,6 +21,9 @@ public:
 
   bool IsEmpty() const { return FRows.empty(); }
   bool Contains(int32_t X, int32_t Y) const;
+  // Row Y from its first pixel to the end (exclusive) of its last; false
+  // when the row is empty.
+  bool RowExtent(int32_t Y, int32_t& First, int32_t& End) const;
   int64_t PixelCount() const;
   TIntRect Bounds() const;  // Right and Bottom exclusive; all 0 when empty
 

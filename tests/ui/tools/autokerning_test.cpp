@@ -214,12 +214,13 @@ TInk Render(FT_Face Face, FT_UInt Glyph) {
 
 // The wizard's pairs of a few round, straight and sloped letters with
 // period and comma, in FreeType's own rendering at 65 pixels per em: on the
-// rows both glyphs have ink, the narrowest gap from the left glyph's last
-// ink column to the right glyph's first (the right one moved by the
-// unrounded advance and kerning), measured as the wizard measures it, is
-// the white space asked for, within a pixel (two renderings of the same
-// outline may differ by a pixel at an edge) and the rounding of the value
-// to a whole unit.
+// rows both glyphs have ink, the narrowest gap from the right edge of the
+// left glyph's last ink column to the left edge of the right glyph's first
+// (the right one moved by the unrounded advance and kerning) is the white
+// space asked for, within a pixel (two renderings of the same outline may
+// differ by a pixel at an edge) and the rounding of the value to a whole
+// unit, and on average within 0.4 pixels (measured centre to centre, as
+// before, the gaps came out a whole pixel narrower).
 TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
   for (const char* font : {kDejaVu, "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"}) {
     SCOPED_TRACE(font);
@@ -250,7 +251,7 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
     const double white = 100 * 65.0 / face->units_per_EM;  // pixels
     const double tolerance = 1 + 65.0 / face->units_per_EM;
     int measured = 0, off = 0, near = 0;
-    double worst = 0;
+    double worst = 0, sum = 0;
     for (size_t i = 0; i < kern.PairCount(); ++i) {
       const TKerningPair& p = kern.Pair(i);
       const TInk left = Render(face, p.Left), right = Render(face, p.Right);
@@ -260,10 +261,11 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
       double gap = INT_MAX;
       for (const auto& [row, span] : left.Rows) {
         const auto other = right.Rows.find(row);
-        if (other != right.Rows.end()) gap = std::min(gap, other->second.first + shift - span.second);
+        if (other != right.Rows.end()) gap = std::min(gap, other->second.first + shift - (span.second + 1));
       }
       if (gap == INT_MAX) continue;  // no shared row: the value is the white space itself
       ++measured;
+      sum += gap - white;
       worst = std::max(worst, std::fabs(gap - white));
       near += std::fabs(gap - white) <= 0.5;
       if (std::fabs(gap - white) > tolerance && ++off <= 10)
@@ -272,10 +274,11 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    std::printf("%s: %d pairs measured, %d within half a pixel, largest difference %.3f pixels\n", font, measured,
-                near, worst);
+    std::printf("%s: %d pairs measured, %d within half a pixel, mean difference %.3f, largest %.3f pixels\n", font,
+                measured, near, sum / measured, worst);
     EXPECT_GT(measured, 100);
     EXPECT_EQ(off, 0);
+    EXPECT_LT(std::fabs(sum / measured), 0.4);
   }
 }
 
