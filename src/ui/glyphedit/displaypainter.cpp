@@ -2,17 +2,23 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintDevice>
 #include <QPolygon>
+#include <cmath>
 #include <vector>
 
 namespace tsy {
 
 namespace {
 
-QPen PenOf(const TDrawOp& Op) {
+// Ratio: device pixels per logical one of the painted image.
+QPen PenOf(const TDrawOp& Op, qreal Ratio) {
   if (Op.Style == TPenStyle::None) return Qt::NoPen;
   QPen pen(ToQColor(Op.Pen));
-  pen.setWidth(0);  // one pixel at any transform
+  // One logical pixel at any transform: on a scaled screen as many device
+  // pixels, so lines keep their weight beside the scaled text.
+  pen.setWidth(Ratio > 1 ? int(std::lround(Ratio)) : 0);
+  pen.setCosmetic(true);
   pen.setStyle(Op.Style == TPenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
   return pen;
 }
@@ -45,11 +51,19 @@ void DrawPolygons(QPainter& P, const TDrawOp& Op) {
 }  // namespace
 
 void ReplayDisplayList(QPainter& P, const TDisplayList& List) {
+  const qreal ratio = P.device() ? P.device()->devicePixelRatioF() : 1;
+  // A pen as wide as a logical pixel centred on the logical coordinate
+  // would straddle two logical pixels; half a device pixel less than half
+  // a logical one puts it on the device pixels of the logical pixel, as at
+  // scale 1.
+  const qreal shift = ratio > 1 ? (ratio - 1) / (2 * ratio) : 0;
+  P.save();
+  P.translate(shift, shift);
   std::vector<QPoint> pixels;
   for (const TDrawOp& op : List.Ops) {
     if (op.Points.empty()) continue;
     P.setCompositionMode(op.NotXor ? QPainter::RasterOp_NotSourceXorDestination : QPainter::CompositionMode_SourceOver);
-    P.setPen(PenOf(op));
+    P.setPen(PenOf(op, ratio));
     P.setBrush(op.Filled ? QBrush(ToQColor(op.Brush)) : QBrush(Qt::NoBrush));
     switch (op.Kind) {
       case TDrawKind::Polygons: DrawPolygons(P, op); break;
@@ -85,7 +99,7 @@ void ReplayDisplayList(QPainter& P, const TDisplayList& List) {
         break;
     }
   }
-  P.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  P.restore();
 }
 
 }  // namespace tsy

@@ -380,8 +380,12 @@ void TGlyphEditForm::UpdateCaption() {
 
 void TGlyphEditForm::RenderPicture() {
   FPictureValid = true;
-  const QSize size = FPaintBox->size();
+  // Drawn at the screen's own pixels: a picture of the box's logical size
+  // would be blown up, and blurred, on a scaled screen.
+  const qreal ratio = FPaintBox->devicePixelRatioF();
+  const QSize size = FPaintBox->size() * ratio;
   if (FPicture.size() != size) FPicture = QImage(size, QImage::Format_RGB32);
+  FPicture.setDevicePixelRatio(ratio);
   const TViewPalette palette = Palette(this);
   FPicture.fill(ToQColor(palette.Window));
   try {
@@ -419,7 +423,7 @@ void TGlyphEditForm::PaintBoxPaint(QPainter& P) {
     QTimer::singleShot(100, FPaintBox, [box = FPaintBox] { box->update(); });
     return;
   }
-  if (!FPictureValid || FPicture.size() != FPaintBox->size()) RenderPicture();
+  if (!FPictureValid || FPicture.size() != FPaintBox->size() * FPaintBox->devicePixelRatioF()) RenderPicture();
   P.drawImage(0, 0, FPicture);
   // Overlays of the current interaction, on top of the cached picture.
   PaintOverlays(P);
@@ -433,9 +437,11 @@ void TGlyphEditForm::DrawRulers() {
   const QColor silver = ToQColor(ViewColor::Silver);
   QFont font(QStringLiteral("Times New Roman"));
   font.setPointSize(7);
+  const qreal ratio = FPaintBox->devicePixelRatioF();
   {
     const int w = FPaintBox->width(), h = TGlyphRuler::kThickness;
-    QImage img(std::max(w, 1), h, QImage::Format_RGB32);
+    QImage img(QSize(std::max(w, 1), h) * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
     img.fill(face);
     QPainter p(&img);
     p.setFont(font);
@@ -463,7 +469,8 @@ void TGlyphEditForm::DrawRulers() {
   }
   {
     const int w = TGlyphRuler::kThickness, h = FPaintBox->height();
-    QImage img(w, std::max(h, 1), QImage::Format_RGB32);
+    QImage img(QSize(w, std::max(h, 1)) * ratio, QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
     img.fill(face);
     QPainter p(&img);
     p.setFont(font);
