@@ -10,6 +10,7 @@
 #include "fontfile/primitives.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/hmtx.h"
+#include "fontfile/renumber/renumbertables.h"
 #include "fontfile/tables/kern.h"
 #include "fontfile/tables/os2.h"
 #include "fontfile/tables/post.h"
@@ -165,6 +166,16 @@ TGlyphMap TTrueTypeFontManager::InsertionMap(int Count, int Position, const std:
 
 std::vector<int32_t> TTrueTypeFontManager::DoInsertGlyphs(const TGlyphRenumbering& Plan) {
   RecordTablesOf(Plan);
+  // Glyphs appended after the last change no table that names glyphs by
+  // number, but the undo deletes them, and a deletion writes every such
+  // table anew: their bytes come back from a snapshot, so undo gives back
+  // the font's bytes.
+  if (Plan.Map.KeepsNumbers() && !Plan.Map.DeletesAny())
+    for (size_t i = 0; i < FFont.TableCount(); ++i) {
+      const std::string tag = FFont.Table(i)->Tag();
+      if (NamesGlyphsByNumber(tag) && !Plan.TableBytes.contains(tag))
+        RecordState(TSnapshotKind::Table, tag, TNotify::None);
+    }
   const std::vector<int32_t> inserted = InsertedGlyphs(Plan.Map);
   WriteGlyphList(FHistory.AddUndoItem([this](TUndoRedoRepeatItem&, TStream& S) { UndoInsertGlyphs(S); }), inserted);
   ApplyGlyphRenumbering(Plan, uint16_t(InsertAdvanceWidth()));

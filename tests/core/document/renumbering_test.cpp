@@ -137,6 +137,21 @@ TEST(Renumbering, AppendingKeepsEveryTableByteForByte) {
   EXPECT_EQ(f.M.Font().Hmtx()->AdvanceWidth(16), 512);  // OS/2 average width
 }
 
+// Undo deletes the appended glyphs, which writes every layout table anew:
+// the font's own bytes must come back all the same (DejaVu's GSUB, GPOS and
+// GDEF came back repacked).
+TEST(Renumbering, AppendingThenUndoGivesBackTheFontsBytes) {
+  const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << file;
+  TTrueTypeFontManager m;
+  m.Font().LoadFromFile(file);
+  const std::vector<uint8_t> before = m.Font().SaveToBytes(TFontFileFormat::TrueType);
+  m.InsertGlyphs(3, TTrueTypeFontManager::ipAfterLast);
+  ASSERT_TRUE(m.History().CanUndo());
+  m.Undo();
+  EXPECT_EQ(m.Font().SaveToBytes(TFontFileFormat::TrueType), before);
+}
+
 TEST(Renumbering, EditWindowsFollowInOneNotification) {
   TSelectedGlyphEditWindowList list;
   int deleted = 0, renumbered = 0;
