@@ -8,7 +8,9 @@
 
 #include "fontfile/fontexception.h"
 #include "fontfile/fonttable.h"
+#include "fontfile/tables/hmtx.h"
 #include "fontfile/tables/maxp.h"
+#include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 
@@ -18,9 +20,12 @@ namespace {
 
 int ModeValue(char Mode) {
   switch (Mode) {
-    case 'n': return TA_STEM_WIDTH_MODE_NATURAL;
-    case 's': return TA_STEM_WIDTH_MODE_STRONG;
-    default: return TA_STEM_WIDTH_MODE_QUANTIZED;
+    case 'n':
+      return TA_STEM_WIDTH_MODE_NATURAL;
+    case 's':
+      return TA_STEM_WIDTH_MODE_STRONG;
+    default:
+      return TA_STEM_WIDTH_MODE_QUANTIZED;
   }
 }
 
@@ -117,6 +122,23 @@ const std::vector<std::string>& AutohintTableTags() {
   return tags;
 }
 
+namespace {
+
+// The glyph count of maxp in a TrueType file's bytes; 0 when it has none.
+size_t SfntGlyphCount(const std::vector<uint8_t>& Sfnt) {
+  auto u16 = [&](size_t At) { return At + 2 <= Sfnt.size() ? size_t(Sfnt[At] << 8 | Sfnt[At + 1]) : 0; };
+  auto u32 = [&](size_t At) { return (u16(At) << 16) | u16(At + 2); };
+  const size_t tables = u16(4);
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t record = 12 + 16 * i;
+    if (record + 16 > Sfnt.size()) break;
+    if (std::memcmp(&Sfnt[record], "maxp", 4) == 0) return u16(u32(record + 8) + 4);
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool RunAutohint(const std::vector<uint8_t>& Sfnt, const TAutohintOptions& Options, TAutohintResult& Result,
                  const TAutohintProgress& Progress) {
   Result = {};
@@ -163,11 +185,25 @@ bool RunAutohint(const std::vector<uint8_t>& Sfnt, const TAutohintOptions& Optio
       Result.Tables["name"] = std::move(m.Bytes());
     }
   if (const TTableMaxp* maxp = hinted.Maxp())
-    Result.MaxpHinting = {maxp->maxZones,         maxp->maxTwilightPoints,  maxp->maxStorage,
-                          maxp->maxFunctionDefs,  maxp->maxInstructionDefs, maxp->maxStackElements};
+    Result.MaxpHinting = {maxp->maxZones,        maxp->maxTwilightPoints,  maxp->maxStorage,
+                          maxp->maxFunctionDefs, maxp->maxInstructionDefs, maxp->maxStackElements};
   Result.Instructions.resize(hinted.GlyphCount());
   for (size_t i = 0; i < hinted.GlyphCount(); ++i)
-    if (auto* g = dynamic_cast<const TOutlineInstructed*>(hinted.Outlines.Items(i))) Result.Instructions[i] = g->Instructions;
+    if (auto* g = dynamic_cast<const TOutlineInstructed*>(hinted.Outlines.Items(i)))
+      Result.Instructions[i] = g->Instructions;
+  const TTableHmtx* hmtx = hinted.Hmtx();
+  for (size_t i = SfntGlyphCount(Sfnt); i < hinted.GlyphCount(); ++i) {
+    TAutohintResult::TAddedGlyph added;
+    if (const TTablePost* post = hinted.Post()) added.Name = post->GetName(i);
+    if (hmtx && i < hmtx->Metrics.size()) {
+      added.AdvanceWidth = hmtx->AdvanceWidth(int(i));
+      added.LeftSideBearing = hmtx->LeftSideBearing(int(i));
+    }
+    TMemoryStream m;
+    hinted.Outlines.WriteSnapshot(int(i), m);
+    added.Outline = std::move(m.Bytes());
+    Result.AddedGlyphs.push_back(std::move(added));
+  }
   return true;
 }
 

@@ -43,7 +43,17 @@ struct TAutohintOptions {
 // version string was extended.
 struct TAutohintResult {
   std::map<std::string, std::vector<uint8_t>> Tables;
+  // Every glyph's instructions, the glyphs ttfautohint added included.
   std::vector<std::vector<uint8_t>> Instructions;
+  // A glyph ttfautohint appended after the font's own: with "hint
+  // composites" it adds ".ttfautohint", whose point the composites'
+  // bytecode uses.
+  struct TAddedGlyph {
+    std::string Name;
+    int32_t AdvanceWidth = 0, LeftSideBearing = 0;
+    std::vector<uint8_t> Outline;  // the outline's snapshot, as the undo history keeps it
+  };
+  std::vector<TAddedGlyph> AddedGlyphs;
   // What the bytecode needs of maxp, as ttfautohint set it: maxZones,
   // maxTwilightPoints, maxStorage, maxFunctionDefs, maxInstructionDefs,
   // maxStackElements. Without them a renderer refuses the new fpgm.
@@ -52,7 +62,7 @@ struct TAutohintResult {
 
 // Raised when ttfautohint refuses the font; the text is ttfautohint's own.
 class EAutohintError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 

@@ -7,7 +7,10 @@
 
 #include "document/fontmanager.h"
 #include "fontfile/fonttable.h"
+#include "fontfile/stream.h"
+#include "fontfile/tables/hmtx.h"
 #include "fontfile/tables/maxp.h"
+#include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "support/fontbuilder.h"
@@ -123,6 +126,57 @@ TEST(Autohint, MatchesTheTtfautohintProgramOnRealFonts) {
     EXPECT_FALSE(m.Font().HasGlyphInstructions());
     for (const char* tag : {"fpgm", "prep", "cvt "}) EXPECT_EQ(m.Font().FindTable(tag), nullptr) << tag;
   }
+  std::filesystem::remove_all(dir);
+}
+
+// With "hint composites" ttfautohint appends a glyph of its own, whose point
+// the composites' bytecode uses: it comes into the font after the font's
+// own glyphs, named and measured as ttfautohint made it, with the same
+// instructions everywhere as the program gives; one undo level takes it
+// all back, to the byte.
+TEST(Autohint, HintCompositesAddsTtfautohintsGlyphAfterTheFontsOwn) {
+  if (std::system("command -v ttfautohint >/dev/null") != 0) GTEST_SKIP() << "ttfautohint is not installed";
+  const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << file;
+  const std::string dir = MakeTempDir();
+  TTrueTypeFontManager m;
+  m.Font().LoadFromFile(file);
+  m.Font().RemoveHinting();
+  const std::string dehinted = dir + "/dehinted.ttf", theirs = dir + "/theirs.ttf";
+  m.Font().SaveToFile(dehinted, TFontFileFormat::TrueType);
+  ASSERT_EQ(std::system(("ttfautohint -c '" + dehinted + "' '" + theirs + "'").c_str()), 0);
+  const std::vector<uint8_t> before = m.Font().SaveToBytes(TFontFileFormat::TrueType);
+  const size_t own = m.Font().GlyphCount();
+
+  TAutohintOptions options;
+  options.HintComposites = true;
+  TAutohintResult result;
+  ASSERT_TRUE(RunAutohint(before, options, result));
+  ASSERT_EQ(result.AddedGlyphs.size(), 1u);
+  m.ApplyAutohint(result);
+  EXPECT_EQ(m.History().UndoList().size(), 1u);
+  EXPECT_EQ(m.History().UndoCaption(), "Autohint");
+
+  TTrueTypeFont reference;
+  reference.LoadFromFile(theirs);
+  ASSERT_EQ(m.Font().GlyphCount(), own + 1);
+  ASSERT_EQ(reference.GlyphCount(), own + 1);
+  EXPECT_EQ(m.Font().Post()->GetName(own), ".ttfautohint");
+  EXPECT_EQ(m.Font().Hmtx()->AdvanceWidth(int(own)), reference.Hmtx()->AdvanceWidth(int(own)));
+  EXPECT_EQ(m.Font().Outlines.Items(own)->GetPointCount(), reference.Outlines.Items(own)->GetPointCount());
+  EXPECT_EQ(Instructions(m.Font()), Instructions(reference));
+  for (const char* tag : {"fpgm", "prep", "cvt "}) EXPECT_EQ(TableBytes(m.Font(), tag), TableBytes(reference, tag)) << tag;
+  // Saved and read back, the glyph and its instructions are there.
+  TTrueTypeFont saved;
+  const std::vector<uint8_t> bytes = m.Font().SaveToBytes(TFontFileFormat::TrueType);
+  TReadOnlyStream in(bytes.data(), bytes.size());
+  saved.LoadFromStream(in);
+  EXPECT_EQ(saved.GlyphCount(), own + 1);
+  EXPECT_EQ(Instructions(saved), Instructions(reference));
+
+  m.History().Undo();
+  EXPECT_EQ(m.Font().GlyphCount(), own);
+  EXPECT_EQ(m.Font().SaveToBytes(TFontFileFormat::TrueType), before);
   std::filesystem::remove_all(dir);
 }
 
