@@ -43,7 +43,7 @@ bool IsHexDigits(const std::string& S) {
 
 std::string CheckRange(const char* Name, int64_t Value, int64_t Min, int64_t Max) {
   if (Value >= Min && Value <= Max) return {};
-  return Format("%s: %lld is not from %lld to %lld.", Name, (long long)Value, (long long)Min, (long long)Max);
+  return Format("%s: %lld is not a value from %lld to %lld.", Name, (long long)Value, (long long)Min, (long long)Max);
 }
 
 }  // namespace

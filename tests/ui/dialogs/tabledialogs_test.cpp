@@ -491,7 +491,8 @@ TEST(PCLTForm, ShowsThePartsAndRefusesOutOfRangeValuesWithoutClosing) {
   });
   box->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(form.result(), 0);
-  EXPECT_TRUE(warned.startsWith("ID Field: 40")) << warned.toStdString();
+  // Worded as every other field's range message.
+  EXPECT_EQ(warned, "ID Field: 40 is not a value from 0 to 31.");
   EXPECT_EQ(t.fontNumber, 0x80000000u | 77u << 24 | 4242u);
   form.NumberField("SymbolID")->setText("3");
   box->button(QDialogButtonBox::Ok)->click();
