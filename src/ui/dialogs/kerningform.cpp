@@ -328,9 +328,17 @@ int TKerningForm::FindRow(uint16_t Left, uint16_t Right) const {
 void TKerningForm::SetRowValue(int Row, int16_t Value) {
   FEdited = true;
   FWhere->setEnabled(false);
-  if (GposMode())
-    FGposEdited[FGposRows[size_t(Row)]] = Value;
-  else
+  if (GposMode()) {
+    // Back at the value the font gives the pair, it is no edit: the pair
+    // stays as explicit, or as implicit, as it was (a value typed beyond
+    // the range and put back must not leave it to Delete).
+    const std::pair<uint16_t, uint16_t> pair = FGposRows[size_t(Row)];
+    int16_t before = 0;
+    if (FGpos->PairValue(pair.first, pair.second, before) && before == Value)
+      FGposEdited.erase(pair);
+    else
+      FGposEdited[pair] = Value;
+  } else
     FKern.Pair(size_t(Row)).Value = Value;
 }
 

@@ -246,6 +246,16 @@ TEST(KerningForm, GposModeOkWithoutANetEditRecordsNothing) {
     test::TypeOver(F.ValueField(), QString::number(value));
     test::ClickLine(F.PairList(), 0);
     EXPECT_TRUE(F.GposEdits().empty());
+    // A value typed beyond the range on its way through a valid one, then
+    // left for another line: the class pair is no explicit pair to delete.
+    test::ClickLine(F.PairList(), 1);
+    ASSERT_FALSE(F.DeleteButton()->isEnabled());
+    test::TypeOver(F.ValueField(), QStringLiteral("40000"));
+    test::ClickLine(F.PairList(), 0);
+    test::ClickLine(F.PairList(), 1);
+    EXPECT_EQ(F.RowPair(1).Value, value);
+    EXPECT_FALSE(F.DeleteButton()->isEnabled());
+    EXPECT_TRUE(F.GposEdits().empty());
   });
   EXPECT_FALSE(m->EditKerning(editor));
   EXPECT_FALSE(m->History().CanUndo());
