@@ -127,7 +127,11 @@ void TGlyphMappingsGroup::Refill(int SelectRow) {
   QStringList others;
   for (auto [platform, encoding] : FEditor.OtherUnicodeSubtables())
     others << QStringLiteral("(%1, %2)").arg(platform).arg(encoding);
-  FSameInOthers->setText(QStringLiteral("Also &in the other Unicode subtables: %1").arg(others.join(QStringLiteral(", "))));
+  // The subtables on a line of their own: on one line the box would widen
+  // the dialog's column when it appears, and move the lists beside it from
+  // under the user's next click.
+  FSameInOthers->setText(
+      QStringLiteral("Also &in the other Unicode subtables:\n%1").arg(others.join(QStringLiteral(", "))));
   FSameInOthers->setVisible(!others.isEmpty());
   FUpdating = true;
   FList->clear();

@@ -39,6 +39,7 @@
 #include "fontfile/tables/post.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "support/click.h"
 #include "support/fontfixtures.h"
 
 namespace tsy {
@@ -265,7 +266,7 @@ TEST(CharacterMappingForm, AddedCharacterReachesEveryUnicodeSubtableUnlessKeptTo
     TDialogTableEditor editor(nullptr, settings);
     ASSERT_TRUE(m->EditCharacterMappings(editor));
     EXPECT_TRUE(prompts.Messages.empty());
-    EXPECT_EQ(shown, "Also in the other Unicode subtables: (0, 3), (0, 4), (3, 10)");
+    EXPECT_EQ(shown, "Also in the other Unicode subtables:\n(0, 3), (0, 4), (3, 10)");
     for (auto [p, e] : {std::pair<uint16_t, uint16_t>{0, 3}, {0, 4}, {3, 10}})
       EXPECT_EQ(m->Font().Cmap()->FindSubTable(p, e)->GlyphOf(0xE000), everywhere ? exclam : -1) << p << "," << e;
     EXPECT_EQ(m->Font().Cmap()->FindSubTable(3, 1)->GlyphOf(0xE000), exclam);
@@ -284,6 +285,29 @@ TEST(CharacterMappingForm, AddedCharacterReachesEveryUnicodeSubtableUnlessKeptTo
     EXPECT_EQ(last.trimmed().toStdString(), "65535");
     QFile::remove(file);
   }
+}
+
+// Clicking from Macintosh Roman to a Unicode subtable shows the choice of
+// the other Unicode subtables; the glyph list keeps its width, so the next
+// click lands on the glyph the user aimed at.
+TEST(CharacterMappingForm, ChoosingAPlatformByClickKeepsTheGlyphListInPlace) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  TPressing cancel(
+      [&](QDialog& D) {
+        auto& form = dynamic_cast<TCharacterToGlyphIndexMappingForm&>(D);
+        ASSERT_TRUE(test::ShowActive(&form));
+        ASSERT_TRUE(test::ClickLine(form.Platforms(), QStringLiteral("Macintosh Roman")));
+        QApplication::processEvents();
+        const QRect before = form.Glyphs()->geometry();
+        ASSERT_TRUE(test::ClickLine(form.Platforms(), QStringLiteral("Microsoft Unicode BMP only")));
+        QApplication::processEvents();
+        EXPECT_TRUE(form.findChild<TGlyphMappingsGroup*>()->SameInOthersBox()->isVisibleTo(&form));
+        EXPECT_EQ(form.Glyphs()->geometry().width(), before.width());
+      },
+      true);
+  TDialogTableEditor editor(nullptr, settings);
+  EXPECT_FALSE(m->EditCharacterMappings(editor));
 }
 
 TEST(CharacterMappingForm, MacintoshSubtablesPickMacintoshCodes) {
