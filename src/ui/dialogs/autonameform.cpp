@@ -78,7 +78,7 @@ TAutoNameForm::TAutoNameForm(TAutoNaming& Naming, const TTrueTypeFont& Font, boo
   sf->addRow(QStringLiteral("Font subfamily name (will be exposed by Windows):"), FStyleShown);
   const std::pair<const char*, QLineEdit*> editable[] = {
       {"&Unique font identifier:", FUnique},
-      {"&Full font name (will be exposed by Windows):", FFullName},
+      {"Full font &name (will be exposed by Windows):", FFullName},
       {"&Version string:", FVersion},
       {"&Postscript name for the font:", FPostScript}};
   for (auto [caption, field] : editable) {

@@ -2,7 +2,8 @@
 // the menu bar or two controls of a dialog with the same underlined letter
 // make Alt cycle between them, and Alt+E, T ran Cut instead of Repeat. The
 // walk covers the menu bar and its menus with an overview and with a glyph
-// editor active, and every dialog that a menu item ending in "..." opens.
+// editor active, and every dialog that a menu item ending in "..." opens,
+// each page of a wizard as its Next button turns to it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -97,6 +98,16 @@ void DialogItems(const QList<QAction*>& Actions, const QString& Where, QList<QPa
   }
 }
 
+// A wizard's enabled "Next >" button; null on its last page and elsewhere.
+// The validation wizard's Next runs the checks over the whole font, minutes
+// in this build: only its first page is walked here.
+QAbstractButton* NextPageButton(QWidget* Window) {
+  if (Window->windowTitle().contains(QStringLiteral("Validat"))) return nullptr;
+  for (QAbstractButton* b : Window->findChildren<QAbstractButton*>())
+    if (b->text() == QStringLiteral("&Next >") && b->isVisibleTo(Window) && b->isEnabled()) return b;
+  return nullptr;
+}
+
 class TMnemonics : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -131,10 +142,20 @@ TEST_F(TMnemonics, NoLetterLeadsToTwoPlaces) {
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || seen.contains(dialog)) return;
+    if (!dialog) return;
+    // Back after a dialog its page opened: looked at already.
+    if (seen.contains(dialog)) return dialog->reject();
     seen.insert(dialog);
-    for (const QString& clash : Clashes(WindowCaptions(dialog)))
-      faults.append(current + QStringLiteral(" (") + dialog->windowTitle() + QStringLiteral(") - ") + clash);
+    for (int page = 1; page <= 10; ++page) {
+      for (const QString& clash : Clashes(WindowCaptions(dialog)))
+        faults.append(current + QStringLiteral(" (") + dialog->windowTitle() + QStringLiteral(", page %1) - ").arg(page) +
+                      clash);
+      QAbstractButton* next = NextPageButton(dialog);
+      if (!next) break;
+      next->click();
+      QApplication::processEvents();
+      if (QApplication::activeModalWidget() != dialog) return;
+    }
     dialog->reject();
   });
   auto walk = [&](const QString& State) {
