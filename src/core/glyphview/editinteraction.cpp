@@ -20,19 +20,12 @@ namespace {
 constexpr int kHitPixels = 3;
 constexpr int kNewContourClosePixels = 5;
 
+static_assert(EditState::GuidelineFirst == TGuidelineDrag::DiagonalPressed &&
+              EditState::GuidelineLast == TGuidelineDrag::VerticalTurnPressed);
+
 TFloatRect RoundedFrame(const TFloatRect& F) {
   return {double(RoundHalfUp(F.XMin)), double(RoundHalfUp(F.YMin)), double(RoundHalfUp(F.XMax)),
           double(RoundHalfUp(F.YMax))};
-}
-
-bool IsGuidelineState(int S) { return S >= 19 && S <= 30; }
-
-// States after which no command follows and the window's drawing tools stay
-// as they are (zoom, freehand and measure).
-bool KeepsDrawingTools(int S) {
-  return S == EditState::ZoomArmed || S == EditState::ZoomRect || S == EditState::ZoomOutDone ||
-         S == EditState::FreehandArmed || S == EditState::Lasso || S == EditState::MeasureArmed ||
-         S == EditState::Measuring;
 }
 
 // Fixed corner and transformation origin of each scale handle.
@@ -194,8 +187,7 @@ int TGlyphEditInteraction::HitBearing(int X) const {
 // ---- State ---------------------------------------------------------------------------
 
 bool TGlyphEditInteraction::IsReadyState() const {
-  return FState == EditState::Normal || FState == EditState::ZoomArmed || FState == EditState::FreehandArmed ||
-         FState == EditState::MeasureArmed;
+  return EditState::IsReady(FState);
 }
 
 void TGlyphEditInteraction::SetState(int State) {
@@ -203,7 +195,7 @@ void TGlyphEditInteraction::SetState(int State) {
   FLeftDown = false;
   FPendingGuidelineEdit = FPendingComposite = false;
   const bool hadDrag = FDragCopy != nullptr || FGuidelineDrag.Active() || FState == EditState::Transforming;
-  if (FGuidelineDrag.Active() && !IsGuidelineState(State)) FGuidelineDrag.Abort();
+  if (FGuidelineDrag.Active() && !EditState::IsGuideline(State)) FGuidelineDrag.Abort();
   RestoreScaleOrigin();
   FDragCopy.reset();
   const int old = FState;
@@ -214,24 +206,17 @@ void TGlyphEditInteraction::SetState(int State) {
       FHost.ShowNewContourWindow(false);
     }
     FHost.UpdateMeasureWindow();
-    if (!KeepsDrawingTools(State)) FHost.ResetDrawingTools();
+    if (!EditState::KeepsDrawingTools(State)) FHost.ResetDrawingTools();
   }
   if (hadDrag || State != old) FHost.Repaint();
 }
 
 void TGlyphEditInteraction::GlyphChanged() {
-  // Only presses and drags of the glyph's own points, contours, members,
-  // handles and bearings work from what the glyph was at the press.
-  const int s = FState;
-  const bool onGlyph = (s >= EditState::LeftBearingPressed && s <= EditState::CentreDrag) ||
-                       s == EditState::MemberPressed || s == EditState::MembersDrag || s == EditState::Toggled;
-  if (onGlyph) SetState(EditState::Normal);
+  if (EditState::HoldsGlyph(FState)) SetState(EditState::Normal);
 }
 
 void TGlyphEditInteraction::ZoomChanged() {
-  if (FState != EditState::Normal && FState != EditState::ZoomArmed && FState != EditState::ZoomRect &&
-      FState != EditState::FreehandArmed && FState != EditState::MeasureArmed)
-    SetState(EditState::Normal);
+  if (!EditState::SurvivesZoom(FState)) SetState(EditState::Normal);
 }
 
 void TGlyphEditInteraction::ArmZoom(bool In) {
@@ -303,7 +288,7 @@ void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModi
   auto enter = [&](int S) {
     FState = S;
     FHost.UpdateMeasureWindow();
-    if (!KeepsDrawingTools(S)) FHost.ResetDrawingTools();
+    if (!EditState::KeepsDrawingTools(S)) FHost.ResetDrawingTools();
   };
   auto changed = [&] {
     FHost.Repaint();
@@ -542,7 +527,7 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
         FHost.UpdateMeasureWindow();
         break;
       default:
-        if (IsGuidelineState(s) && FGuidelineDrag.Active()) {
+        if (EditState::IsGuideline(s) && FGuidelineDrag.Active()) {
           FGuidelineDrag.Move(FView, X, Y, FHost.DragDistance());
           if (FGuidelineDrag.State() != FState) {
             FState = FGuidelineDrag.State();
@@ -591,7 +576,7 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
       if (!FLeftDown) cursor = HoverCursor(X, Y, Mods);
       break;
     default:
-      if (IsGuidelineState(FState)) {
+      if (EditState::IsGuideline(FState)) {
         switch (FGuidelineDrag.State()) {
           case TGuidelineDrag::HorizontalMoving:
           case TGuidelineDrag::NewHorizontal: cursor = TEditCursor::SplitV; break;
@@ -607,7 +592,7 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
   FHost.SetCursor(cursor);
   const bool picture = FState != s || FState == EditState::PointsDrag || FState == EditState::ContoursDrag ||
                        FState == EditState::MembersDrag || FState == EditState::CentreDrag ||
-                       IsGuidelineState(FState);
+                       EditState::IsGuideline(FState);
   if (picture)
     FHost.Repaint();
   else
@@ -817,7 +802,7 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
     if (S == FState) return;
     FState = S;
     FHost.UpdateMeasureWindow();
-    if (!KeepsDrawingTools(S)) FHost.ResetDrawingTools();
+    if (!EditState::KeepsDrawingTools(S)) FHost.ResetDrawingTools();
   };
   switch (s) {
     case EditState::RubberBand:
@@ -875,7 +860,7 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
       FHost.Repaint();
       break;
     default:
-      if (IsGuidelineState(s)) {
+      if (EditState::IsGuideline(s)) {
         const bool changed = FGuidelineDrag.Active() && FGuidelineDrag.Release(FView, X, Y, Mods.Ctrl);
         toState(EditState::Normal);
         if (changed) FHost.GuidelinesChanged();
@@ -1239,7 +1224,7 @@ TEditOverlay TGlyphEditInteraction::Overlay() const {
       o.MeasureLine = std::pair{screen(FMeasureStart.X, FMeasureStart.Y), screen(FMeasureEnd.X, FMeasureEnd.Y)};
       break;
     default:
-      if (IsGuidelineState(FState)) o.GuidelineLine = FGuidelineDrag.Feedback(FView);
+      if (EditState::IsGuideline(FState)) o.GuidelineLine = FGuidelineDrag.Feedback(FView);
   }
   return o;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "glyphview/editsnapping.h"
+#include "glyphview/editstate.h"
 #include "glyphview/guidelinedrag.h"
 #include "glyphview/viewport.h"
 #include "outline/contour.h"
@@ -21,16 +22,6 @@ namespace tsy {
 class TTrueTypeFontManager;
 class TOutlineBase;
 class TSelectedGlyphEditWindowList;
-
-// The interaction states of the edit window.
-namespace EditState {
-constexpr int Normal = 0, RubberBand = 1, ZoomArmed = 2, ZoomRect = 3, ZoomOutDone = 4;
-constexpr int LeftBearingPressed = 5, AdvancePressed = 6, LeftBearingDrag = 7, AdvanceDrag = 8;
-constexpr int PointPressed = 9, PointsDrag = 10, ContourPressed = 11, SelectedContourPressed = 12;
-constexpr int ContoursDrag = 13, HandlePressed = 14, Transforming = 15, CentrePressed = 16, CentreDrag = 17;
-constexpr int NewContour = 18, MemberPressed = 31, MembersDrag = 32, FreehandArmed = 33, Lasso = 34;
-constexpr int MeasureArmed = 35, Measuring = 36, Toggled = 37;
-}  // namespace EditState
 
 enum class TMouseButton { Left, Right, Middle };
 
