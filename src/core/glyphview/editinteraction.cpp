@@ -32,14 +32,12 @@ TFloatRect RoundedFrame(const TFloatRect& F) {
 constexpr int kFixedCorner[8] = {4, 6, 6, 6, 0, 0, 2, 2};
 constexpr int kScaleOrigin[8] = {4, 5, 6, 7, 0, 1, 2, 3};
 
+// Each item of Hits turns from selected to not selected and back.
 template <class TSel>
-void Toggle(const TSel& Hits, auto&& IsSelected, auto&& Select, auto&& Deselect) {
+void Toggle(const TSel& Hits, auto&& IsSelected, auto&& Select) {
   for (int i = 0; i < Hits.Count(); ++i) {
-    const int32_t v = Hits.Items(i);
-    if (IsSelected(v))
-      Deselect(v);
-    else
-      Select(v);
+    const auto& v = Hits.Items(i);
+    Select(v, !IsSelected(v));
   }
 }
 
@@ -211,6 +209,13 @@ void TGlyphEditInteraction::SetState(int State) {
   if (hadDrag || State != old) FHost.Repaint();
 }
 
+void TGlyphEditInteraction::EnterState(int S) {
+  if (S == FState) return;
+  FState = S;
+  FHost.UpdateMeasureWindow();
+  if (!EditState::KeepsDrawingTools(S)) FHost.ResetDrawingTools();
+}
+
 void TGlyphEditInteraction::GlyphChanged() {
   if (EditState::HoldsGlyph(FState)) SetState(EditState::Normal);
 }
@@ -248,16 +253,14 @@ void TGlyphEditInteraction::Press(int X, int Y, TMouseButton Button, TModifiers 
     case EditState::ZoomArmed:
       if (left && Mods.Alt == (FZoomDirection == 1)) {
         FHost.ZoomAtPoint(X, Y, FView.ZoomFactor() * 0.8);
-        FState = EditState::ZoomOutDone;
-        FHost.UpdateMeasureWindow();
+        EnterState(EditState::ZoomOutDone);
       }
       break;
     case EditState::NewContour: PressNewContour(X, Y, Button, Mods); break;
     case EditState::FreehandArmed:
       if (!left) break;
       FLasso.Clear();
-      FState = EditState::Lasso;
-      FHost.UpdateMeasureWindow();
+      EnterState(EditState::Lasso);
       {
         const TRealPoint p = FontAt(X, Y);
         FLasso.AddPoint({p.X, p.Y, true});
@@ -273,8 +276,7 @@ void TGlyphEditInteraction::Press(int X, int Y, TMouseButton Button, TModifiers 
     case EditState::MeasureArmed:
       if (!left) break;
       FMeasureStart = FMeasureEnd = MeasurePointAt(X, Y);
-      FState = EditState::Measuring;
-      FHost.UpdateMeasureWindow();
+      EnterState(EditState::Measuring);
       FHost.Repaint();
       break;
     default: break;
@@ -284,114 +286,31 @@ void TGlyphEditInteraction::Press(int X, int Y, TMouseButton Button, TModifiers 
 void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModifiers Mods) {
   const bool left = Button == TMouseButton::Left;
   const int kind = Kind();
-  const uint8_t mode = EditMode();
-  auto enter = [&](int S) {
-    FState = S;
-    FHost.UpdateMeasureWindow();
-    if (!EditState::KeepsDrawingTools(S)) FHost.ResetDrawingTools();
-  };
-  auto changed = [&] {
+  // A point, contour or member pressed is selected; a right or middle press
+  // starts nothing more: the context menu follows.
+  auto pressedItem = [&] {
     FHost.Repaint();
     FHost.StateChanged();
-  };
-  // A right or middle press selects but starts nothing: the context menu follows.
-  auto noDragUnlessLeft = [&] {
     if (!left) FState = EditState::Normal;
   };
 
   // 1. Handles of the selection frame.
-  if (left) {
-    const int h = HitHandle(X, Y);
-    if (h >= 0) {
-      FHandleIndex = h;
-      FPressFrame = List().GetSelectionFrame(FWindow, FGlyph);
-      enter(h == 9 ? EditState::CentrePressed : EditState::HandlePressed);
-      return;
-    }
-  }
+  if (left && PressHandle(X, Y)) return;
   // 2. A point.
-  int c = -1, p = -1;
-  if (kind == okSimple && mode == emPoint && HitPoint(X, Y, c, p)) {
-    const auto& simple = static_cast<const TOutlineSimple&>(*Outline());
-    FPressedContour = c;
-    FPressedPoint = p;
-    const TTrueTypePoint& pt = simple.Contours[size_t(c)].Points[size_t(p)];
-    FPressedPosition = {pt.X, pt.Y};
-    FEdges = {{pt.X}, {pt.Y}, true};
-    enter(EditState::PointPressed);
-    if (List().IsPointSelected(FGlyph, c, p)) {
-      if (Mods.Shift) List().DeselectPoint(FWindow, FGlyph, c, p);
-    } else {
-      if (!Mods.Shift) List().ClearPoints(FWindow, FGlyph);
-      List().SelectPoint(FWindow, FGlyph, c, p);
-    }
-    changed();
-    noDragUnlessLeft();
-    return;
-  }
+  if (PressPoint(X, Y, Mods)) return pressedItem();
   // 3. A contour.
   TContourSelection inside;
   const bool inContour = kind == okSimple && InsideContour(X, Y, inside);
-  if (inContour && mode == emContour) {
-    const int32_t first = inside.Items(0);
-    if (!Mods.Shift) {
-      bool anySelected = false;
-      for (int i = 0; i < inside.Count(); ++i) anySelected |= List().IsContourSelected(FGlyph, inside.Items(i));
-      if (anySelected) {
-        enter(EditState::SelectedContourPressed);
-      } else {
-        enter(EditState::ContourPressed);
-        List().ClearContours(FWindow, FGlyph);
-        List().SelectContour(FWindow, FGlyph, first);
-        List().SetHandleKind(FWindow, FGlyph, 1);
-      }
-    } else {
-      enter(EditState::Toggled);
-      if (List().IsContourSelected(FGlyph, first))
-        List().DeselectContour(FWindow, FGlyph, first);
-      else
-        List().SelectContour(FWindow, FGlyph, first);
-    }
-    FManager.UpdateSelectionFrame(FGlyph);
-    const TFloatRect f = List().GetSelectionFrame(FWindow, FGlyph);
-    const TFloatRect r = RoundedFrame(f);
-    FPressedPosition = {f.XMin, f.YMax};
-    FEdges = {{r.XMin, r.XMax}, {r.YMax, r.YMin}, false};
-    changed();
-    noDragUnlessLeft();
-    return;
+  if (inContour && EditMode() == emContour) {
+    PressContour(inside, Mods);
+    return pressedItem();
   }
   // 4. A member of a composite.
-  int m = -1;
-  if (kind == okComposite && HitMember(X, Y, m)) {
-    if (List().IsMemberSelected(FGlyph, m)) {
-      if (Mods.Shift) {
-        enter(EditState::Toggled);
-        List().DeselectMember(FWindow, FGlyph, m);
-      } else {
-        enter(EditState::MemberPressed);
-      }
-    } else {
-      if (!Mods.Shift) {
-        List().ClearMembers(FWindow, FGlyph);
-        enter(EditState::MemberPressed);
-      } else {
-        enter(EditState::Toggled);
-      }
-      List().SelectMember(FWindow, FGlyph, m);
-    }
-    FManager.UpdateSelectionFrame(FGlyph);
-    const TFloatRect f = List().GetMemberFrame(FWindow, FGlyph);
-    FPressedPosition = {f.XMin, f.YMax};
-    FEdges = {{f.XMin, f.XMax}, {f.YMax, f.YMin}, false};
-    changed();
-    noDragUnlessLeft();
-    return;
-  }
+  if (PressMember(X, Y, Mods)) return pressedItem();
   // 5. Bearing lines.
   if (left && (kind != okSimple || (Options.ShowBearings && !inContour))) {
     if (const int s = HitBearing(X)) {
-      enter(s);
+      EnterState(s);
       FHost.SetCursor(TEditCursor::SplitH);
       return;
     }
@@ -399,7 +318,7 @@ void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModi
   // 6. Guidelines.
   if (left && !(kind == okSimple && inContour) && Options.ShowGuidelines && !Options.LockGuidelines &&
       FGuidelineDrag.Press(FView, X, Y, Mods.Shift, Mods.Ctrl)) {
-    enter(FGuidelineDrag.State());
+    EnterState(FGuidelineDrag.State());
     return;
   }
   // 7. Nothing: clear the selection.
@@ -407,7 +326,8 @@ void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModi
     List().ClearPoints(FWindow, FGlyph);
     List().ClearContours(FWindow, FGlyph);
     if (kind == okComposite) List().ClearMembers(FWindow, FGlyph);
-    changed();
+    FHost.Repaint();
+    FHost.StateChanged();
   }
 }
 
@@ -437,9 +357,7 @@ void TGlyphEditInteraction::RulerPress(bool HorizontalRuler) {
   if (FLeftDown || FState != EditState::Normal || !Options.ShowGuidelines) return;
   FLeftDown = true;
   FGuidelineDrag.PressRuler(HorizontalRuler);
-  FState = FGuidelineDrag.State();
-  FHost.UpdateMeasureWindow();
-  FHost.ResetDrawingTools();
+  EnterState(FGuidelineDrag.State());
   FHost.SetCursor(HorizontalRuler ? TEditCursor::SplitV : TEditCursor::SplitH);
 }
 
@@ -473,50 +391,16 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
   FCurrentPoint = {X, Y};
   const int s = FState;
   if (FLeftDown) {
-    switch (s) {
-      case EditState::Normal:
-        if (PastDragDistance(X, Y)) FState = EditState::RubberBand, FHost.UpdateMeasureWindow(),
-                                    FHost.ResetDrawingTools();
-        break;
-      case EditState::ZoomArmed:
-        if (PastDragDistance(X, Y)) FState = EditState::ZoomRect, FHost.UpdateMeasureWindow();
-        break;
-      case EditState::LeftBearingPressed:
-      case EditState::AdvancePressed:
-        if (PastDragDistance(X, Y)) {
-          FState = s + 2;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
-        }
-        break;
-      case EditState::PointPressed:
-      case EditState::ContourPressed:
-      case EditState::SelectedContourPressed:
-      case EditState::MemberPressed:
-        if (PastDragDistance(X, Y)) {
-          FState = s == EditState::PointPressed    ? EditState::PointsDrag
-                   : s == EditState::MemberPressed ? EditState::MembersDrag
-                                                   : EditState::ContoursDrag;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
+    if (const int drag = EditState::DragAfter(s); drag != s) {
+      if (PastDragDistance(X, Y)) {
+        EnterState(drag);
+        if (EditState::MovesItems(drag))
           StartDrag();
-        }
-        break;
-      case EditState::HandlePressed:
-        if (PastDragDistance(X, Y)) {
-          FState = EditState::Transforming;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
+        else if (drag == EditState::Transforming)
           StartTransform();
-        }
-        break;
-      case EditState::CentrePressed:
-        if (PastDragDistance(X, Y)) {
-          FState = EditState::CentreDrag;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
-        }
-        break;
+      }
+    }
+    switch (s) {
       case EditState::Lasso: {
         const TRealPoint p = FontAt(X, Y);
         FLasso.AddPoint({p.X, p.Y, true});
@@ -529,11 +413,7 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
       default:
         if (EditState::IsGuideline(s) && FGuidelineDrag.Active()) {
           FGuidelineDrag.Move(FView, X, Y, FHost.DragDistance());
-          if (FGuidelineDrag.State() != FState) {
-            FState = FGuidelineDrag.State();
-            FHost.UpdateMeasureWindow();
-            FHost.ResetDrawingTools();
-          }
+          EnterState(FGuidelineDrag.State());
         }
         break;
     }
@@ -551,44 +431,7 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
   }
   UpdateStatus(X, Y);
 
-  // Cursor by state.
-  TEditCursor cursor = TEditCursor::Default;
-  switch (FState) {
-    case EditState::ZoomArmed:
-    case EditState::ZoomRect:
-      cursor = (Mods.Alt != (FZoomDirection == 2)) ? TEditCursor::ZoomOut : TEditCursor::ZoomIn;
-      break;
-    case EditState::NewContour: cursor = TEditCursor::AddContour; break;
-    case EditState::FreehandArmed:
-    case EditState::Lasso: cursor = TEditCursor::Freehand; break;
-    case EditState::MeasureArmed:
-    case EditState::Measuring: cursor = TEditCursor::Measure; break;
-    case EditState::PointsDrag: cursor = TEditCursor::MovePoint; break;
-    case EditState::ContoursDrag:
-    case EditState::MembersDrag: cursor = Mods.Ctrl ? TEditCursor::Duplicate : TEditCursor::MoveContour; break;
-    case EditState::LeftBearingPressed:
-    case EditState::AdvancePressed:
-    case EditState::LeftBearingDrag:
-    case EditState::AdvanceDrag: cursor = TEditCursor::SplitH; break;
-    case EditState::CentrePressed:
-    case EditState::CentreDrag: cursor = TEditCursor::SizeAll; break;
-    case EditState::Normal:
-      if (!FLeftDown) cursor = HoverCursor(X, Y, Mods);
-      break;
-    default:
-      if (EditState::IsGuideline(FState)) {
-        switch (FGuidelineDrag.State()) {
-          case TGuidelineDrag::HorizontalMoving:
-          case TGuidelineDrag::NewHorizontal: cursor = TEditCursor::SplitV; break;
-          case TGuidelineDrag::VerticalMoving:
-          case TGuidelineDrag::NewVertical: cursor = TEditCursor::SplitH; break;
-          default: cursor = TEditCursor::SizeAll;
-        }
-        if (Mods.Ctrl) cursor = TEditCursor::Duplicate;
-      } else if (FState == EditState::Transforming || FState == EditState::HandlePressed) {
-        cursor = TEditCursor::SizeAll;
-      }
-  }
+  const TEditCursor cursor = StateCursor(X, Y, Mods);
   FHost.SetCursor(cursor);
   const bool picture = FState != s || FState == EditState::PointsDrag || FState == EditState::ContoursDrag ||
                        FState == EditState::MembersDrag || FState == EditState::CentreDrag ||
@@ -597,6 +440,40 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
     FHost.Repaint();
   else
     FHost.RefreshOverlay();
+}
+
+TEditCursor TGlyphEditInteraction::StateCursor(int X, int Y, TModifiers Mods) const {
+  switch (FState) {
+    case EditState::ZoomArmed:
+    case EditState::ZoomRect: return (Mods.Alt != (FZoomDirection == 2)) ? TEditCursor::ZoomOut : TEditCursor::ZoomIn;
+    case EditState::NewContour: return TEditCursor::AddContour;
+    case EditState::FreehandArmed:
+    case EditState::Lasso: return TEditCursor::Freehand;
+    case EditState::MeasureArmed:
+    case EditState::Measuring: return TEditCursor::Measure;
+    case EditState::PointsDrag: return TEditCursor::MovePoint;
+    case EditState::ContoursDrag:
+    case EditState::MembersDrag: return Mods.Ctrl ? TEditCursor::Duplicate : TEditCursor::MoveContour;
+    case EditState::LeftBearingPressed:
+    case EditState::AdvancePressed:
+    case EditState::LeftBearingDrag:
+    case EditState::AdvanceDrag: return TEditCursor::SplitH;
+    case EditState::CentrePressed:
+    case EditState::CentreDrag:
+    case EditState::HandlePressed:
+    case EditState::Transforming: return TEditCursor::SizeAll;
+    case EditState::Normal: return FLeftDown ? TEditCursor::Default : HoverCursor(X, Y, Mods);
+    default: break;
+  }
+  if (!EditState::IsGuideline(FState)) return TEditCursor::Default;
+  if (Mods.Ctrl) return TEditCursor::Duplicate;
+  switch (FGuidelineDrag.State()) {
+    case TGuidelineDrag::HorizontalMoving:
+    case TGuidelineDrag::NewHorizontal: return TEditCursor::SplitV;
+    case TGuidelineDrag::VerticalMoving:
+    case TGuidelineDrag::NewVertical: return TEditCursor::SplitH;
+    default: return TEditCursor::SizeAll;
+  }
 }
 
 TEditCursor TGlyphEditInteraction::HoverCursor(int X, int Y, TModifiers Mods) const {
@@ -637,6 +514,52 @@ TEditCursor TGlyphEditInteraction::HoverCursor(int X, int Y, TModifiers Mods) co
 }
 
 // ---- Dragging points, contours and members ----------------------------------------
+
+bool TGlyphEditInteraction::PressPoint(int X, int Y, TModifiers Mods) {
+  int c = -1, p = -1;
+  if (Kind() != okSimple || EditMode() != emPoint || !HitPoint(X, Y, c, p)) return false;
+  const auto& simple = static_cast<const TOutlineSimple&>(*Outline());
+  FPressedContour = c;
+  FPressedPoint = p;
+  const TTrueTypePoint& pt = simple.Contours[size_t(c)].Points[size_t(p)];
+  FPressedPosition = {pt.X, pt.Y};
+  FEdges = {{pt.X}, {pt.Y}, true};
+  EnterState(EditState::PointPressed);
+  if (List().IsPointSelected(FGlyph, c, p)) {
+    if (Mods.Shift) List().DeselectPoint(FWindow, FGlyph, c, p);
+  } else {
+    if (!Mods.Shift) List().ClearPoints(FWindow, FGlyph);
+    List().SelectPoint(FWindow, FGlyph, c, p);
+  }
+  return true;
+}
+
+void TGlyphEditInteraction::PressContour(const TContourSelection& Inside, TModifiers Mods) {
+  const int32_t first = Inside.Items(0);
+  if (!Mods.Shift) {
+    bool anySelected = false;
+    for (int i = 0; i < Inside.Count(); ++i) anySelected |= List().IsContourSelected(FGlyph, Inside.Items(i));
+    if (anySelected) {
+      EnterState(EditState::SelectedContourPressed);
+    } else {
+      EnterState(EditState::ContourPressed);
+      List().ClearContours(FWindow, FGlyph);
+      List().SelectContour(FWindow, FGlyph, first);
+      List().SetHandleKind(FWindow, FGlyph, 1);
+    }
+  } else {
+    EnterState(EditState::Toggled);
+    if (List().IsContourSelected(FGlyph, first))
+      List().DeselectContour(FWindow, FGlyph, first);
+    else
+      List().SelectContour(FWindow, FGlyph, first);
+  }
+  FManager.UpdateSelectionFrame(FGlyph);
+  const TFloatRect f = List().GetSelectionFrame(FWindow, FGlyph);
+  const TFloatRect r = RoundedFrame(f);
+  FPressedPosition = {f.XMin, f.YMax};
+  FEdges = {{r.XMin, r.XMax}, {r.YMax, r.YMin}, false};
+}
 
 void TGlyphEditInteraction::StartDrag() {
   const TOutlineBase* o = Outline();
@@ -697,20 +620,59 @@ void TGlyphEditInteraction::UpdateDrag(int X, int Y, TModifiers Mods) {
     }
     copy->UpdateBounds();
   } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-    auto* copy = static_cast<TOutlineComposite*>(FDragCopy.get());
-    copy->Members = composite->Members;
-    TGlyphSelection sel;
-    List().GetMembers(FWindow, FGlyph, sel);
-    for (int i = 0; i < sel.Count(); ++i) {
-      const int32_t m = sel.Items(i);
-      if (m < 0 || size_t(m) >= copy->Members.size()) continue;
-      copy->Members[size_t(m)].OffsetX += dx;
-      copy->Members[size_t(m)].OffsetY += dy;
+    MoveCopiedMembers(*composite, dx, dy);
+  }
+}
+
+bool TGlyphEditInteraction::PressMember(int X, int Y, TModifiers Mods) {
+  int m = -1;
+  if (Kind() != okComposite || !HitMember(X, Y, m)) return false;
+  if (List().IsMemberSelected(FGlyph, m)) {
+    if (Mods.Shift) {
+      EnterState(EditState::Toggled);
+      List().DeselectMember(FWindow, FGlyph, m);
+    } else {
+      EnterState(EditState::MemberPressed);
     }
+  } else {
+    if (!Mods.Shift) {
+      List().ClearMembers(FWindow, FGlyph);
+      EnterState(EditState::MemberPressed);
+    } else {
+      EnterState(EditState::Toggled);
+    }
+    List().SelectMember(FWindow, FGlyph, m);
+  }
+  FManager.UpdateSelectionFrame(FGlyph);
+  const TFloatRect f = List().GetMemberFrame(FWindow, FGlyph);
+  FPressedPosition = {f.XMin, f.YMax};
+  FEdges = {{f.XMin, f.XMax}, {f.YMax, f.YMin}, false};
+  return true;
+}
+
+void TGlyphEditInteraction::MoveCopiedMembers(const TOutlineComposite& Composite, double Dx, double Dy) {
+  auto* copy = static_cast<TOutlineComposite*>(FDragCopy.get());
+  copy->Members = Composite.Members;
+  TGlyphSelection sel;
+  List().GetMembers(FWindow, FGlyph, sel);
+  for (int i = 0; i < sel.Count(); ++i) {
+    const int32_t m = sel.Items(i);
+    if (m < 0 || size_t(m) >= copy->Members.size()) continue;
+    copy->Members[size_t(m)].OffsetX += Dx;
+    copy->Members[size_t(m)].OffsetY += Dy;
   }
 }
 
 // ---- Scaling, rotating, skewing with the handles ----------------------------------
+
+bool TGlyphEditInteraction::PressHandle(int X, int Y) {
+  const int h = HitHandle(X, Y);
+  if (h < 0) return false;
+  FHandleIndex = h;
+  FPressFrame = List().GetSelectionFrame(FWindow, FGlyph);
+  EnterState(h == 9 ? EditState::CentrePressed : EditState::HandlePressed);
+  return true;
+}
 
 void TGlyphEditInteraction::StartTransform() {
   const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
@@ -790,6 +752,35 @@ void TGlyphEditInteraction::UpdateTransform(int X, int Y) {
   }
 }
 
+std::vector<TIntPoint> TGlyphEditInteraction::TransformShape() const {
+  auto screen = [&](double X, double Y) { return FView.FontToScreen(X, Y); };
+  const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
+  const TFloatRect r = RoundedFrame(FPressFrame);
+  if (kind == 1) {
+    const TIntPoint a = screen(FFixedCorner.X, FFixedCorner.Y), b = screen(FMovingCorner.X, FMovingCorner.Y);
+    return {{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}};
+  }
+  std::vector<TIntPoint> shape;
+  const double corners[4][2] = {{r.XMin, r.YMin}, {r.XMax, r.YMin}, {r.XMax, r.YMax}, {r.XMin, r.YMax}};
+  if (FHandleIndex % 2 == 0) {
+    const TRealPoint c = List().GetTransformOrigin(FWindow, FGlyph);
+    const double t = RotationAngle(), cs = std::cos(t), sn = std::sin(t);
+    for (const auto& p : corners) {
+      const double x = c.X + (p[0] - c.X) * cs - (p[1] - c.Y) * sn;
+      const double y = c.Y + (p[1] - c.Y) * cs + (p[0] - c.X) * sn;
+      shape.push_back(screen(RoundHalfUp(x), RoundHalfUp(y)));
+    }
+  } else {
+    for (const auto& p : corners) {
+      double x = p[0], y = p[1];
+      x += RoundHalfUp((FSkew[1] - y) * FSkew[2]);
+      y += RoundHalfUp((FSkew[0] - x) * FSkew[3]);
+      shape.push_back(screen(x, y));
+    }
+  }
+  return shape;
+}
+
 // ---- Release -------------------------------------------------------------------------
 
 void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifiers Mods) {
@@ -798,15 +789,9 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
   FLeftDown = false;
   FCurrentPoint = {X, Y};
   const int s = FState;
-  auto toState = [&](int S) {
-    if (S == FState) return;
-    FState = S;
-    FHost.UpdateMeasureWindow();
-    if (!EditState::KeepsDrawingTools(S)) FHost.ResetDrawingTools();
-  };
   switch (s) {
     case EditState::RubberBand:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       SelectInBand(X, Y);
       break;
     case EditState::ZoomArmed:
@@ -822,10 +807,10 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
         factor = std::min(fw, fh);
       }
       FHost.ZoomAtPoint((X + FPressPoint.X) / 2, (Y + FPressPoint.Y) / 2, FView.ZoomFactor() * factor);
-      toState(EditState::ZoomArmed);
+      EnterState(EditState::ZoomArmed);
       break;
     }
-    case EditState::ZoomOutDone: toState(EditState::ZoomArmed); break;
+    case EditState::ZoomOutDone: EnterState(EditState::ZoomArmed); break;
     case EditState::LeftBearingDrag:
     case EditState::AdvanceDrag:
     case EditState::PointsDrag:
@@ -840,36 +825,36 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
       Commit(s, X, Y, Mods);
       break;
     case EditState::SelectedContourPressed:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       List().SetHandleKind(FWindow, FGlyph, List().GetHandleKind(FWindow, FGlyph) == 1 ? 2 : 1);
       FHost.Repaint();
       FHost.StateChanged();
       break;
     case EditState::CentreDrag:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       List().StoreTransformOrigin(FWindow, FGlyph, FontAt(X, Y));
       FHost.Repaint();
       break;
     case EditState::Lasso:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       SelectInLasso();
       break;
     case EditState::MeasureArmed:
     case EditState::Measuring:
-      toState(EditState::MeasureArmed);
+      EnterState(EditState::MeasureArmed);
       FHost.Repaint();
       break;
     default:
       if (EditState::IsGuideline(s)) {
         const bool changed = FGuidelineDrag.Active() && FGuidelineDrag.Release(FView, X, Y, Mods.Ctrl);
-        toState(EditState::Normal);
+        EnterState(EditState::Normal);
         if (changed) FHost.GuidelinesChanged();
         FHost.Repaint();
       } else if (s == EditState::LeftBearingPressed || s == EditState::AdvancePressed ||
                  s == EditState::PointPressed || s == EditState::ContourPressed ||
                  s == EditState::HandlePressed || s == EditState::CentrePressed || s == EditState::MemberPressed ||
                  s == EditState::Toggled) {
-        toState(EditState::Normal);
+        EnterState(EditState::Normal);
       }
   }
   FHost.SetCursor(TEditCursor::Default);
@@ -884,9 +869,7 @@ bool TGlyphEditInteraction::Commit(int State, int X, int Y, TModifiers Mods) {
   // leaves a window that is ready again.
   const TRealPoint d{FDragPosition.X - FPressedPosition.X, FDragPosition.Y - FPressedPosition.Y};
   FDragCopy.reset();
-  FState = EditState::Normal;
-  FHost.UpdateMeasureWindow();
-  FHost.ResetDrawingTools();
+  EnterState(EditState::Normal);
   FHost.Repaint();
   bool done = false;
   const int g = FGlyph;
@@ -909,19 +892,16 @@ bool TGlyphEditInteraction::Commit(int State, int X, int Y, TModifiers Mods) {
       done = true;
       break;
     case EditState::ContoursDrag:
-      if (Mods.Ctrl)
-        FManager.DuplicateContours(g, d.X, d.Y);
-      else if (d.X != 0 || d.Y != 0)
-        FManager.MoveContours(g, d.X, d.Y);
+    case EditState::MembersDrag: {
+      // Ctrl drops copies where the drag ended, even where it started.
+      const bool contours = State == EditState::ContoursDrag;
+      auto command = Mods.Ctrl ? (contours ? &TTrueTypeFontManager::DuplicateContours
+                                           : &TTrueTypeFontManager::DuplicateMembers)
+                               : (contours ? &TTrueTypeFontManager::MoveContours : &TTrueTypeFontManager::MoveMembers);
+      if (Mods.Ctrl || d.X != 0 || d.Y != 0) (FManager.*command)(g, d.X, d.Y);
       done = true;
       break;
-    case EditState::MembersDrag:
-      if (Mods.Ctrl)
-        FManager.DuplicateMembers(g, d.X, d.Y);
-      else if (d.X != 0 || d.Y != 0)
-        FManager.MoveMembers(g, d.X, d.Y);
-      done = true;
-      break;
+    }
     case EditState::Transforming: FinishTransform(); done = true; break;
     default: break;
   }
@@ -963,80 +943,73 @@ void TGlyphEditInteraction::FinishTransform() {
   }
 }
 
+namespace {
+
+// What a band (a rectangle) or a lasso (a closed outline) takes in.
+void ContoursIn(const TOutlineSimple& O, const TFloatRect& Band, TContourSelection& Hits) {
+  SelectContoursInRect(O, Band, Hits);
+}
+void ContoursIn(const TOutlineSimple& O, const TContour& Lasso, TContourSelection& Hits) {
+  SelectContoursInside(O, Lasso, Hits);
+}
+void PointsIn(const TOutlineSimple& O, const TFloatRect& Band, TPointSelection& Hits) {
+  SelectPointsInRect(O, Band, Hits);
+}
+void PointsIn(const TOutlineSimple& O, const TContour& Lasso, TPointSelection& Hits) {
+  SelectPointsInContourArea(O, Lasso, Hits);
+}
+void MembersIn(const TOutlineComposite& O, const TFloatRect& Band, TGlyphSelection& Hits) {
+  SelectMembersInRect(O, Band, Hits);
+}
+void MembersIn(const TOutlineComposite& O, const TContour& Lasso, TGlyphSelection& Hits) {
+  SelectMembersInside(O, Lasso, Hits);
+}
+
+}  // namespace
+
+template <class TArea>
+void TGlyphEditInteraction::ToggleInArea(const TArea& Area) {
+  TSelectedGlyphEditWindowList& list = List();
+  const int g = FGlyph;
+  const void* w = FWindow;
+  const TOutlineBase* o = Outline();
+  if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
+    if (EditMode() == emContour) {
+      TContourSelection hits;
+      ContoursIn(*simple, Area, hits);
+      Toggle(hits, [&](int32_t c) { return list.IsContourSelected(g, c); },
+             [&](int32_t c, bool On) { On ? list.SelectContour(w, g, c) : list.DeselectContour(w, g, c); });
+      list.SetHandleKind(w, g, 1);
+      FManager.UpdateSelectionFrame(g);
+    } else {
+      TPointSelection hits;
+      PointsIn(*simple, Area, hits);
+      Toggle(hits, [&](const TPointSelectionItem& p) { return list.IsPointSelected(g, p.Contour, p.Point); },
+             [&](const TPointSelectionItem& p, bool On) {
+               On ? list.SelectPoint(w, g, p.Contour, p.Point) : list.DeselectPoint(w, g, p.Contour, p.Point);
+             });
+    }
+  } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
+    TGlyphSelection hits;
+    MembersIn(*composite, Area, hits);
+    Toggle(hits, [&](int32_t m) { return list.IsMemberSelected(g, m); },
+           [&](int32_t m, bool On) { On ? list.SelectMember(w, g, m) : list.DeselectMember(w, g, m); });
+    FManager.UpdateSelectionFrame(g);
+  }
+}
+
 void TGlyphEditInteraction::SelectInBand(int X, int Y) {
   const TRealPoint a = FontAt(FPressPoint.X, FPressPoint.Y), b = FontAt(X, Y);
   const TFloatRect rect{std::nearbyint(std::min(a.X, b.X)), std::nearbyint(std::min(a.Y, b.Y)),
                         std::nearbyint(std::max(a.X, b.X)), std::nearbyint(std::max(a.Y, b.Y))};
-  const TOutlineBase* o = Outline();
-  if (!o) return;
-  if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
-    if (EditMode() == emContour) {
-      TContourSelection hits;
-      SelectContoursInRect(*simple, rect, hits);
-      Toggle(
-          hits, [&](int32_t c) { return List().IsContourSelected(FGlyph, c); },
-          [&](int32_t c) { List().SelectContour(FWindow, FGlyph, c); },
-          [&](int32_t c) { List().DeselectContour(FWindow, FGlyph, c); });
-      List().SetHandleKind(FWindow, FGlyph, 1);
-      FManager.UpdateSelectionFrame(FGlyph);
-    } else {
-      TPointSelection hits;
-      SelectPointsInRect(*simple, rect, hits);
-      for (int i = 0; i < hits.Count(); ++i) {
-        const TPointSelectionItem& it = hits.Items(i);
-        if (List().IsPointSelected(FGlyph, it.Contour, it.Point))
-          List().DeselectPoint(FWindow, FGlyph, it.Contour, it.Point);
-        else
-          List().SelectPoint(FWindow, FGlyph, it.Contour, it.Point);
-      }
-    }
-  } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-    TGlyphSelection hits;
-    SelectMembersInRect(*composite, rect, hits);
-    Toggle(
-        hits, [&](int32_t m) { return List().IsMemberSelected(FGlyph, m); },
-        [&](int32_t m) { List().SelectMember(FWindow, FGlyph, m); },
-        [&](int32_t m) { List().DeselectMember(FWindow, FGlyph, m); });
-    FManager.UpdateSelectionFrame(FGlyph);
-  }
+  if (!Outline()) return;
+  ToggleInArea(rect);
   FHost.Repaint();
   FHost.StateChanged();
 }
 
 void TGlyphEditInteraction::SelectInLasso() {
-  const TOutlineBase* o = Outline();
-  if (o) {
-    if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
-      if (EditMode() == emContour) {
-        TContourSelection hits;
-        SelectContoursInside(*simple, FLasso, hits);
-        Toggle(
-            hits, [&](int32_t c) { return List().IsContourSelected(FGlyph, c); },
-            [&](int32_t c) { List().SelectContour(FWindow, FGlyph, c); },
-            [&](int32_t c) { List().DeselectContour(FWindow, FGlyph, c); });
-        List().SetHandleKind(FWindow, FGlyph, 1);
-        FManager.UpdateSelectionFrame(FGlyph);
-      } else {
-        TPointSelection hits;
-        SelectPointsInContourArea(*simple, FLasso, hits);
-        for (int i = 0; i < hits.Count(); ++i) {
-          const TPointSelectionItem& it = hits.Items(i);
-          if (List().IsPointSelected(FGlyph, it.Contour, it.Point))
-            List().DeselectPoint(FWindow, FGlyph, it.Contour, it.Point);
-          else
-            List().SelectPoint(FWindow, FGlyph, it.Contour, it.Point);
-        }
-      }
-    } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-      TGlyphSelection hits;
-      SelectMembersInside(*composite, FLasso, hits);
-      Toggle(
-          hits, [&](int32_t m) { return List().IsMemberSelected(FGlyph, m); },
-          [&](int32_t m) { List().SelectMember(FWindow, FGlyph, m); },
-          [&](int32_t m) { List().DeselectMember(FWindow, FGlyph, m); });
-      FManager.UpdateSelectionFrame(FGlyph);
-    }
-  }
+  if (Outline()) ToggleInArea(FLasso);
   FLasso.Clear();
   FHost.Repaint();
   FHost.StateChanged();
@@ -1182,33 +1155,7 @@ TEditOverlay TGlyphEditInteraction::Overlay() const {
       break;
     case EditState::LeftBearingDrag:
     case EditState::AdvanceDrag: o.BearingLineX = FCurrentPoint.X; break;
-    case EditState::Transforming: {
-      const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
-      const TFloatRect r = RoundedFrame(FPressFrame);
-      if (kind == 1) {
-        const TIntPoint a = screen(FFixedCorner.X, FFixedCorner.Y), b = screen(FMovingCorner.X, FMovingCorner.Y);
-        o.TransformShape = {{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}};
-        break;
-      }
-      const double corners[4][2] = {{r.XMin, r.YMin}, {r.XMax, r.YMin}, {r.XMax, r.YMax}, {r.XMin, r.YMax}};
-      if (FHandleIndex % 2 == 0) {
-        const TRealPoint c = List().GetTransformOrigin(FWindow, FGlyph);
-        const double t = RotationAngle(), cs = std::cos(t), sn = std::sin(t);
-        for (const auto& p : corners) {
-          const double x = c.X + (p[0] - c.X) * cs - (p[1] - c.Y) * sn;
-          const double y = c.Y + (p[1] - c.Y) * cs + (p[0] - c.X) * sn;
-          o.TransformShape.push_back(screen(RoundHalfUp(x), RoundHalfUp(y)));
-        }
-      } else {
-        for (const auto& p : corners) {
-          double x = p[0], y = p[1];
-          x += RoundHalfUp((FSkew[1] - y) * FSkew[2]);
-          y += RoundHalfUp((FSkew[0] - x) * FSkew[3]);
-          o.TransformShape.push_back(screen(x, y));
-        }
-      }
-      break;
-    }
+    case EditState::Transforming: o.TransformShape = TransformShape(); break;
     case EditState::NewContour: {
       TContour line = FNewContour;
       if (FNewContourHasPosition) line.AddPoint({FNewContourPosition.X, FNewContourPosition.Y, true});

@@ -21,6 +21,7 @@ namespace tsy {
 
 class TTrueTypeFontManager;
 class TOutlineBase;
+class TOutlineComposite;
 class TSelectedGlyphEditWindowList;
 
 enum class TMouseButton { Left, Right, Middle };
@@ -174,8 +175,16 @@ private:
   TSelectedGlyphEditWindowList& List() const;
   TRealPoint FontAt(int X, int Y) const;
   bool PastDragDistance(int X, int Y) const;
+  // Enters state S from within the machine: the window hears of it, and
+  // every state but zoom, freehand and measure puts its drawing tools back.
+  void EnterState(int S);
 
   void PressNormal(int X, int Y, TMouseButton Button, TModifiers Mods);
+  // A press on what each gesture works on: false when nothing of it is there.
+  bool PressHandle(int X, int Y);
+  bool PressPoint(int X, int Y, TModifiers Mods);
+  void PressContour(const TContourSelection& Inside, TModifiers Mods);
+  bool PressMember(int X, int Y, TModifiers Mods);
   int HitHandle(int X, int Y) const;
   bool HitPoint(int X, int Y, int& Contour, int& Point) const;
   bool InsideContour(int X, int Y, TContourSelection& Hits) const;
@@ -183,16 +192,21 @@ private:
   int HitBearing(int X) const;  // 5, 6 or 0
   bool Bearings(double& X0, double& X1) const;
   TEditCursor HoverCursor(int X, int Y, TModifiers Mods) const;
+  TEditCursor StateCursor(int X, int Y, TModifiers Mods) const;
 
   void StartDrag();
   void UpdateDrag(int X, int Y, TModifiers Mods);
+  void MoveCopiedMembers(const TOutlineComposite& Composite, double Dx, double Dy);
   void StartTransform();
   void UpdateTransform(int X, int Y);
   void FinishTransform();
+  std::vector<TIntPoint> TransformShape() const;
   void RestoreScaleOrigin();
   bool Commit(int State, int X, int Y, TModifiers Mods);
   void SelectInBand(int X, int Y);
   void SelectInLasso();
+  template <class TArea>
+  void ToggleInArea(const TArea& Area);
   void PressNewContour(int X, int Y, TMouseButton Button, TModifiers Mods);
   TRealPoint NewContourPositionAt(int X, int Y, TModifiers Mods) const;
   TIntPoint MeasurePointAt(int X, int Y) const;

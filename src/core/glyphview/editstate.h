@@ -38,6 +38,27 @@ constexpr bool HoldsGlyph(int S) {
   return (S >= LeftBearingPressed && S <= CentreDrag) || S == MemberPressed || S == MembersDrag || S == Toggled;
 }
 
+// What a press turns into once the mouse moves past the drag distance; the
+// state itself where a move starts nothing.
+constexpr int DragAfter(int S) {
+  switch (S) {
+    case Normal: return RubberBand;
+    case ZoomArmed: return ZoomRect;
+    case LeftBearingPressed: return LeftBearingDrag;
+    case AdvancePressed: return AdvanceDrag;
+    case PointPressed: return PointsDrag;
+    case ContourPressed:
+    case SelectedContourPressed: return ContoursDrag;
+    case MemberPressed: return MembersDrag;
+    case HandlePressed: return Transforming;
+    case CentrePressed: return CentreDrag;
+    default: return S;
+  }
+}
+
+// Drags that move a copy of the glyph's items until the release.
+constexpr bool MovesItems(int S) { return S == PointsDrag || S == ContoursDrag || S == MembersDrag; }
+
 }  // namespace EditState
 
 }  // namespace tsy
