@@ -544,8 +544,18 @@ void TFontSettingsForm::LoadSettings() {
   FCodePage[1] = FLoadedVersion >= 1 ? FOS2.ulCodePageRange2() : 0;
   FFsType = FOS2.fsType;
   FHeadFlags = FHead.flags;
+  LoadHeaderPage();
+  LoadGeneralPage();
+  LoadClassificationPage();
+  LoadWindowsPage();
+  LoadRangesPage();
+  LoadPostPage();
+  for (TNumber& n : FNumbers) n.Shown = n.Field->text();
+  ShowBitStrings();
+  VersionChanged();
+}
 
-  // Header
+void TFontSettingsForm::LoadHeaderPage() {
   SetNumber("fontRevision", FixedToDouble(FHead.fontRevision));
   SetNumber("unitsPerEm", FHead.unitsPerEm);
   SetNumber("lowestRecPPEM", FHead.lowestRecPPEM);
@@ -566,8 +576,9 @@ void TFontSettingsForm::LoadSettings() {
     *shown = {DateField(QString::fromLatin1(name))->date(), TimeField(QString::fromLatin1(name))->time()};
   }
   for (int bit = 0; bit < 7; ++bit) Box(QStringLiteral("macStyle%1").arg(bit))->setChecked(FHead.macStyle >> bit & 1);
+}
 
-  // General
+void TFontSettingsForm::LoadGeneralPage() {
   SetNumber("usWeightClass", FOS2.usWeightClass);
   SetNumber("usWidthClass", FOS2.usWidthClass);
   // The presets follow the numbers from here on; a value they do not name
@@ -589,8 +600,9 @@ void TFontSettingsForm::LoadSettings() {
   SetNumber("caretSlopeRise", FHhea.caretSlopeRise);
   SetNumber("caretSlopeRun", FHhea.caretSlopeRun);
   SetNumber("caretOffset", FHhea.caretOffset);
+}
 
-  // Classification
+void TFontSettingsForm::LoadClassificationPage() {
   for (int digit = 0; digit < 10; ++digit) {
     QComboBox* box = Choice(QStringLiteral("PANOSE%1").arg(digit));
     const int value = FOS2.PANOSE[size_t(digit)];
@@ -612,8 +624,9 @@ void TFontSettingsForm::LoadSettings() {
       family.Class < 0 ? QStringLiteral("The font's value 0x%1 is not in the list; it is kept unless you pick a class.")
                              .arg(uint16_t(FOS2.sFamilyClass), 4, 16, QLatin1Char('0'))
                        : QString());
+}
 
-  // Windows
+void TFontSettingsForm::LoadWindowsPage() {
   SetNumber("sTypoAscender", FOS2.sTypoAscender);
   SetNumber("sTypoDescender", FOS2.sTypoDescender);
   SetNumber("sTypoLineGap", FOS2.sTypoLineGap);
@@ -621,8 +634,9 @@ void TFontSettingsForm::LoadSettings() {
   SetNumber("usWinDescent", -(long double)FOS2.usWinDescent);
   for (int bit = 0; bit < 10; ++bit)
     Box(QStringLiteral("fsSelection%1").arg(bit))->setChecked(FOS2.fsSelection >> bit & 1);
+}
 
-  // Ranges
+void TFontSettingsForm::LoadRangesPage() {
   QComboBox* version = Choice(QStringLiteral("version"));
   if (version->findData(FLoadedVersion) < 0) version->addItem(QStringLiteral("Version %1").arg(FLoadedVersion),
                                                               FLoadedVersion);
@@ -650,8 +664,9 @@ void TFontSettingsForm::LoadSettings() {
   SetNumber("usLowerOpticalPointSize", FLoadedVersion >= 5 ? FOS2.usLowerOpticalPointSize() : 0);
   SetNumber("usUpperOpticalPointSize", FLoadedVersion >= 5 ? FOS2.usUpperOpticalPointSize() : 65535);
   SetNumber("xAvgCharWidth", FOS2.xAvgCharWidth);
+}
 
-  // Post
+void TFontSettingsForm::LoadPostPage() {
   SetNumber("italicAngle", FixedToDouble(FPost.italicAngle));
   SetNumber("underlinePosition", FPost.underlinePosition);
   SetNumber("underlineThickness", FPost.underlineThickness);
@@ -660,10 +675,6 @@ void TFontSettingsForm::LoadSettings() {
   SetNumber("maxMemType42", FPost.maxMemType42);
   SetNumber("minMemType1", FPost.minMemType1);
   SetNumber("maxMemType1", FPost.maxMemType1);
-
-  for (TNumber& n : FNumbers) n.Shown = n.Field->text();
-  ShowBitStrings();
-  VersionChanged();
 }
 
 void TFontSettingsForm::FillSubclasses(int Class) {
@@ -789,6 +800,10 @@ QWidget* TFontSettingsForm::CheckFields(QString& Problem) const {
       return n.Field;
     }
   }
+  return CheckVendor(Problem);
+}
+
+QWidget* TFontSettingsForm::CheckVendor(QString& Problem) const {
   QComboBox* vendor = Choice(QStringLiteral("achVendID"));
   if (vendor->currentText() != FVendorShown) {
     const QString text = vendor->currentText();
@@ -819,8 +834,14 @@ void TFontSettingsForm::StoreSettings() {
       throw ERangeError(QStringLiteral("%1: %2 does not fit").arg(n.Caption, n.Field->ContentText()).toStdString());
     n.Store(*v);
   }
+  StoreHeaderPage();
+  StoreGeneralPage();
+  StoreClassificationPage();
+  StoreWindowsPage();
+  StoreRangesPage(version);
+}
 
-  // Header
+void TFontSettingsForm::StoreHeaderPage() {
   if (FDirection->checkedId() >= 0 && FDirection->checkedId() != FDirectionShown)
     FHead.fontDirectionHint = DirectionHints()[size_t(FDirection->checkedId())].Value;
   if (DateField(QStringLiteral("created"))->date() != FCreatedShown.Date ||
@@ -834,11 +855,15 @@ void TFontSettingsForm::StoreSettings() {
     if (Box(QStringLiteral("macStyle%1").arg(bit))->isChecked()) mac |= uint16_t(1u << bit);
   FHead.macStyle = mac;
   FHead.flags = FHeadFlags;
+}
 
-  // OS/2
+void TFontSettingsForm::StoreGeneralPage() {
   FOS2.fsType = FFsType;
   const QString vendor = Choice(QStringLiteral("achVendID"))->currentText();
   if (vendor != FVendorShown) FOS2.SetVendorID(VendorIDOf(vendor.toLatin1().toStdString()));
+}
+
+void TFontSettingsForm::StoreClassificationPage() {
   for (int digit = 0; digit < 10; ++digit) {
     QComboBox* box = Choice(QStringLiteral("PANOSE%1").arg(digit));
     if (box->currentIndex() != FPanoseShown[digit] && box->currentIndex() >= 0)
@@ -847,15 +872,21 @@ void TFontSettingsForm::StoreSettings() {
   const int cls = Choice(QStringLiteral("sFamilyClass"))->currentIndex();
   const int sub = Choice(QStringLiteral("sFamilySubclass"))->currentIndex();
   if (cls != FClassShown || sub != FSubclassShown) FOS2.sFamilyClass = FamilyClassOfItems(cls, sub);
+}
+
+void TFontSettingsForm::StoreWindowsPage() {
   uint16_t selection = FOS2.fsSelection & ~0x3FFu;
   for (int bit = 0; bit < 10; ++bit)
     if (Box(QStringLiteral("fsSelection%1").arg(bit))->isChecked()) selection |= uint16_t(1u << bit);
   FOS2.fsSelection = selection;
+}
+
+void TFontSettingsForm::StoreRangesPage(int Version) {
   FOS2.ulUnicodeRange1 = FUnicode[0];
   FOS2.ulUnicodeRange2 = FUnicode[1];
   FOS2.ulUnicodeRange3 = FUnicode[2];
   FOS2.ulUnicodeRange4 = FUnicode[3];
-  if (version >= 1) {
+  if (Version >= 1) {
     FOS2.SetulCodePageRange1(FCodePage[0]);
     FOS2.SetulCodePageRange2(FCodePage[1]);
   }
