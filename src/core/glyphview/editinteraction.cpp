@@ -32,15 +32,6 @@ TFloatRect RoundedFrame(const TFloatRect& F) {
 constexpr int kFixedCorner[8] = {4, 6, 6, 6, 0, 0, 2, 2};
 constexpr int kScaleOrigin[8] = {4, 5, 6, 7, 0, 1, 2, 3};
 
-// Each item of Hits turns from selected to not selected and back.
-template <class TSel>
-void Toggle(const TSel& Hits, auto&& IsSelected, auto&& Select) {
-  for (int i = 0; i < Hits.Count(); ++i) {
-    const auto& v = Hits.Items(i);
-    Select(v, !IsSelected(v));
-  }
-}
-
 std::string Fmt(const char* F, auto... Args) { return Format(F, Args...); }
 
 }  // namespace
@@ -941,78 +932,6 @@ void TGlyphEditInteraction::FinishTransform() {
   } else if (FSkewValid && (FSkew[2] != 0 || FSkew[3] != 0)) {
     FManager.SkewContours(FGlyph, FSkew[0], FSkew[1], FSkew[2], FSkew[3]);
   }
-}
-
-namespace {
-
-// What a band (a rectangle) or a lasso (a closed outline) takes in.
-void ContoursIn(const TOutlineSimple& O, const TFloatRect& Band, TContourSelection& Hits) {
-  SelectContoursInRect(O, Band, Hits);
-}
-void ContoursIn(const TOutlineSimple& O, const TContour& Lasso, TContourSelection& Hits) {
-  SelectContoursInside(O, Lasso, Hits);
-}
-void PointsIn(const TOutlineSimple& O, const TFloatRect& Band, TPointSelection& Hits) {
-  SelectPointsInRect(O, Band, Hits);
-}
-void PointsIn(const TOutlineSimple& O, const TContour& Lasso, TPointSelection& Hits) {
-  SelectPointsInContourArea(O, Lasso, Hits);
-}
-void MembersIn(const TOutlineComposite& O, const TFloatRect& Band, TGlyphSelection& Hits) {
-  SelectMembersInRect(O, Band, Hits);
-}
-void MembersIn(const TOutlineComposite& O, const TContour& Lasso, TGlyphSelection& Hits) {
-  SelectMembersInside(O, Lasso, Hits);
-}
-
-}  // namespace
-
-template <class TArea>
-void TGlyphEditInteraction::ToggleInArea(const TArea& Area) {
-  TSelectedGlyphEditWindowList& list = List();
-  const int g = FGlyph;
-  const void* w = FWindow;
-  const TOutlineBase* o = Outline();
-  if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
-    if (EditMode() == emContour) {
-      TContourSelection hits;
-      ContoursIn(*simple, Area, hits);
-      Toggle(hits, [&](int32_t c) { return list.IsContourSelected(g, c); },
-             [&](int32_t c, bool On) { On ? list.SelectContour(w, g, c) : list.DeselectContour(w, g, c); });
-      list.SetHandleKind(w, g, 1);
-      FManager.UpdateSelectionFrame(g);
-    } else {
-      TPointSelection hits;
-      PointsIn(*simple, Area, hits);
-      Toggle(hits, [&](const TPointSelectionItem& p) { return list.IsPointSelected(g, p.Contour, p.Point); },
-             [&](const TPointSelectionItem& p, bool On) {
-               On ? list.SelectPoint(w, g, p.Contour, p.Point) : list.DeselectPoint(w, g, p.Contour, p.Point);
-             });
-    }
-  } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-    TGlyphSelection hits;
-    MembersIn(*composite, Area, hits);
-    Toggle(hits, [&](int32_t m) { return list.IsMemberSelected(g, m); },
-           [&](int32_t m, bool On) { On ? list.SelectMember(w, g, m) : list.DeselectMember(w, g, m); });
-    FManager.UpdateSelectionFrame(g);
-  }
-}
-
-void TGlyphEditInteraction::SelectInBand(int X, int Y) {
-  const TRealPoint a = FontAt(FPressPoint.X, FPressPoint.Y), b = FontAt(X, Y);
-  const TFloatRect rect{std::nearbyint(std::min(a.X, b.X)), std::nearbyint(std::min(a.Y, b.Y)),
-                        std::nearbyint(std::max(a.X, b.X)), std::nearbyint(std::max(a.Y, b.Y))};
-  if (!Outline()) return;
-  ToggleInArea(rect);
-  FHost.Repaint();
-  FHost.StateChanged();
-}
-
-void TGlyphEditInteraction::SelectInLasso() {
-  if (Outline()) ToggleInArea(FLasso);
-  FLasso.Clear();
-  FHost.Repaint();
-  FHost.StateChanged();
 }
 
 void TGlyphEditInteraction::RunPendingDoubleClick() {
