@@ -69,23 +69,6 @@ bool TGlyphEditInteraction::PastDragDistance(int X, int Y) const {
   return std::abs(X - FPressPoint.X) > d || std::abs(Y - FPressPoint.Y) > d;
 }
 
-bool TGlyphEditInteraction::Bearings(double& X0, double& X1) const {
-  const TOutlineBase* o = Outline();
-  const TTableHmtx* hmtx = FManager.Font().Hmtx();
-  if (!o || !hmtx || size_t(FGlyph) >= hmtx->Metrics.size()) return false;
-  X0 = 0;  // the origin is x = 0 of the points
-  X1 = X0 + hmtx->AdvanceWidth(FGlyph);
-  return true;
-}
-
-int TGlyphEditInteraction::HitBearing(int X) const {
-  double x0 = 0, x1 = 0;
-  if (!Bearings(x0, x1)) return 0;
-  if (std::abs(FView.FontToScreenX(x0) - X) <= kHitPixels) return EditState::LeftBearingPressed;
-  if (std::abs(FView.FontToScreenX(x1) - X) <= kHitPixels) return EditState::AdvancePressed;
-  return 0;
-}
-
 // ---- State ---------------------------------------------------------------------------
 
 bool TGlyphEditInteraction::IsReadyState() const {
@@ -255,14 +238,6 @@ void TGlyphEditInteraction::DoubleClick(int X, int Y, TMouseButton Button, TModi
   }
   // The second click is a press as well.
   Press(X, Y, Button, Mods);
-}
-
-void TGlyphEditInteraction::RulerPress(bool HorizontalRuler) {
-  if (FLeftDown || FState != EditState::Normal || !Options.ShowGuidelines) return;
-  FLeftDown = true;
-  FGuidelineDrag.PressRuler(HorizontalRuler);
-  EnterState(FGuidelineDrag.State());
-  FHost.SetCursor(HorizontalRuler ? TEditCursor::SplitV : TEditCursor::SplitH);
 }
 
 // ---- Move ----------------------------------------------------------------------------
