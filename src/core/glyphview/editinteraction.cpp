@@ -6,8 +6,6 @@
 
 #include "document/editwindowlist.h"
 #include "document/fontmanager.h"
-#include "fontfile/fontexception.h"
-#include "fontfile/tables/hmtx.h"
 #include "glyphview/editinteraction_internal.h"
 #include "glyphview/layers.h"
 #include "glyphview/texts.h"
@@ -69,9 +67,7 @@ bool TGlyphEditInteraction::PastDragDistance(int X, int Y) const {
 
 // ---- State ---------------------------------------------------------------------------
 
-bool TGlyphEditInteraction::IsReadyState() const {
-  return EditState::IsReady(FState);
-}
+bool TGlyphEditInteraction::IsReadyState() const { return EditState::IsReady(FState); }
 
 void TGlyphEditInteraction::SetState(int State) {
   // From outside the machine: whatever runs ends without a command.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "document/editwindowlist.h"
 #include "document/fontmanager.h"
@@ -25,25 +26,9 @@ void Toggle(const TSel& Hits, auto&& IsSelected, auto&& Select) {
   }
 }
 
-// What a band (a rectangle) or a lasso (a closed outline) takes in.
-void ContoursIn(const TOutlineSimple& O, const TFloatRect& Band, TContourSelection& Hits) {
-  SelectContoursInRect(O, Band, Hits);
-}
-void ContoursIn(const TOutlineSimple& O, const TContour& Lasso, TContourSelection& Hits) {
-  SelectContoursInside(O, Lasso, Hits);
-}
-void PointsIn(const TOutlineSimple& O, const TFloatRect& Band, TPointSelection& Hits) {
-  SelectPointsInRect(O, Band, Hits);
-}
-void PointsIn(const TOutlineSimple& O, const TContour& Lasso, TPointSelection& Hits) {
-  SelectPointsInContourArea(O, Lasso, Hits);
-}
-void MembersIn(const TOutlineComposite& O, const TFloatRect& Band, TGlyphSelection& Hits) {
-  SelectMembersInRect(O, Band, Hits);
-}
-void MembersIn(const TOutlineComposite& O, const TContour& Lasso, TGlyphSelection& Hits) {
-  SelectMembersInside(O, Lasso, Hits);
-}
+// A band is a rectangle; a lasso is a closed outline.
+template <class TArea>
+constexpr bool kBand = std::is_same_v<TArea, TFloatRect>;
 
 }  // namespace
 
@@ -56,14 +41,20 @@ void TGlyphEditInteraction::ToggleInArea(const TArea& Area) {
   if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
     if (EditMode() == emContour) {
       TContourSelection hits;
-      ContoursIn(*simple, Area, hits);
+      if constexpr (kBand<TArea>)
+        SelectContoursInRect(*simple, Area, hits);
+      else
+        SelectContoursInside(*simple, Area, hits);
       Toggle(hits, [&](int32_t c) { return list.IsContourSelected(g, c); },
              [&](int32_t c, bool On) { On ? list.SelectContour(w, g, c) : list.DeselectContour(w, g, c); });
       list.SetHandleKind(w, g, 1);
       FManager.UpdateSelectionFrame(g);
     } else {
       TPointSelection hits;
-      PointsIn(*simple, Area, hits);
+      if constexpr (kBand<TArea>)
+        SelectPointsInRect(*simple, Area, hits);
+      else
+        SelectPointsInContourArea(*simple, Area, hits);
       Toggle(hits, [&](const TPointSelectionItem& p) { return list.IsPointSelected(g, p.Contour, p.Point); },
              [&](const TPointSelectionItem& p, bool On) {
                On ? list.SelectPoint(w, g, p.Contour, p.Point) : list.DeselectPoint(w, g, p.Contour, p.Point);
@@ -71,7 +62,10 @@ void TGlyphEditInteraction::ToggleInArea(const TArea& Area) {
     }
   } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
     TGlyphSelection hits;
-    MembersIn(*composite, Area, hits);
+    if constexpr (kBand<TArea>)
+      SelectMembersInRect(*composite, Area, hits);
+    else
+      SelectMembersInside(*composite, Area, hits);
     Toggle(hits, [&](int32_t m) { return list.IsMemberSelected(g, m); },
            [&](int32_t m, bool On) { On ? list.SelectMember(w, g, m) : list.DeselectMember(w, g, m); });
     FManager.UpdateSelectionFrame(g);

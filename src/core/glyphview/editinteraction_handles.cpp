@@ -5,7 +5,6 @@
 #include "glyphview/editinteraction.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "document/editwindowlist.h"
 #include "document/fontmanager.h"
@@ -25,12 +24,7 @@ constexpr int kScaleOrigin[8] = {4, 5, 6, 7, 0, 1, 2, 3};
 }  // namespace
 
 double TGlyphEditInteraction::ScreenAngle(TIntPoint P, TIntPoint Q) {
-  const double dx = Q.X - P.X, dy = Q.Y - P.Y;
-  if (dx == 0 && dy == 0) return 0;
-  if (dy == 0) return dx > 0 ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2;
-  double a = std::atan(dx / dy);
-  if (dy < 0) a += std::numbers::pi;
-  return a;
+  return tsy::ScreenAngle(TRealPoint{double(P.X), double(P.Y)}, TRealPoint{double(Q.X), double(Q.Y)});
 }
 
 TIntPoint TGlyphEditInteraction::HandlePosition(const TFloatRect& R, int Index) {
