@@ -1,50 +1,29 @@
 #include "dialogs/fontsettingsform.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "controls/numbertext.h"
-#include "dialogs/codepagerangeform.h"
-#include "dialogs/embeddingform.h"
 #include "dialogs/fontsettingsform_internal.h"
-#include "dialogs/fontheaderflagsform.h"
-#include "dialogs/unicoderangeform.h"
-#include "common/numeric.h"
 #include "fontfile/fontexception.h"
-#include "fontfile/primitives.h"
-#include "fontfile/tables/cmap.h"
 #include "fontfile/tables/head.h"
-#include "fontfile/tables/hhea.h"
 #include "fontfile/tables/os2.h"
-#include "fontfile/tables/post.h"
-#include "fontfile/truetypefont.h"
 #include "fontsettings/bitstring.h"
-#include "fontsettings/codepages.h"
-#include "fontsettings/settingslists.h"
-#include "fontsettings/vendors.h"
 
 namespace tsy {
 

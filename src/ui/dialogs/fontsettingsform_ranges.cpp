@@ -29,41 +29,37 @@ QWidget* TFontSettingsForm::BuildRangesPage() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
 
-  auto* unicode = Group(page, QStringLiteral(" Unicode Character Ranges "));
-  auto* unicodeForm = new QFormLayout(unicode);
-  for (int w = 0; w < 4; ++w)
-    AddBitString(unicodeForm, QStringLiteral("%1").arg(w * 32),
-                 QStringLiteral("ulUnicodeRange%1").arg(w + 1).toLatin1().constData());
-  auto* unicodeButtons = new QHBoxLayout;
-  auto* editUnicode = new QPushButton(QStringLiteral("&Edit..."), unicode);
-  editUnicode->setObjectName(QStringLiteral("EditUnicode"));
-  auto* calcUnicode = new QPushButton(QStringLiteral("Calc&ulate"), unicode);
-  calcUnicode->setObjectName(QStringLiteral("CalculateUnicode"));
-  unicodeButtons->addWidget(editUnicode);
-  unicodeButtons->addWidget(calcUnicode);
-  unicodeButtons->addStretch(1);
-  unicodeForm->addRow(unicodeButtons);
-  connect(editUnicode, &QPushButton::clicked, this, &TFontSettingsForm::EditUnicodeRanges);
-  connect(calcUnicode, &QPushButton::clicked, this, &TFontSettingsForm::CalculateUnicodeRanges);
-  grid->addWidget(unicode, 0, 0, 1, 2);
-
-  auto* pages = Group(page, QStringLiteral(" Code Page Character Ranges "));
-  auto* pagesForm = new QFormLayout(pages);
-  for (int w = 0; w < 2; ++w)
-    AddBitString(pagesForm, QStringLiteral("%1").arg(w * 32),
-                 QStringLiteral("ulCodePageRange%1").arg(w + 1).toLatin1().constData());
-  auto* pageButtons = new QHBoxLayout;
-  auto* editPages = new QPushButton(QStringLiteral("E&dit..."), pages);
-  editPages->setObjectName(QStringLiteral("EditCodePages"));
-  auto* calcPages = new QPushButton(QStringLiteral("Calcula&te"), pages);
-  calcPages->setObjectName(QStringLiteral("CalculateCodePages"));
-  pageButtons->addWidget(editPages);
-  pageButtons->addWidget(calcPages);
-  pageButtons->addStretch(1);
-  pagesForm->addRow(pageButtons);
-  connect(editPages, &QPushButton::clicked, this, &TFontSettingsForm::EditCodePageRanges);
-  connect(calcPages, &QPushButton::clicked, this, &TFontSettingsForm::CalculateCodePageRanges);
-  grid->addWidget(pages, 1, 0, 1, 2);
+  // Range words shown as bit strings, with a button that edits them bit by
+  // bit and one that calculates them from the font's characters.
+  using TSlot = void (TFontSettingsForm::*)();
+  auto ranges = [&](const QString& Title, const char* Word, int Words, const QString& EditCaption, const char* EditName,
+                    TSlot Edit, const QString& CalculateCaption, const char* CalculateName, TSlot Calculate) {
+    auto* group = Group(page, Title);
+    auto* form = new QFormLayout(group);
+    for (int w = 0; w < Words; ++w)
+      AddBitString(form, QStringLiteral("%1").arg(w * 32),
+                   QStringLiteral("%1%2").arg(QLatin1String(Word)).arg(w + 1).toLatin1().constData());
+    auto* buttons = new QHBoxLayout;
+    auto* edit = new QPushButton(EditCaption, group);
+    edit->setObjectName(QLatin1String(EditName));
+    auto* calculate = new QPushButton(CalculateCaption, group);
+    calculate->setObjectName(QLatin1String(CalculateName));
+    buttons->addWidget(edit);
+    buttons->addWidget(calculate);
+    buttons->addStretch(1);
+    form->addRow(buttons);
+    connect(edit, &QPushButton::clicked, this, Edit);
+    connect(calculate, &QPushButton::clicked, this, Calculate);
+    return group;
+  };
+  grid->addWidget(ranges(QStringLiteral(" Unicode Character Ranges "), "ulUnicodeRange", 4, QStringLiteral("&Edit..."),
+                         "EditUnicode", &TFontSettingsForm::EditUnicodeRanges, QStringLiteral("Calc&ulate"),
+                         "CalculateUnicode", &TFontSettingsForm::CalculateUnicodeRanges),
+                  0, 0, 1, 2);
+  grid->addWidget(ranges(QStringLiteral(" Code Page Character Ranges "), "ulCodePageRange", 2,
+                         QStringLiteral("E&dit..."), "EditCodePages", &TFontSettingsForm::EditCodePageRanges,
+                         QStringLiteral("Calcula&te"), "CalculateCodePages", &TFontSettingsForm::CalculateCodePageRanges),
+                  1, 0, 1, 2);
 
   auto* contents = Group(page, QStringLiteral(" Contents and Layout "));
   auto* contentsForm = new QFormLayout(contents);
