@@ -6,8 +6,7 @@
 
 #include "document/editwindowlist.h"
 #include "document/fontmanager.h"
-#include "fontfile/fontexception.h"
-#include "fontfile/tables/hmtx.h"
+#include "glyphview/editinteraction_internal.h"
 #include "glyphview/layers.h"
 #include "glyphview/texts.h"
 #include "outline/hittest.h"
@@ -15,42 +14,12 @@
 
 namespace tsy {
 
+using namespace editinteraction;
+
 namespace {
 
-constexpr int kHitPixels = 3;
-constexpr int kNewContourClosePixels = 5;
-
-TFloatRect RoundedFrame(const TFloatRect& F) {
-  return {double(RoundHalfUp(F.XMin)), double(RoundHalfUp(F.YMin)), double(RoundHalfUp(F.XMax)),
-          double(RoundHalfUp(F.YMax))};
-}
-
-bool IsGuidelineState(int S) { return S >= 19 && S <= 30; }
-
-// States after which no command follows and the window's drawing tools stay
-// as they are (zoom, freehand and measure).
-bool KeepsDrawingTools(int S) {
-  return S == EditState::ZoomArmed || S == EditState::ZoomRect || S == EditState::ZoomOutDone ||
-         S == EditState::FreehandArmed || S == EditState::Lasso || S == EditState::MeasureArmed ||
-         S == EditState::Measuring;
-}
-
-// Fixed corner and transformation origin of each scale handle.
-constexpr int kFixedCorner[8] = {4, 6, 6, 6, 0, 0, 2, 2};
-constexpr int kScaleOrigin[8] = {4, 5, 6, 7, 0, 1, 2, 3};
-
-template <class TSel>
-void Toggle(const TSel& Hits, auto&& IsSelected, auto&& Select, auto&& Deselect) {
-  for (int i = 0; i < Hits.Count(); ++i) {
-    const int32_t v = Hits.Items(i);
-    if (IsSelected(v))
-      Deselect(v);
-    else
-      Select(v);
-  }
-}
-
-std::string Fmt(const char* F, auto... Args) { return Format(F, Args...); }
+static_assert(EditState::GuidelineFirst == TGuidelineDrag::DiagonalPressed &&
+              EditState::GuidelineLast == TGuidelineDrag::VerticalTurnPressed);
 
 }  // namespace
 
@@ -96,114 +65,16 @@ bool TGlyphEditInteraction::PastDragDistance(int X, int Y) const {
   return std::abs(X - FPressPoint.X) > d || std::abs(Y - FPressPoint.Y) > d;
 }
 
-double TGlyphEditInteraction::ScreenAngle(TIntPoint P, TIntPoint Q) {
-  const double dx = Q.X - P.X, dy = Q.Y - P.Y;
-  if (dx == 0 && dy == 0) return 0;
-  if (dy == 0) return dx > 0 ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2;
-  double a = std::atan(dx / dy);
-  if (dy < 0) a += std::numbers::pi;
-  return a;
-}
-
-TIntPoint TGlyphEditInteraction::HandlePosition(const TFloatRect& R, int Index) {
-  const int x0 = int(R.XMin), x1 = int(R.XMax), y0 = int(R.YMin), y1 = int(R.YMax);
-  const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-  switch (Index) {
-    case 0: return {x0, y0};
-    case 1: return {mx, y0};
-    case 2: return {x1, y0};
-    case 3: return {x1, my};
-    case 4: return {x1, y1};
-    case 5: return {mx, y1};
-    case 6: return {x0, y1};
-    case 7: return {x0, my};
-    default: return {0, 0};
-  }
-}
-
-int TGlyphEditInteraction::HitHandle(int X, int Y) const {
-  if (Kind() != okSimple || EditMode() != emContour) return -1;
-  TContourSelection sel;
-  List().GetContours(FWindow, FGlyph, sel);
-  const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
-  if (sel.Count() == 0 || kind == 0) return -1;
-  const TFloatRect r = RoundedFrame(List().GetSelectionFrame(FWindow, FGlyph));
-  auto near = [&](double Fx, double Fy) {
-    const TIntPoint p = FView.FontToScreen(Fx, Fy);
-    return std::abs(p.X - X) <= kHitPixels && std::abs(p.Y - Y) <= kHitPixels;
-  };
-  if (kind == 2) {
-    const TRealPoint o = List().GetTransformOrigin(FWindow, FGlyph);
-    if (near(o.X, o.Y)) return 9;
-  }
-  for (int h : {0, 2, 4, 6, 1, 5, 7, 3}) {
-    const TIntPoint p = HandlePosition(r, h);
-    if (near(p.X, p.Y)) return h;
-  }
-  return -1;
-}
-
-bool TGlyphEditInteraction::HitPoint(int X, int Y, int& Contour, int& Point) const {
-  const auto* simple = dynamic_cast<const TOutlineSimple*>(Outline());
-  if (!simple) return false;
-  const TFloatRect rect{std::nearbyint(FView.ScreenToFontX(X - kHitPixels)),
-                        std::nearbyint(FView.ScreenToFontY(Y + kHitPixels)),
-                        std::nearbyint(FView.ScreenToFontX(X + kHitPixels)),
-                        std::nearbyint(FView.ScreenToFontY(Y - kHitPixels))};
-  TPointSelection hits;
-  if (!SelectPointsInRect(*simple, rect, hits) || hits.Count() == 0) return false;
-  Contour = hits.Items(0).Contour;
-  Point = hits.Items(0).Point;
-  return true;
-}
-
-bool TGlyphEditInteraction::InsideContour(int X, int Y, TContourSelection& Hits) const {
-  const auto* simple = dynamic_cast<const TOutlineSimple*>(Outline());
-  if (!simple) return false;
-  const TDeviceMapping m = OutlineMapping(FView);
-  return HitTestContours(*simple, {m.OriginX, m.OriginY}, m.Zoom, {X, Y}, Hits) && Hits.Count() > 0;
-}
-
-bool TGlyphEditInteraction::HitMember(int X, int Y, int& Member) const {
-  const auto* composite = dynamic_cast<const TOutlineComposite*>(Outline());
-  if (!composite) return false;
-  const TDeviceMapping m = OutlineMapping(FView);
-  TGlyphSelection hits;
-  if (!HitTestMembers(*composite, {m.OriginX, m.OriginY}, m.Zoom, {X, Y}, hits) || hits.Count() == 0) return false;
-  Member = hits.Items(0);
-  return true;
-}
-
-bool TGlyphEditInteraction::Bearings(double& X0, double& X1) const {
-  const TOutlineBase* o = Outline();
-  const TTableHmtx* hmtx = FManager.Font().Hmtx();
-  if (!o || !hmtx || size_t(FGlyph) >= hmtx->Metrics.size()) return false;
-  X0 = 0;  // the origin is x = 0 of the points
-  X1 = X0 + hmtx->AdvanceWidth(FGlyph);
-  return true;
-}
-
-int TGlyphEditInteraction::HitBearing(int X) const {
-  double x0 = 0, x1 = 0;
-  if (!Bearings(x0, x1)) return 0;
-  if (std::abs(FView.FontToScreenX(x0) - X) <= kHitPixels) return EditState::LeftBearingPressed;
-  if (std::abs(FView.FontToScreenX(x1) - X) <= kHitPixels) return EditState::AdvancePressed;
-  return 0;
-}
-
 // ---- State ---------------------------------------------------------------------------
 
-bool TGlyphEditInteraction::IsReadyState() const {
-  return FState == EditState::Normal || FState == EditState::ZoomArmed || FState == EditState::FreehandArmed ||
-         FState == EditState::MeasureArmed;
-}
+bool TGlyphEditInteraction::IsReadyState() const { return EditState::IsReady(FState); }
 
 void TGlyphEditInteraction::SetState(int State) {
   // From outside the machine: whatever runs ends without a command.
   FLeftDown = false;
   FPendingGuidelineEdit = FPendingComposite = false;
   const bool hadDrag = FDragCopy != nullptr || FGuidelineDrag.Active() || FState == EditState::Transforming;
-  if (FGuidelineDrag.Active() && !IsGuidelineState(State)) FGuidelineDrag.Abort();
+  if (FGuidelineDrag.Active() && !EditState::IsGuideline(State)) FGuidelineDrag.Abort();
   RestoreScaleOrigin();
   FDragCopy.reset();
   const int old = FState;
@@ -214,24 +85,24 @@ void TGlyphEditInteraction::SetState(int State) {
       FHost.ShowNewContourWindow(false);
     }
     FHost.UpdateMeasureWindow();
-    if (!KeepsDrawingTools(State)) FHost.ResetDrawingTools();
+    if (!EditState::KeepsDrawingTools(State)) FHost.ResetDrawingTools();
   }
   if (hadDrag || State != old) FHost.Repaint();
 }
 
+void TGlyphEditInteraction::EnterState(int S) {
+  if (S == FState) return;
+  FState = S;
+  FHost.UpdateMeasureWindow();
+  if (!EditState::KeepsDrawingTools(S)) FHost.ResetDrawingTools();
+}
+
 void TGlyphEditInteraction::GlyphChanged() {
-  // Only presses and drags of the glyph's own points, contours, members,
-  // handles and bearings work from what the glyph was at the press.
-  const int s = FState;
-  const bool onGlyph = (s >= EditState::LeftBearingPressed && s <= EditState::CentreDrag) ||
-                       s == EditState::MemberPressed || s == EditState::MembersDrag || s == EditState::Toggled;
-  if (onGlyph) SetState(EditState::Normal);
+  if (EditState::HoldsGlyph(FState)) SetState(EditState::Normal);
 }
 
 void TGlyphEditInteraction::ZoomChanged() {
-  if (FState != EditState::Normal && FState != EditState::ZoomArmed && FState != EditState::ZoomRect &&
-      FState != EditState::FreehandArmed && FState != EditState::MeasureArmed)
-    SetState(EditState::Normal);
+  if (!EditState::SurvivesZoom(FState)) SetState(EditState::Normal);
 }
 
 void TGlyphEditInteraction::ArmZoom(bool In) {
@@ -263,16 +134,14 @@ void TGlyphEditInteraction::Press(int X, int Y, TMouseButton Button, TModifiers 
     case EditState::ZoomArmed:
       if (left && Mods.Alt == (FZoomDirection == 1)) {
         FHost.ZoomAtPoint(X, Y, FView.ZoomFactor() * 0.8);
-        FState = EditState::ZoomOutDone;
-        FHost.UpdateMeasureWindow();
+        EnterState(EditState::ZoomOutDone);
       }
       break;
     case EditState::NewContour: PressNewContour(X, Y, Button, Mods); break;
     case EditState::FreehandArmed:
       if (!left) break;
       FLasso.Clear();
-      FState = EditState::Lasso;
-      FHost.UpdateMeasureWindow();
+      EnterState(EditState::Lasso);
       {
         const TRealPoint p = FontAt(X, Y);
         FLasso.AddPoint({p.X, p.Y, true});
@@ -288,8 +157,7 @@ void TGlyphEditInteraction::Press(int X, int Y, TMouseButton Button, TModifiers 
     case EditState::MeasureArmed:
       if (!left) break;
       FMeasureStart = FMeasureEnd = MeasurePointAt(X, Y);
-      FState = EditState::Measuring;
-      FHost.UpdateMeasureWindow();
+      EnterState(EditState::Measuring);
       FHost.Repaint();
       break;
     default: break;
@@ -299,114 +167,31 @@ void TGlyphEditInteraction::Press(int X, int Y, TMouseButton Button, TModifiers 
 void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModifiers Mods) {
   const bool left = Button == TMouseButton::Left;
   const int kind = Kind();
-  const uint8_t mode = EditMode();
-  auto enter = [&](int S) {
-    FState = S;
-    FHost.UpdateMeasureWindow();
-    if (!KeepsDrawingTools(S)) FHost.ResetDrawingTools();
-  };
-  auto changed = [&] {
+  // A point, contour or member pressed is selected; a right or middle press
+  // starts nothing more: the context menu follows.
+  auto pressedItem = [&] {
     FHost.Repaint();
     FHost.StateChanged();
-  };
-  // A right or middle press selects but starts nothing: the context menu follows.
-  auto noDragUnlessLeft = [&] {
     if (!left) FState = EditState::Normal;
   };
 
   // 1. Handles of the selection frame.
-  if (left) {
-    const int h = HitHandle(X, Y);
-    if (h >= 0) {
-      FHandleIndex = h;
-      FPressFrame = List().GetSelectionFrame(FWindow, FGlyph);
-      enter(h == 9 ? EditState::CentrePressed : EditState::HandlePressed);
-      return;
-    }
-  }
+  if (left && PressHandle(X, Y)) return;
   // 2. A point.
-  int c = -1, p = -1;
-  if (kind == okSimple && mode == emPoint && HitPoint(X, Y, c, p)) {
-    const auto& simple = static_cast<const TOutlineSimple&>(*Outline());
-    FPressedContour = c;
-    FPressedPoint = p;
-    const TTrueTypePoint& pt = simple.Contours[size_t(c)].Points[size_t(p)];
-    FPressedPosition = {pt.X, pt.Y};
-    FEdges = {{pt.X}, {pt.Y}, true};
-    enter(EditState::PointPressed);
-    if (List().IsPointSelected(FGlyph, c, p)) {
-      if (Mods.Shift) List().DeselectPoint(FWindow, FGlyph, c, p);
-    } else {
-      if (!Mods.Shift) List().ClearPoints(FWindow, FGlyph);
-      List().SelectPoint(FWindow, FGlyph, c, p);
-    }
-    changed();
-    noDragUnlessLeft();
-    return;
-  }
+  if (PressPoint(X, Y, Mods)) return pressedItem();
   // 3. A contour.
   TContourSelection inside;
   const bool inContour = kind == okSimple && InsideContour(X, Y, inside);
-  if (inContour && mode == emContour) {
-    const int32_t first = inside.Items(0);
-    if (!Mods.Shift) {
-      bool anySelected = false;
-      for (int i = 0; i < inside.Count(); ++i) anySelected |= List().IsContourSelected(FGlyph, inside.Items(i));
-      if (anySelected) {
-        enter(EditState::SelectedContourPressed);
-      } else {
-        enter(EditState::ContourPressed);
-        List().ClearContours(FWindow, FGlyph);
-        List().SelectContour(FWindow, FGlyph, first);
-        List().SetHandleKind(FWindow, FGlyph, 1);
-      }
-    } else {
-      enter(EditState::Toggled);
-      if (List().IsContourSelected(FGlyph, first))
-        List().DeselectContour(FWindow, FGlyph, first);
-      else
-        List().SelectContour(FWindow, FGlyph, first);
-    }
-    FManager.UpdateSelectionFrame(FGlyph);
-    const TFloatRect f = List().GetSelectionFrame(FWindow, FGlyph);
-    const TFloatRect r = RoundedFrame(f);
-    FPressedPosition = {f.XMin, f.YMax};
-    FEdges = {{r.XMin, r.XMax}, {r.YMax, r.YMin}, false};
-    changed();
-    noDragUnlessLeft();
-    return;
+  if (inContour && EditMode() == emContour) {
+    PressContour(inside, Mods);
+    return pressedItem();
   }
   // 4. A member of a composite.
-  int m = -1;
-  if (kind == okComposite && HitMember(X, Y, m)) {
-    if (List().IsMemberSelected(FGlyph, m)) {
-      if (Mods.Shift) {
-        enter(EditState::Toggled);
-        List().DeselectMember(FWindow, FGlyph, m);
-      } else {
-        enter(EditState::MemberPressed);
-      }
-    } else {
-      if (!Mods.Shift) {
-        List().ClearMembers(FWindow, FGlyph);
-        enter(EditState::MemberPressed);
-      } else {
-        enter(EditState::Toggled);
-      }
-      List().SelectMember(FWindow, FGlyph, m);
-    }
-    FManager.UpdateSelectionFrame(FGlyph);
-    const TFloatRect f = List().GetMemberFrame(FWindow, FGlyph);
-    FPressedPosition = {f.XMin, f.YMax};
-    FEdges = {{f.XMin, f.XMax}, {f.YMax, f.YMin}, false};
-    changed();
-    noDragUnlessLeft();
-    return;
-  }
+  if (PressMember(X, Y, Mods)) return pressedItem();
   // 5. Bearing lines.
   if (left && (kind != okSimple || (Options.ShowBearings && !inContour))) {
     if (const int s = HitBearing(X)) {
-      enter(s);
+      EnterState(s);
       FHost.SetCursor(TEditCursor::SplitH);
       return;
     }
@@ -414,7 +199,7 @@ void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModi
   // 6. Guidelines.
   if (left && !(kind == okSimple && inContour) && Options.ShowGuidelines && !Options.LockGuidelines &&
       FGuidelineDrag.Press(FView, X, Y, Mods.Shift, Mods.Ctrl)) {
-    enter(FGuidelineDrag.State());
+    EnterState(FGuidelineDrag.State());
     return;
   }
   // 7. Nothing: clear the selection.
@@ -422,7 +207,8 @@ void TGlyphEditInteraction::PressNormal(int X, int Y, TMouseButton Button, TModi
     List().ClearPoints(FWindow, FGlyph);
     List().ClearContours(FWindow, FGlyph);
     if (kind == okComposite) List().ClearMembers(FWindow, FGlyph);
-    changed();
+    FHost.Repaint();
+    FHost.StateChanged();
   }
 }
 
@@ -446,16 +232,6 @@ void TGlyphEditInteraction::DoubleClick(int X, int Y, TMouseButton Button, TModi
   }
   // The second click is a press as well.
   Press(X, Y, Button, Mods);
-}
-
-void TGlyphEditInteraction::RulerPress(bool HorizontalRuler) {
-  if (FLeftDown || FState != EditState::Normal || !Options.ShowGuidelines) return;
-  FLeftDown = true;
-  FGuidelineDrag.PressRuler(HorizontalRuler);
-  FState = FGuidelineDrag.State();
-  FHost.UpdateMeasureWindow();
-  FHost.ResetDrawingTools();
-  FHost.SetCursor(HorizontalRuler ? TEditCursor::SplitV : TEditCursor::SplitH);
 }
 
 // ---- Move ----------------------------------------------------------------------------
@@ -488,50 +264,16 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
   FCurrentPoint = {X, Y};
   const int s = FState;
   if (FLeftDown) {
-    switch (s) {
-      case EditState::Normal:
-        if (PastDragDistance(X, Y)) FState = EditState::RubberBand, FHost.UpdateMeasureWindow(),
-                                    FHost.ResetDrawingTools();
-        break;
-      case EditState::ZoomArmed:
-        if (PastDragDistance(X, Y)) FState = EditState::ZoomRect, FHost.UpdateMeasureWindow();
-        break;
-      case EditState::LeftBearingPressed:
-      case EditState::AdvancePressed:
-        if (PastDragDistance(X, Y)) {
-          FState = s + 2;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
-        }
-        break;
-      case EditState::PointPressed:
-      case EditState::ContourPressed:
-      case EditState::SelectedContourPressed:
-      case EditState::MemberPressed:
-        if (PastDragDistance(X, Y)) {
-          FState = s == EditState::PointPressed    ? EditState::PointsDrag
-                   : s == EditState::MemberPressed ? EditState::MembersDrag
-                                                   : EditState::ContoursDrag;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
+    if (const int drag = EditState::DragAfter(s); drag != s) {
+      if (PastDragDistance(X, Y)) {
+        EnterState(drag);
+        if (EditState::MovesItems(drag))
           StartDrag();
-        }
-        break;
-      case EditState::HandlePressed:
-        if (PastDragDistance(X, Y)) {
-          FState = EditState::Transforming;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
+        else if (drag == EditState::Transforming)
           StartTransform();
-        }
-        break;
-      case EditState::CentrePressed:
-        if (PastDragDistance(X, Y)) {
-          FState = EditState::CentreDrag;
-          FHost.UpdateMeasureWindow();
-          FHost.ResetDrawingTools();
-        }
-        break;
+      }
+    }
+    switch (s) {
       case EditState::Lasso: {
         const TRealPoint p = FontAt(X, Y);
         FLasso.AddPoint({p.X, p.Y, true});
@@ -542,13 +284,9 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
         FHost.UpdateMeasureWindow();
         break;
       default:
-        if (IsGuidelineState(s) && FGuidelineDrag.Active()) {
+        if (EditState::IsGuideline(s) && FGuidelineDrag.Active()) {
           FGuidelineDrag.Move(FView, X, Y, FHost.DragDistance());
-          if (FGuidelineDrag.State() != FState) {
-            FState = FGuidelineDrag.State();
-            FHost.UpdateMeasureWindow();
-            FHost.ResetDrawingTools();
-          }
+          EnterState(FGuidelineDrag.State());
         }
         break;
     }
@@ -566,243 +304,15 @@ void TGlyphEditInteraction::Move(int X, int Y, TModifiers Mods) {
   }
   UpdateStatus(X, Y);
 
-  // Cursor by state.
-  TEditCursor cursor = TEditCursor::Default;
-  switch (FState) {
-    case EditState::ZoomArmed:
-    case EditState::ZoomRect:
-      cursor = (Mods.Alt != (FZoomDirection == 2)) ? TEditCursor::ZoomOut : TEditCursor::ZoomIn;
-      break;
-    case EditState::NewContour: cursor = TEditCursor::AddContour; break;
-    case EditState::FreehandArmed:
-    case EditState::Lasso: cursor = TEditCursor::Freehand; break;
-    case EditState::MeasureArmed:
-    case EditState::Measuring: cursor = TEditCursor::Measure; break;
-    case EditState::PointsDrag: cursor = TEditCursor::MovePoint; break;
-    case EditState::ContoursDrag:
-    case EditState::MembersDrag: cursor = Mods.Ctrl ? TEditCursor::Duplicate : TEditCursor::MoveContour; break;
-    case EditState::LeftBearingPressed:
-    case EditState::AdvancePressed:
-    case EditState::LeftBearingDrag:
-    case EditState::AdvanceDrag: cursor = TEditCursor::SplitH; break;
-    case EditState::CentrePressed:
-    case EditState::CentreDrag: cursor = TEditCursor::SizeAll; break;
-    case EditState::Normal:
-      if (!FLeftDown) cursor = HoverCursor(X, Y, Mods);
-      break;
-    default:
-      if (IsGuidelineState(FState)) {
-        switch (FGuidelineDrag.State()) {
-          case TGuidelineDrag::HorizontalMoving:
-          case TGuidelineDrag::NewHorizontal: cursor = TEditCursor::SplitV; break;
-          case TGuidelineDrag::VerticalMoving:
-          case TGuidelineDrag::NewVertical: cursor = TEditCursor::SplitH; break;
-          default: cursor = TEditCursor::SizeAll;
-        }
-        if (Mods.Ctrl) cursor = TEditCursor::Duplicate;
-      } else if (FState == EditState::Transforming || FState == EditState::HandlePressed) {
-        cursor = TEditCursor::SizeAll;
-      }
-  }
+  const TEditCursor cursor = StateCursor(X, Y, Mods);
   FHost.SetCursor(cursor);
   const bool picture = FState != s || FState == EditState::PointsDrag || FState == EditState::ContoursDrag ||
                        FState == EditState::MembersDrag || FState == EditState::CentreDrag ||
-                       IsGuidelineState(FState);
+                       EditState::IsGuideline(FState);
   if (picture)
     FHost.Repaint();
   else
     FHost.RefreshOverlay();
-}
-
-TEditCursor TGlyphEditInteraction::HoverCursor(int X, int Y, TModifiers Mods) const {
-  const int h = HitHandle(X, Y);
-  if (h >= 0) {
-    if (List().GetHandleKind(FWindow, FGlyph) == 1) {
-      if (h == 1 || h == 5) return TEditCursor::SizeVer;
-      if (h == 3 || h == 7) return TEditCursor::SizeHor;
-      if (h == 2 || h == 6) return TEditCursor::SizeFDiag;
-      return TEditCursor::SizeBDiag;
-    }
-    if (h == 1 || h == 5) return TEditCursor::SizeHor;
-    if (h == 3 || h == 7) return TEditCursor::SizeVer;
-    if (h == 9) return TEditCursor::SizeAll;
-    return TEditCursor::Rotate;
-  }
-  const int kind = Kind();
-  int c = 0, p = 0;
-  if (kind == okSimple && EditMode() == emPoint && HitPoint(X, Y, c, p)) return TEditCursor::SelectPoint;
-  TContourSelection inside;
-  if (kind == okSimple && InsideContour(X, Y, inside))
-    return EditMode() == emContour ? (Mods.Ctrl ? TEditCursor::Duplicate : TEditCursor::SelectContour)
-                                   : TEditCursor::Default;
-  int m = 0;
-  if (kind == okComposite && HitMember(X, Y, m)) return Mods.Ctrl ? TEditCursor::Duplicate : TEditCursor::SelectContour;
-  if (Options.ShowBearings && HitBearing(X)) return TEditCursor::SplitH;
-  if (Options.ShowGuidelines && !Options.LockGuidelines) {
-    const TGuidelineHit g = HitTestGuidelines(FView, FGuidelines, X, Y);
-    if (g.Guideline) {
-      if (Mods.Shift) return TEditCursor::GuidelineToDiagonal;
-      if (Mods.Ctrl) return TEditCursor::Duplicate;
-      if (g.Kind == gkHorizontal) return TEditCursor::SplitV;
-      if (g.Kind == gkVertical) return TEditCursor::SplitH;
-      return TEditCursor::SizeAll;
-    }
-  }
-  return TEditCursor::Default;
-}
-
-// ---- Dragging points, contours and members ----------------------------------------
-
-void TGlyphEditInteraction::StartDrag() {
-  const TOutlineBase* o = Outline();
-  if (!o) return;
-  // The copy needs only what is drawn: contours or members and the bounds.
-  if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
-    auto copy = std::make_unique<TOutlineSimple>();
-    copy->Contours = simple->Contours;
-    FDragCopy = std::move(copy);
-  } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-    auto copy = std::make_unique<TOutlineComposite>();
-    copy->Members = composite->Members;
-    FDragCopy = std::move(copy);
-  }
-  if (FDragCopy) FDragCopy->Bounds = o->Bounds;
-  FDragPosition = FPressedPosition;
-}
-
-void TGlyphEditInteraction::UpdateDrag(int X, int Y, TModifiers Mods) {
-  const double zoom = FView.ZoomFactor();
-  const TRealPoint moved{(X - FPressPoint.X) / zoom, -(Y - FPressPoint.Y) / zoom};
-  if (Mods.Alt)
-    FDragPosition = {FPressedPosition.X + moved.X, FPressedPosition.Y + moved.Y};
-  else
-    FDragPosition = SnapDragPosition(FView, &FGuidelines, Options.Snap, FPressedPosition, moved, FEdges);
-  if (Mods.Shift) {
-    // One axis only: the one the mouse moved along more.
-    if (std::abs(X - FPressPoint.X) < std::abs(Y - FPressPoint.Y))
-      FDragPosition.X = FPressedPosition.X;
-    else
-      FDragPosition.Y = FPressedPosition.Y;
-  }
-  const double dx = FDragPosition.X - FPressedPosition.X, dy = FDragPosition.Y - FPressedPosition.Y;
-  const TOutlineBase* o = Outline();
-  if (!o || !FDragCopy) return;
-  if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
-    auto* copy = static_cast<TOutlineSimple*>(FDragCopy.get());
-    copy->Contours = simple->Contours;
-    if (FState == EditState::PointsDrag) {
-      TPointSelection sel;
-      List().GetPoints(FWindow, FGlyph, sel);
-      for (int i = 0; i < sel.Count(); ++i) {
-        const TPointSelectionItem& it = sel.Items(i);
-        if (it.Contour < 0 || size_t(it.Contour) >= copy->Contours.size()) continue;
-        auto& pts = copy->Contours[size_t(it.Contour)].Points;
-        if (it.Point < 0 || size_t(it.Point) >= pts.size()) continue;
-        pts[size_t(it.Point)].X += dx;
-        pts[size_t(it.Point)].Y += dy;
-      }
-    } else {
-      TContourSelection sel;
-      List().GetContours(FWindow, FGlyph, sel);
-      for (int i = 0; i < sel.Count(); ++i) {
-        const int32_t c = sel.Items(i);
-        if (c < 0 || size_t(c) >= copy->Contours.size()) continue;
-        for (TTrueTypePoint& p : copy->Contours[size_t(c)].Points) p.X += dx, p.Y += dy;
-      }
-    }
-    copy->UpdateBounds();
-  } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-    auto* copy = static_cast<TOutlineComposite*>(FDragCopy.get());
-    copy->Members = composite->Members;
-    TGlyphSelection sel;
-    List().GetMembers(FWindow, FGlyph, sel);
-    for (int i = 0; i < sel.Count(); ++i) {
-      const int32_t m = sel.Items(i);
-      if (m < 0 || size_t(m) >= copy->Members.size()) continue;
-      copy->Members[size_t(m)].OffsetX += dx;
-      copy->Members[size_t(m)].OffsetY += dy;
-    }
-  }
-}
-
-// ---- Scaling, rotating, skewing with the handles ----------------------------------
-
-void TGlyphEditInteraction::StartTransform() {
-  const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
-  const TFloatRect r = RoundedFrame(FPressFrame);
-  const int h = FHandleIndex;
-  if (h < 0 || h > 7) return;
-  if (kind == 1) {
-    FFixedCorner = HandlePosition(r, kFixedCorner[h]);
-    FMovingCorner = HandlePosition(r, h);
-    const TIntPoint o = HandlePosition(r, kScaleOrigin[h]);
-    FOriginBeforeScale = List().GetTransformOrigin(FWindow, FGlyph);
-    FScaleMovedOrigin = true;
-    List().StoreTransformOrigin(FWindow, FGlyph, {double(o.X), double(o.Y)});
-  } else if (h % 2 == 0) {
-    const TRealPoint o = List().GetTransformOrigin(FWindow, FGlyph);
-    FRotationStartAngle = FRotationAngle = ScreenAngle(FView.FontToScreen(o.X, o.Y), FPressPoint);
-  } else {
-    FSkew = {0, 0, 0, 0};
-    FSkewValid = false;
-  }
-}
-
-void TGlyphEditInteraction::UpdateTransform(int X, int Y) {
-  const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
-  const TFloatRect r = RoundedFrame(FPressFrame);
-  const int h = FHandleIndex;
-  if (h < 0 || h > 7) return;
-  if (kind == 1) {
-    const int mx = int(std::nearbyint(FView.ScreenToFontX(X))), my = int(std::nearbyint(FView.ScreenToFontY(Y)));
-    switch (h) {
-      case 1:
-      case 5: FMovingCorner = {int(r.XMax), my}; break;
-      case 3: FMovingCorner = {mx, int(r.YMin)}; break;
-      case 7: FMovingCorner = {mx, int(r.YMax)}; break;
-      default: {
-        // Corners keep the proportions: the smaller factor wins, each axis
-        // keeping its own direction.
-        const double w = r.XMax - r.XMin == 0 ? 1 : r.XMax - r.XMin;
-        const double hh = r.YMax - r.YMin == 0 ? 1 : r.YMax - r.YMin;
-        const double fx = FFixedCorner.X, fy = FFixedCorner.Y;
-        const double sx = (mx - fx) / w, sy = (my - fy) / hh;
-        TIntPoint m{mx, my};
-        if (std::fabs(sx) < std::fabs(sy))
-          m.Y = int(std::nearbyint(fy + (sy < 0 ? -1 : 1) * std::fabs(sx) * hh));
-        else
-          m.X = int(std::nearbyint(fx + (sx < 0 ? -1 : 1) * std::fabs(sy) * w));
-        FMovingCorner = m;
-      }
-    }
-  } else if (h % 2 == 0) {
-    const TRealPoint o = List().GetTransformOrigin(FWindow, FGlyph);
-    const TIntPoint op = FView.FontToScreen(o.X, o.Y);
-    FRotationStartAngle = ScreenAngle(op, FPressPoint);
-    FRotationAngle = ScreenAngle(op, {X, Y});
-  } else {
-    const double zoom = FView.ZoomFactor();
-    const double dx = (X - FPressPoint.X) / zoom, dy = -(Y - FPressPoint.Y) / zoom;
-    const TFloatRect& f = FPressFrame;
-    double ox = 0, oy = 0, kx = 0, ky = 0, divisor = 0;
-    switch (h) {
-      case 1: ox = f.XMin, oy = f.YMax, divisor = f.YMax - f.YMin; break;
-      case 5: ox = f.XMin, oy = f.YMin, divisor = f.YMin - f.YMax; break;
-      case 3: ox = f.XMin, oy = f.YMax, divisor = f.XMin - f.XMax; break;
-      case 7: ox = f.XMax, oy = f.YMax, divisor = f.XMax - f.XMin; break;
-    }
-    // A flat selection has no side to lean: the skew is ignored rather than
-    // sent with an infinite factor.
-    FSkewValid = divisor != 0 && std::isfinite(divisor);
-    if (FSkewValid) {
-      if (h == 1 || h == 5)
-        kx = dx / divisor;
-      else
-        ky = dy / divisor;
-      FSkewValid = std::isfinite(kx) && std::isfinite(ky);
-    }
-    FSkew = FSkewValid ? std::array<double, 4>{ox, oy, kx, ky} : std::array<double, 4>{ox, oy, 0, 0};
-  }
 }
 
 // ---- Release -------------------------------------------------------------------------
@@ -813,15 +323,9 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
   FLeftDown = false;
   FCurrentPoint = {X, Y};
   const int s = FState;
-  auto toState = [&](int S) {
-    if (S == FState) return;
-    FState = S;
-    FHost.UpdateMeasureWindow();
-    if (!KeepsDrawingTools(S)) FHost.ResetDrawingTools();
-  };
   switch (s) {
     case EditState::RubberBand:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       SelectInBand(X, Y);
       break;
     case EditState::ZoomArmed:
@@ -837,10 +341,10 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
         factor = std::min(fw, fh);
       }
       FHost.ZoomAtPoint((X + FPressPoint.X) / 2, (Y + FPressPoint.Y) / 2, FView.ZoomFactor() * factor);
-      toState(EditState::ZoomArmed);
+      EnterState(EditState::ZoomArmed);
       break;
     }
-    case EditState::ZoomOutDone: toState(EditState::ZoomArmed); break;
+    case EditState::ZoomOutDone: EnterState(EditState::ZoomArmed); break;
     case EditState::LeftBearingDrag:
     case EditState::AdvanceDrag:
     case EditState::PointsDrag:
@@ -855,36 +359,36 @@ void TGlyphEditInteraction::Release(int X, int Y, TMouseButton Button, TModifier
       Commit(s, X, Y, Mods);
       break;
     case EditState::SelectedContourPressed:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       List().SetHandleKind(FWindow, FGlyph, List().GetHandleKind(FWindow, FGlyph) == 1 ? 2 : 1);
       FHost.Repaint();
       FHost.StateChanged();
       break;
     case EditState::CentreDrag:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       List().StoreTransformOrigin(FWindow, FGlyph, FontAt(X, Y));
       FHost.Repaint();
       break;
     case EditState::Lasso:
-      toState(EditState::Normal);
+      EnterState(EditState::Normal);
       SelectInLasso();
       break;
     case EditState::MeasureArmed:
     case EditState::Measuring:
-      toState(EditState::MeasureArmed);
+      EnterState(EditState::MeasureArmed);
       FHost.Repaint();
       break;
     default:
-      if (IsGuidelineState(s)) {
+      if (EditState::IsGuideline(s)) {
         const bool changed = FGuidelineDrag.Active() && FGuidelineDrag.Release(FView, X, Y, Mods.Ctrl);
-        toState(EditState::Normal);
+        EnterState(EditState::Normal);
         if (changed) FHost.GuidelinesChanged();
         FHost.Repaint();
       } else if (s == EditState::LeftBearingPressed || s == EditState::AdvancePressed ||
                  s == EditState::PointPressed || s == EditState::ContourPressed ||
                  s == EditState::HandlePressed || s == EditState::CentrePressed || s == EditState::MemberPressed ||
                  s == EditState::Toggled) {
-        toState(EditState::Normal);
+        EnterState(EditState::Normal);
       }
   }
   FHost.SetCursor(TEditCursor::Default);
@@ -899,9 +403,7 @@ bool TGlyphEditInteraction::Commit(int State, int X, int Y, TModifiers Mods) {
   // leaves a window that is ready again.
   const TRealPoint d{FDragPosition.X - FPressedPosition.X, FDragPosition.Y - FPressedPosition.Y};
   FDragCopy.reset();
-  FState = EditState::Normal;
-  FHost.UpdateMeasureWindow();
-  FHost.ResetDrawingTools();
+  EnterState(EditState::Normal);
   FHost.Repaint();
   bool done = false;
   const int g = FGlyph;
@@ -924,19 +426,16 @@ bool TGlyphEditInteraction::Commit(int State, int X, int Y, TModifiers Mods) {
       done = true;
       break;
     case EditState::ContoursDrag:
-      if (Mods.Ctrl)
-        FManager.DuplicateContours(g, d.X, d.Y);
-      else if (d.X != 0 || d.Y != 0)
-        FManager.MoveContours(g, d.X, d.Y);
+    case EditState::MembersDrag: {
+      // Ctrl drops copies where the drag ended, even where it started.
+      const bool contours = State == EditState::ContoursDrag;
+      auto command = Mods.Ctrl ? (contours ? &TTrueTypeFontManager::DuplicateContours
+                                           : &TTrueTypeFontManager::DuplicateMembers)
+                               : (contours ? &TTrueTypeFontManager::MoveContours : &TTrueTypeFontManager::MoveMembers);
+      if (Mods.Ctrl || d.X != 0 || d.Y != 0) (FManager.*command)(g, d.X, d.Y);
       done = true;
       break;
-    case EditState::MembersDrag:
-      if (Mods.Ctrl)
-        FManager.DuplicateMembers(g, d.X, d.Y);
-      else if (d.X != 0 || d.Y != 0)
-        FManager.MoveMembers(g, d.X, d.Y);
-      done = true;
-      break;
+    }
     case EditState::Transforming: FinishTransform(); done = true; break;
     default: break;
   }
@@ -945,116 +444,6 @@ bool TGlyphEditInteraction::Commit(int State, int X, int Y, TModifiers Mods) {
     FHost.StateChanged();
   }
   return done;
-}
-
-void TGlyphEditInteraction::RestoreScaleOrigin() {
-  // A scale that ran no command leaves the rotation centre where it was.
-  if (!FScaleMovedOrigin) return;
-  FScaleMovedOrigin = false;
-  if (FGlyph >= 0) List().StoreTransformOrigin(FWindow, FGlyph, FOriginBeforeScale);
-}
-
-void TGlyphEditInteraction::FinishTransform() {
-  const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
-  const int h = FHandleIndex;
-  if (h < 0 || h > 7) return;
-  if (kind == 1) {
-    const TFloatRect r = RoundedFrame(FPressFrame);
-    const double w = r.XMax - r.XMin, hh = r.YMin - r.YMax;
-    const double fx = FFixedCorner.X, fy = FFixedCorner.Y, mx = FMovingCorner.X, my = FMovingCorner.Y;
-    const double nx = (h == 0 || h == 6 || h == 7) ? fx - mx : mx - fx;
-    const double ny = h <= 3 ? my - fy : fy - my;
-    if (w != 0 && hh != 0 && nx != 0 && ny != 0) {
-      FScaleMovedOrigin = false;
-      FManager.StretchContours(FGlyph, nx / w, ny / hh);
-    } else {
-      RestoreScaleOrigin();
-    }
-  } else if (h % 2 == 0) {
-    const double theta = RotationAngle();
-    if (theta != 0) FManager.RotateContours(FGlyph, theta);
-  } else if (FSkewValid && (FSkew[2] != 0 || FSkew[3] != 0)) {
-    FManager.SkewContours(FGlyph, FSkew[0], FSkew[1], FSkew[2], FSkew[3]);
-  }
-}
-
-void TGlyphEditInteraction::SelectInBand(int X, int Y) {
-  const TRealPoint a = FontAt(FPressPoint.X, FPressPoint.Y), b = FontAt(X, Y);
-  const TFloatRect rect{std::nearbyint(std::min(a.X, b.X)), std::nearbyint(std::min(a.Y, b.Y)),
-                        std::nearbyint(std::max(a.X, b.X)), std::nearbyint(std::max(a.Y, b.Y))};
-  const TOutlineBase* o = Outline();
-  if (!o) return;
-  if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
-    if (EditMode() == emContour) {
-      TContourSelection hits;
-      SelectContoursInRect(*simple, rect, hits);
-      Toggle(
-          hits, [&](int32_t c) { return List().IsContourSelected(FGlyph, c); },
-          [&](int32_t c) { List().SelectContour(FWindow, FGlyph, c); },
-          [&](int32_t c) { List().DeselectContour(FWindow, FGlyph, c); });
-      List().SetHandleKind(FWindow, FGlyph, 1);
-      FManager.UpdateSelectionFrame(FGlyph);
-    } else {
-      TPointSelection hits;
-      SelectPointsInRect(*simple, rect, hits);
-      for (int i = 0; i < hits.Count(); ++i) {
-        const TPointSelectionItem& it = hits.Items(i);
-        if (List().IsPointSelected(FGlyph, it.Contour, it.Point))
-          List().DeselectPoint(FWindow, FGlyph, it.Contour, it.Point);
-        else
-          List().SelectPoint(FWindow, FGlyph, it.Contour, it.Point);
-      }
-    }
-  } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-    TGlyphSelection hits;
-    SelectMembersInRect(*composite, rect, hits);
-    Toggle(
-        hits, [&](int32_t m) { return List().IsMemberSelected(FGlyph, m); },
-        [&](int32_t m) { List().SelectMember(FWindow, FGlyph, m); },
-        [&](int32_t m) { List().DeselectMember(FWindow, FGlyph, m); });
-    FManager.UpdateSelectionFrame(FGlyph);
-  }
-  FHost.Repaint();
-  FHost.StateChanged();
-}
-
-void TGlyphEditInteraction::SelectInLasso() {
-  const TOutlineBase* o = Outline();
-  if (o) {
-    if (const auto* simple = dynamic_cast<const TOutlineSimple*>(o)) {
-      if (EditMode() == emContour) {
-        TContourSelection hits;
-        SelectContoursInside(*simple, FLasso, hits);
-        Toggle(
-            hits, [&](int32_t c) { return List().IsContourSelected(FGlyph, c); },
-            [&](int32_t c) { List().SelectContour(FWindow, FGlyph, c); },
-            [&](int32_t c) { List().DeselectContour(FWindow, FGlyph, c); });
-        List().SetHandleKind(FWindow, FGlyph, 1);
-        FManager.UpdateSelectionFrame(FGlyph);
-      } else {
-        TPointSelection hits;
-        SelectPointsInContourArea(*simple, FLasso, hits);
-        for (int i = 0; i < hits.Count(); ++i) {
-          const TPointSelectionItem& it = hits.Items(i);
-          if (List().IsPointSelected(FGlyph, it.Contour, it.Point))
-            List().DeselectPoint(FWindow, FGlyph, it.Contour, it.Point);
-          else
-            List().SelectPoint(FWindow, FGlyph, it.Contour, it.Point);
-        }
-      }
-    } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(o)) {
-      TGlyphSelection hits;
-      SelectMembersInside(*composite, FLasso, hits);
-      Toggle(
-          hits, [&](int32_t m) { return List().IsMemberSelected(FGlyph, m); },
-          [&](int32_t m) { List().SelectMember(FWindow, FGlyph, m); },
-          [&](int32_t m) { List().DeselectMember(FWindow, FGlyph, m); });
-      FManager.UpdateSelectionFrame(FGlyph);
-    }
-  }
-  FLasso.Clear();
-  FHost.Repaint();
-  FHost.StateChanged();
 }
 
 void TGlyphEditInteraction::RunPendingDoubleClick() {
@@ -1072,118 +461,6 @@ void TGlyphEditInteraction::RunPendingDoubleClick() {
   }
 }
 
-// ---- New contour -----------------------------------------------------------------------
-
-void TGlyphEditInteraction::StartNewContour() {
-  SetState(EditState::Normal);
-  FNewContour.Clear();
-  FNewContourHasPosition = false;
-  FState = EditState::NewContour;
-  FHost.ShowNewContourWindow(true);
-  FHost.UpdateMeasureWindow();
-  FHost.ResetDrawingTools();
-  FHost.SetCursor(TEditCursor::AddContour);
-  List().ClearContours(FWindow, FGlyph);
-  FHost.Repaint();
-  FHost.StateChanged();
-}
-
-TRealPoint TGlyphEditInteraction::NewContourPositionAt(int X, int Y, TModifiers Mods) const {
-  TRealPoint p = FontAt(X, Y);
-  if (!Mods.Alt) p = SnapDragPosition(FView, &FGuidelines, Options.Snap, p, {0, 0}, {{p.X}, {p.Y}, true});
-  if (Mods.Shift && FNewContour.Count() > 0) {
-    const TTrueTypePoint& last = FNewContour.Points.back();
-    if (std::fabs(p.X - last.X) >= std::fabs(p.Y - last.Y))
-      p.Y = last.Y;
-    else
-      p.X = last.X;
-  }
-  return p;
-}
-
-void TGlyphEditInteraction::PressNewContour(int X, int Y, TMouseButton Button, TModifiers Mods) {
-  if (FNewContour.Count() > 0) {
-    const TTrueTypePoint& first = FNewContour.Points.front();
-    const TIntPoint f = FView.FontToScreen(first.X, first.Y);
-    if (std::abs(f.X - X) <= kNewContourClosePixels && std::abs(f.Y - Y) <= kNewContourClosePixels) {
-      ApplyNewContour();
-      // Leaving the state let go of the button; its release still ends the
-      // click (cursor and hover feedback).
-      FLeftDown = Button == TMouseButton::Left;
-      return;
-    }
-  }
-  const TRealPoint p = NewContourPositionAt(X, Y, Mods);
-  const bool onCurve = Button == TMouseButton::Left || FNewContour.Count() == 0;
-  FNewContour.AddPoint({p.X, p.Y, onCurve});
-  FNewContourPosition = p;
-  FNewContourHasPosition = true;
-  FHost.RefreshOverlay();
-}
-
-void TGlyphEditInteraction::ApplyNewContour() {
-  if (FState != EditState::NewContour) return;
-  const TContour contour = FNewContour;
-  const int kind = Kind();
-  SetState(EditState::Normal);  // a fresh, empty contour for next time
-  if (contour.Count() > 2 && (kind == okEmpty || kind == okSimple)) {
-    FManager.AddNewContour(FGlyph, contour);
-    FHost.Repaint();
-    FHost.StateChanged();
-  }
-}
-
-void TGlyphEditInteraction::BackNewContour() {
-  if (FState != EditState::NewContour || FNewContour.Count() == 0) return;
-  FNewContour.Points.pop_back();
-  FHost.RefreshOverlay();
-}
-
-void TGlyphEditInteraction::CancelNewContour() {
-  if (FState == EditState::NewContour) SetState(EditState::Normal);
-}
-
-void TGlyphEditInteraction::SnapNewContourToStart() {
-  if (FState != EditState::NewContour || FNewContour.Count() == 0) return;
-  const TTrueTypePoint& first = FNewContour.Points.front();
-  FNewContourPosition = {first.X, first.Y};
-  FNewContourHasPosition = true;
-  FHost.RefreshOverlay();
-}
-
-// ---- Measuring -------------------------------------------------------------------------
-
-TIntPoint TGlyphEditInteraction::MeasurePointAt(int X, int Y) const {
-  int c = 0, p = 0;
-  if (Kind() == okSimple && HitPoint(X, Y, c, p)) {
-    const auto& simple = static_cast<const TOutlineSimple&>(*Outline());
-    const TTrueTypePoint& pt = simple.Contours[size_t(c)].Points[size_t(p)];
-    return {RoundHalfUp(pt.X), RoundHalfUp(pt.Y)};
-  }
-  const TRealPoint f = FontAt(X, Y);
-  return {RoundHalfUp(f.X), RoundHalfUp(f.Y)};
-}
-
-double TGlyphEditInteraction::MeasureLength() const {
-  const double dx = double(FMeasureEnd.X) - FMeasureStart.X, dy = double(FMeasureEnd.Y) - FMeasureStart.Y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-double TGlyphEditInteraction::MeasureAngle() const {
-  if (MeasureLength() == 0) return 0;
-  const double dx = double(FMeasureEnd.X) - FMeasureStart.X, dy = double(FMeasureEnd.Y) - FMeasureStart.Y;
-  double a = std::atan2(dy, dx) * 180 / std::numbers::pi;
-  if (a < 0) a += 360;
-  if (a >= 360) a -= 360;
-  return a;
-}
-
-std::string TGlyphEditInteraction::MeasureText() const {
-  return Fmt("(%.0f,%.0f) - (%.0f,%.0f) length %1.3f angle %1.3f degrees", double(FMeasureStart.X),
-             double(FMeasureStart.Y), double(FMeasureEnd.X), double(FMeasureEnd.Y), MeasureLength(),
-             MeasureAngle());
-}
-
 // ---- Overlays --------------------------------------------------------------------------
 
 TEditOverlay TGlyphEditInteraction::Overlay() const {
@@ -1197,33 +474,7 @@ TEditOverlay TGlyphEditInteraction::Overlay() const {
       break;
     case EditState::LeftBearingDrag:
     case EditState::AdvanceDrag: o.BearingLineX = FCurrentPoint.X; break;
-    case EditState::Transforming: {
-      const uint8_t kind = List().GetHandleKind(FWindow, FGlyph);
-      const TFloatRect r = RoundedFrame(FPressFrame);
-      if (kind == 1) {
-        const TIntPoint a = screen(FFixedCorner.X, FFixedCorner.Y), b = screen(FMovingCorner.X, FMovingCorner.Y);
-        o.TransformShape = {{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}};
-        break;
-      }
-      const double corners[4][2] = {{r.XMin, r.YMin}, {r.XMax, r.YMin}, {r.XMax, r.YMax}, {r.XMin, r.YMax}};
-      if (FHandleIndex % 2 == 0) {
-        const TRealPoint c = List().GetTransformOrigin(FWindow, FGlyph);
-        const double t = RotationAngle(), cs = std::cos(t), sn = std::sin(t);
-        for (const auto& p : corners) {
-          const double x = c.X + (p[0] - c.X) * cs - (p[1] - c.Y) * sn;
-          const double y = c.Y + (p[1] - c.Y) * cs + (p[0] - c.X) * sn;
-          o.TransformShape.push_back(screen(RoundHalfUp(x), RoundHalfUp(y)));
-        }
-      } else {
-        for (const auto& p : corners) {
-          double x = p[0], y = p[1];
-          x += RoundHalfUp((FSkew[1] - y) * FSkew[2]);
-          y += RoundHalfUp((FSkew[0] - x) * FSkew[3]);
-          o.TransformShape.push_back(screen(x, y));
-        }
-      }
-      break;
-    }
+    case EditState::Transforming: o.TransformShape = TransformShape(); break;
     case EditState::NewContour: {
       TContour line = FNewContour;
       if (FNewContourHasPosition) line.AddPoint({FNewContourPosition.X, FNewContourPosition.Y, true});
@@ -1239,7 +490,7 @@ TEditOverlay TGlyphEditInteraction::Overlay() const {
       o.MeasureLine = std::pair{screen(FMeasureStart.X, FMeasureStart.Y), screen(FMeasureEnd.X, FMeasureEnd.Y)};
       break;
     default:
-      if (IsGuidelineState(FState)) o.GuidelineLine = FGuidelineDrag.Feedback(FView);
+      if (EditState::IsGuideline(FState)) o.GuidelineLine = FGuidelineDrag.Feedback(FView);
   }
   return o;
 }

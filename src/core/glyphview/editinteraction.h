@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "glyphview/editsnapping.h"
+#include "glyphview/editstate.h"
 #include "glyphview/guidelinedrag.h"
 #include "glyphview/viewport.h"
 #include "outline/contour.h"
@@ -20,17 +21,8 @@ namespace tsy {
 
 class TTrueTypeFontManager;
 class TOutlineBase;
+class TOutlineComposite;
 class TSelectedGlyphEditWindowList;
-
-// The interaction states of the edit window.
-namespace EditState {
-constexpr int Normal = 0, RubberBand = 1, ZoomArmed = 2, ZoomRect = 3, ZoomOutDone = 4;
-constexpr int LeftBearingPressed = 5, AdvancePressed = 6, LeftBearingDrag = 7, AdvanceDrag = 8;
-constexpr int PointPressed = 9, PointsDrag = 10, ContourPressed = 11, SelectedContourPressed = 12;
-constexpr int ContoursDrag = 13, HandlePressed = 14, Transforming = 15, CentrePressed = 16, CentreDrag = 17;
-constexpr int NewContour = 18, MemberPressed = 31, MembersDrag = 32, FreehandArmed = 33, Lasso = 34;
-constexpr int MeasureArmed = 35, Measuring = 36, Toggled = 37;
-}  // namespace EditState
 
 enum class TMouseButton { Left, Right, Middle };
 
@@ -183,8 +175,16 @@ private:
   TSelectedGlyphEditWindowList& List() const;
   TRealPoint FontAt(int X, int Y) const;
   bool PastDragDistance(int X, int Y) const;
+  // Enters state S from within the machine: the window hears of it, and
+  // every state but zoom, freehand and measure puts its drawing tools back.
+  void EnterState(int S);
 
   void PressNormal(int X, int Y, TMouseButton Button, TModifiers Mods);
+  // A press on what each gesture works on: false when nothing of it is there.
+  bool PressHandle(int X, int Y);
+  bool PressPoint(int X, int Y, TModifiers Mods);
+  void PressContour(const TContourSelection& Inside, TModifiers Mods);
+  bool PressMember(int X, int Y, TModifiers Mods);
   int HitHandle(int X, int Y) const;
   bool HitPoint(int X, int Y, int& Contour, int& Point) const;
   bool InsideContour(int X, int Y, TContourSelection& Hits) const;
@@ -192,16 +192,21 @@ private:
   int HitBearing(int X) const;  // 5, 6 or 0
   bool Bearings(double& X0, double& X1) const;
   TEditCursor HoverCursor(int X, int Y, TModifiers Mods) const;
+  TEditCursor StateCursor(int X, int Y, TModifiers Mods) const;
 
   void StartDrag();
   void UpdateDrag(int X, int Y, TModifiers Mods);
+  void MoveCopiedMembers(const TOutlineComposite& Composite, double Dx, double Dy);
   void StartTransform();
   void UpdateTransform(int X, int Y);
   void FinishTransform();
+  std::vector<TIntPoint> TransformShape() const;
   void RestoreScaleOrigin();
   bool Commit(int State, int X, int Y, TModifiers Mods);
   void SelectInBand(int X, int Y);
   void SelectInLasso();
+  template <class TArea>
+  void ToggleInArea(const TArea& Area);
   void PressNewContour(int X, int Y, TMouseButton Button, TModifiers Mods);
   TRealPoint NewContourPositionAt(int X, int Y, TModifiers Mods) const;
   TIntPoint MeasurePointAt(int X, int Y) const;

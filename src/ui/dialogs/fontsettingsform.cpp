@@ -1,51 +1,33 @@
 #include "dialogs/fontsettingsform.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "controls/manualpage.h"
 #include "controls/numbertext.h"
-#include "dialogs/codepagerangeform.h"
-#include "dialogs/embeddingform.h"
-#include "dialogs/fontheaderflagsform.h"
-#include "dialogs/unicoderangeform.h"
-#include "common/numeric.h"
+#include "dialogs/fontsettingsform_internal.h"
 #include "fontfile/fontexception.h"
-#include "fontfile/primitives.h"
-#include "fontfile/tables/cmap.h"
 #include "fontfile/tables/head.h"
-#include "fontfile/tables/hhea.h"
 #include "fontfile/tables/os2.h"
-#include "fontfile/tables/post.h"
-#include "fontfile/truetypefont.h"
 #include "fontsettings/bitstring.h"
-#include "fontsettings/codepages.h"
-#include "fontsettings/settingslists.h"
-#include "fontsettings/vendors.h"
 
 namespace tsy {
+
+using namespace fontsettings;
 
 namespace {
 
@@ -59,14 +41,7 @@ TFontSettingsForm::TRunner& BitDialogRunner() {
   return runner;
 }
 
-constexpr long double kInt16Min = -32768, kInt16Max = 32767, kUInt16Max = 65535, kUInt32Max = 4294967295.0L;
-// The largest 16.16 value five decimals can show without rounding past it.
-constexpr long double kFixedMax = 32767.99998L;
-const QDate kEpoch(1904, 1, 1);
-
 QString Plain(QString Caption) { return Caption.remove(QLatin1Char('&')); }
-
-QGroupBox* Group(QWidget* Parent, const QString& Title) { return new QGroupBox(Title, Parent); }
 
 // The value a number field's text stands for, unlimited; nothing when the
 // text is not a number.
@@ -78,13 +53,6 @@ std::optional<long double> Typed(const TvnxExtendedSpinEdit* Field, int Digits) 
   // Whole-number fields store the nearest whole number, halves to even.
   if (Digits == 0) v = std::nearbyint(*v);
   return v;
-}
-
-QComboBox* NewChoice(QWidget* Parent, const char* Name, const std::vector<std::string>& Items) {
-  auto* box = new QComboBox(Parent);
-  box->setObjectName(QString::fromLatin1(Name));
-  for (size_t i = 0; i < Items.size(); ++i) box->addItem(QString::fromStdString(Items[i]), int(i));
-  return box;
 }
 
 }  // namespace
@@ -162,366 +130,6 @@ QLabel* TFontSettingsForm::AddBitString(QFormLayout* Form, const QString& Captio
   return label;
 }
 
-QWidget* TFontSettingsForm::BuildHeaderPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-
-  auto* revision = Group(page, QStringLiteral(" Font revision "));
-  auto* revisionForm = new QFormLayout(revision);
-  AddNumber(revisionForm, QStringLiteral("&Version"), "fontRevision", kInt16Min, kFixedMax,
-            [this](long double V) { FHead.fontRevision = DoubleToFixed(double(V)); }, 5);
-  grid->addWidget(revision, 0, 0);
-
-  auto* flags = Group(page, QStringLiteral(" Font Header Flags "));
-  auto* flagsForm = new QFormLayout(flags);
-  AddBitString(flagsForm, QString(), "flagsBits");
-  auto* edit = new QPushButton(QStringLiteral("&Edit..."), flags);
-  edit->setObjectName(QStringLiteral("EditFlags"));
-  flagsForm->addRow(QString(), edit);
-  connect(edit, &QPushButton::clicked, this, &TFontSettingsForm::EditHeadFlags);
-  grid->addWidget(flags, 1, 0);
-
-  auto* layoutBox = Group(page, QStringLiteral(" Layout "));
-  auto* layoutForm = new QFormLayout(layoutBox);
-  AddNumber(layoutForm, QStringLiteral("&Units per em"), "unitsPerEm", 16, 16384,
-            [this](long double V) { FHead.unitsPerEm = uint16_t(V); });
-  AddNumber(layoutForm, QStringLiteral("Smalles&t read. size"), "lowestRecPPEM", 0, kUInt16Max,
-            [this](long double V) { FHead.lowestRecPPEM = uint16_t(V); });
-  AddNumber(layoutForm, QStringLiteral("&Ascender"), "ascender", kInt16Min, kInt16Max,
-            [this](long double V) { FHhea.ascender = int16_t(V); });
-  AddNumber(layoutForm, QStringLiteral("&Descender"), "descender", kInt16Min, kInt16Max,
-            [this](long double V) { FHhea.descender = int16_t(V); });
-  AddNumber(layoutForm, QStringLiteral("Line &gap"), "lineGap", kInt16Min, kInt16Max,
-            [this](long double V) { FHhea.lineGap = int16_t(V); });
-  grid->addWidget(layoutBox, 2, 0);
-
-  auto* direction = Group(page, QStringLiteral(" Font di&rection hint "));
-  auto* directionLayout = new QVBoxLayout(direction);
-  FDirection = new QButtonGroup(this);
-  for (size_t i = 0; i < DirectionHints().size(); ++i) {
-    auto* radio = new QRadioButton(QString::fromLatin1(DirectionHints()[i].Caption), direction);
-    FDirection->addButton(radio, int(i));
-    directionLayout->addWidget(radio);
-  }
-  grid->addWidget(direction, 0, 1, 2, 1);
-
-  auto* dates = Group(page, QStringLiteral(" Date and Time "));
-  auto* datesGrid = new QGridLayout(dates);
-  int row = 0;
-  for (auto [caption, name] : {std::pair{"&Created", "created"}, std::pair{"&Modified", "modified"}}) {
-    auto* date = new QDateEdit(dates);
-    date->setObjectName(QString::fromLatin1(name));
-    // Zone-less: a time in a daylight-saving gap of the local zone is as
-    // good as any other.
-    date->setTimeSpec(Qt::UTC);
-    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date->setMinimumDate(QDate(100, 1, 1));
-    date->setMaximumDate(QDate(9999, 12, 31));
-    auto* time = new QTimeEdit(dates);
-    time->setObjectName(QString::fromLatin1(name));
-    time->setTimeSpec(Qt::UTC);
-    time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    auto* now = new QPushButton(QStringLiteral("Now"), dates);
-    now->setObjectName(QStringLiteral("Now") + QString::fromLatin1(name));
-    connect(now, &QPushButton::clicked, this, [date, time] {
-      const QDateTime local = QDateTime::currentDateTime();
-      date->setDate(local.date());
-      time->setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
-    });
-    auto* label = new QLabel(QString::fromLatin1(caption), dates);
-    label->setBuddy(date);
-    datesGrid->addWidget(label, row, 0);
-    datesGrid->addWidget(date, row, 1);
-    datesGrid->addWidget(time, row, 2);
-    datesGrid->addWidget(now, row, 3);
-    ++row;
-  }
-  grid->addWidget(dates, 2, 1);
-
-  auto* mac = Group(page, QStringLiteral(" Mac style "));
-  auto* macLayout = new QGridLayout(mac);
-  const char* macCaptions[] = {"&Bold", "&Italic", "Under&line", "&Outline", "&Shadow", "Co&ndensed", "E&xtended"};
-  for (int bit = 0; bit < 7; ++bit)
-    macLayout->addWidget(AddBox(mac, QString::fromLatin1(macCaptions[bit]),
-                                QStringLiteral("macStyle%1").arg(bit).toLatin1().constData()),
-                         bit / 4, bit % 4);
-  grid->addWidget(mac, 3, 0, 1, 2);
-  grid->setRowStretch(4, 1);
-  return page;
-}
-
-QWidget* TFontSettingsForm::BuildGeneralPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-
-  auto* classification = Group(page, QStringLiteral(" Classification "));
-  auto* classForm = new QFormLayout(classification);
-  // The weight and width are numbers: a font's own value stays unless a
-  // preset is picked.
-  for (auto [caption, name, items] :
-       {std::tuple{"&Weight", "usWeightClass", &WeightItems()}, std::tuple{"Wi&dth", "usWidthClass", &WidthItems()}}) {
-    const bool weight = std::string(name) == "usWeightClass";
-    auto* number = AddNumber(classForm, QString::fromLatin1(caption), name, 0, kUInt16Max,
-                             [this, weight](long double V) {
-                               (weight ? FOS2.usWeightClass : FOS2.usWidthClass) = uint16_t(V);
-                             });
-    auto* presets = NewChoice(classification, name, *items);
-    classForm->addRow(QString(), presets);
-    connect(presets, &QComboBox::activated, this, [number, weight](int Item) {
-      number->SetValue(weight ? WeightOfItem(Item) : WidthOfItem(Item));
-    });
-    connect(number, &QLineEdit::textChanged, this, [number, presets, weight] {
-      const std::optional<long double> v = ParseNumberText(number->ContentText().toStdString());
-      const int item = v ? (weight ? WeightItemOf(int(*v)) : WidthItemOf(int(*v))) : -1;
-      presets->setCurrentIndex(v && *v == std::floor(*v) ? item : -1);
-    });
-  }
-  grid->addWidget(classification, 0, 0);
-
-  auto* sizes = Group(page, QStringLiteral(" Recommended sizes "));
-  auto* sizesForm = new QFormLayout(sizes);
-  const std::pair<const char*, int16_t TTableOS_2::*> recommended[] = {
-      {"Subscript, h&orizontal", &TTableOS_2::ySubscriptXSize},
-      {"Subscript, ve&rtical", &TTableOS_2::ySubscriptYSize},
-      {"S&ubscript x offset", &TTableOS_2::ySubscriptXOffset},
-      {"Su&bscript y offset", &TTableOS_2::ySubscriptYOffset},
-      {"Superscript, hori&zontal", &TTableOS_2::ySuperscriptXSize},
-      {"Superscript, &vertical", &TTableOS_2::ySuperscriptYSize},
-      {"Superscript x o&ffset", &TTableOS_2::ySuperscriptXOffset},
-      {"Superscript y offse&t", &TTableOS_2::ySuperscriptYOffset},
-      {"&Strikeout size", &TTableOS_2::yStrikeoutSize},
-      {"Stri&keout position", &TTableOS_2::yStrikeoutPosition}};
-  const char* recommendedNames[] = {"ySubscriptXSize",   "ySubscriptYSize",   "ySubscriptXOffset", "ySubscriptYOffset",
-                                    "ySuperscriptXSize", "ySuperscriptYSize", "ySuperscriptXOffset",
-                                    "ySuperscriptYOffset", "yStrikeoutSize",  "yStrikeoutPosition"};
-  for (size_t i = 0; i < std::size(recommended); ++i) {
-    auto member = recommended[i].second;
-    AddNumber(sizesForm, QString::fromLatin1(recommended[i].first), recommendedNames[i], kInt16Min, kInt16Max,
-              [this, member](long double V) { FOS2.*member = int16_t(V); });
-  }
-  grid->addWidget(sizes, 0, 1, 3, 1);
-
-  auto* vendor = Group(page, QStringLiteral(" Font Vendor "));
-  auto* vendorForm = new QFormLayout(vendor);
-  auto* id = new QComboBox(vendor);
-  id->setObjectName(QStringLiteral("achVendID"));
-  id->setEditable(true);
-  id->setInsertPolicy(QComboBox::NoInsert);
-  id->lineEdit()->setMaxLength(4);
-  for (const TFontVendor& v : FontVendors()) id->addItem(QString::fromLatin1(v.ID));
-  // A vendor ID is stored as typed: "abcd" is not "ABCD", so neither the
-  // completion nor Enter may swap in a listed ID of other case.
-  id->completer()->setCaseSensitivity(Qt::CaseSensitive);
-  auto* idLabel = new QLabel(QStringLiteral("Identifi&cation"), vendor);
-  idLabel->setBuddy(id);
-  vendorForm->addRow(idLabel, id);
-  auto* name = new QLabel(vendor);
-  name->setObjectName(QStringLiteral("VendorName"));
-  vendorForm->addRow(QStringLiteral("Name:"), name);
-  connect(id, &QComboBox::editTextChanged, this, &TFontSettingsForm::ShowVendorName);
-  grid->addWidget(vendor, 1, 0);
-
-  auto* embedding = Group(page, QStringLiteral(" Font embedding - Licensing rights "));
-  auto* embeddingForm = new QFormLayout(embedding);
-  AddBitString(embeddingForm, QString(), "fsTypeBits");
-  auto* edit = new QPushButton(QStringLiteral("&Edit..."), embedding);
-  edit->setObjectName(QStringLiteral("EditEmbedding"));
-  embeddingForm->addRow(QString(), edit);
-  connect(edit, &QPushButton::clicked, this, &TFontSettingsForm::EditEmbedding);
-  grid->addWidget(embedding, 2, 0);
-
-  auto* cursor = Group(page, QStringLiteral(" Cursor "));
-  auto* cursorForm = new QFormLayout(cursor);
-  AddNumber(cursorForm, QStringLiteral("Caret Slope R&ise"), "caretSlopeRise", kInt16Min, kInt16Max,
-            [this](long double V) { FHhea.caretSlopeRise = int16_t(V); });
-  AddNumber(cursorForm, QStringLiteral("Caret Slope R&un"), "caretSlopeRun", kInt16Min, kInt16Max,
-            [this](long double V) { FHhea.caretSlopeRun = int16_t(V); });
-  AddNumber(cursorForm, QStringLiteral("Caret Offset"), "caretOffset", kInt16Min, kInt16Max,
-            [this](long double V) { FHhea.caretOffset = int16_t(V); });
-  grid->addWidget(cursor, 3, 0);
-  grid->setRowStretch(4, 1);
-  return page;
-}
-
-QWidget* TFontSettingsForm::BuildClassificationPage() {
-  auto* page = new QWidget;
-  auto* layout = new QHBoxLayout(page);
-  auto* panose = Group(page, QStringLiteral(" Panose "));
-  auto* panoseForm = new QFormLayout(panose);
-  for (int digit = 0; digit < 10; ++digit) {
-    const QByteArray name = QStringLiteral("PANOSE%1").arg(digit).toLatin1();
-    auto* box = NewChoice(panose, name.constData(), PanoseDigitNames(digit));
-    auto* label = new QLabel(QString::fromStdString(PanoseDigitCaptions()[size_t(digit)]), panose);
-    label->setBuddy(box);
-    panoseForm->addRow(label, box);
-  }
-  layout->addWidget(panose, 1);
-
-  auto* family = Group(page, QStringLiteral(" Font-family "));
-  auto* familyForm = new QFormLayout(family);
-  auto* cls = NewChoice(family, "sFamilyClass", FamilyClassItems());
-  auto* clsLabel = new QLabel(QStringLiteral("&Class"), family);
-  clsLabel->setBuddy(cls);
-  familyForm->addRow(clsLabel, cls);
-  auto* sub = new QComboBox(family);
-  sub->setObjectName(QStringLiteral("sFamilySubclass"));
-  auto* subLabel = new QLabel(QStringLiteral("S&ubclass"), family);
-  subLabel->setBuddy(sub);
-  familyForm->addRow(subLabel, sub);
-  connect(cls, &QComboBox::activated, this, [this, sub](int Class) {
-    FillSubclasses(Class);
-    if (sub->count() > 0) sub->setCurrentIndex(0);
-  });
-  auto* column = new QVBoxLayout;
-  column->addWidget(family);
-  column->addStretch(1);
-  layout->addLayout(column, 1);
-  return page;
-}
-
-QWidget* TFontSettingsForm::BuildWindowsPage() {
-  auto* page = new QWidget;
-  auto* layout = new QHBoxLayout(page);
-  auto* spacing = Group(page, QStringLiteral(" Spacing "));
-  auto* spacingForm = new QFormLayout(spacing);
-  AddNumber(spacingForm, QStringLiteral("Typo &Ascender"), "sTypoAscender", kInt16Min, kInt16Max,
-            [this](long double V) { FOS2.sTypoAscender = int16_t(V); });
-  AddNumber(spacingForm, QStringLiteral("Typo Des&cender"), "sTypoDescender", kInt16Min, kInt16Max,
-            [this](long double V) { FOS2.sTypoDescender = int16_t(V); });
-  AddNumber(spacingForm, QStringLiteral("Typo &LineGap"), "sTypoLineGap", kInt16Min, kInt16Max,
-            [this](long double V) { FOS2.sTypoLineGap = int16_t(V); });
-  AddNumber(spacingForm, QStringLiteral("&Win Ascent"), "usWinAscent", 0, kUInt16Max,
-            [this](long double V) { FOS2.usWinAscent = uint16_t(V); });
-  // Shown as the file holds it (a positive distance below the baseline);
-  // the table keeps it negated.
-  AddNumber(spacingForm, QStringLiteral("Wi&n Descent"), "usWinDescent", 0, kUInt16Max,
-            [this](long double V) { FOS2.usWinDescent = -int32_t(V); });
-  layout->addWidget(spacing, 1);
-
-  auto* design = Group(page, QStringLiteral(" Font Design "));
-  auto* designLayout = new QVBoxLayout(design);
-  const char* captions[] = {"&Italic", "&Underscore", "Negati&ve", "&Outlined", "&Strikeout", "&Bold", "&Regular",
-                            "Use &typo metrics", "&Weight-width-slope family", "O&blique"};
-  for (int bit = 0; bit < 10; ++bit)
-    designLayout->addWidget(AddBox(design, QString::fromLatin1(captions[bit]),
-                                   QStringLiteral("fsSelection%1").arg(bit).toLatin1().constData()));
-  designLayout->addStretch(1);
-  layout->addWidget(design, 1);
-  return page;
-}
-
-QWidget* TFontSettingsForm::BuildRangesPage() {
-  auto* page = new QWidget;
-  auto* grid = new QGridLayout(page);
-
-  auto* unicode = Group(page, QStringLiteral(" Unicode Character Ranges "));
-  auto* unicodeForm = new QFormLayout(unicode);
-  for (int w = 0; w < 4; ++w)
-    AddBitString(unicodeForm, QStringLiteral("%1").arg(w * 32),
-                 QStringLiteral("ulUnicodeRange%1").arg(w + 1).toLatin1().constData());
-  auto* unicodeButtons = new QHBoxLayout;
-  auto* editUnicode = new QPushButton(QStringLiteral("&Edit..."), unicode);
-  editUnicode->setObjectName(QStringLiteral("EditUnicode"));
-  auto* calcUnicode = new QPushButton(QStringLiteral("Calc&ulate"), unicode);
-  calcUnicode->setObjectName(QStringLiteral("CalculateUnicode"));
-  unicodeButtons->addWidget(editUnicode);
-  unicodeButtons->addWidget(calcUnicode);
-  unicodeButtons->addStretch(1);
-  unicodeForm->addRow(unicodeButtons);
-  connect(editUnicode, &QPushButton::clicked, this, &TFontSettingsForm::EditUnicodeRanges);
-  connect(calcUnicode, &QPushButton::clicked, this, &TFontSettingsForm::CalculateUnicodeRanges);
-  grid->addWidget(unicode, 0, 0, 1, 2);
-
-  auto* pages = Group(page, QStringLiteral(" Code Page Character Ranges "));
-  auto* pagesForm = new QFormLayout(pages);
-  for (int w = 0; w < 2; ++w)
-    AddBitString(pagesForm, QStringLiteral("%1").arg(w * 32),
-                 QStringLiteral("ulCodePageRange%1").arg(w + 1).toLatin1().constData());
-  auto* pageButtons = new QHBoxLayout;
-  auto* editPages = new QPushButton(QStringLiteral("E&dit..."), pages);
-  editPages->setObjectName(QStringLiteral("EditCodePages"));
-  auto* calcPages = new QPushButton(QStringLiteral("Calcula&te"), pages);
-  calcPages->setObjectName(QStringLiteral("CalculateCodePages"));
-  pageButtons->addWidget(editPages);
-  pageButtons->addWidget(calcPages);
-  pageButtons->addStretch(1);
-  pagesForm->addRow(pageButtons);
-  connect(editPages, &QPushButton::clicked, this, &TFontSettingsForm::EditCodePageRanges);
-  connect(calcPages, &QPushButton::clicked, this, &TFontSettingsForm::CalculateCodePageRanges);
-  grid->addWidget(pages, 1, 0, 1, 2);
-
-  auto* contents = Group(page, QStringLiteral(" Contents and Layout "));
-  auto* contentsForm = new QFormLayout(contents);
-  auto* version = new QComboBox(contents);
-  version->setObjectName(QStringLiteral("version"));
-  for (int v = 0; v <= 5; ++v) version->addItem(QStringLiteral("Version %1").arg(v), v);
-  auto* versionLabel = new QLabel(QStringLiteral("&Version"), contents);
-  versionLabel->setBuddy(version);
-  contentsForm->addRow(versionLabel, version);
-  connect(version, &QComboBox::currentIndexChanged, this, &TFontSettingsForm::VersionChanged);
-  auto* average = Group(page, QStringLiteral(" Average weighted escapement "));
-  auto* averageForm = new QFormLayout(average);
-  AddNumber(averageForm, QStringLiteral("&Average Character Width"), "xAvgCharWidth", kInt16Min, kInt16Max,
-            [this](long double V) { FOS2.xAvgCharWidth = int16_t(V); });
-  auto* calcAverage = new QPushButton(QStringLiteral("Ca&lculate"), average);
-  calcAverage->setObjectName(QStringLiteral("CalculateAverage"));
-  averageForm->addRow(QString(), calcAverage);
-  connect(calcAverage, &QPushButton::clicked, this, &TFontSettingsForm::CalculateAverageWidth);
-  auto* left = new QVBoxLayout;
-  left->addWidget(contents);
-  left->addWidget(average);
-  left->addStretch(1);
-  grid->addLayout(left, 2, 0);
-
-  auto* metrics = Group(page, QStringLiteral(" Additional Metrics "));
-  auto* metricsForm = new QFormLayout(metrics);
-  AddNumber(metricsForm, QStringLiteral("&Height"), "sxHeight", kInt16Min, kInt16Max,
-            [this](long double V) { FOS2.SetsxHeight(int16_t(V)); }, 0, 2);
-  AddNumber(metricsForm, QStringLiteral("&Cap Height"), "sCapHeight", kInt16Min, kInt16Max,
-            [this](long double V) { FOS2.SetsCapHeight(int16_t(V)); }, 0, 2);
-  AddNumber(metricsForm, QStringLiteral("&Max Context"), "usMaxContext", 0, kUInt16Max,
-            [this](long double V) { FOS2.SetusMaxContext(uint16_t(V)); }, 0, 2);
-  AddNumber(metricsForm, QStringLiteral("De&fault Char"), "usDefaultChar", 0, kUInt16Max,
-            [this](long double V) { FOS2.SetusDefaultChar(uint16_t(V)); }, 0, 2);
-  AddNumber(metricsForm, QStringLiteral("&Break Char"), "usBreakChar", 0, kUInt16Max,
-            [this](long double V) { FOS2.SetusBreakChar(uint16_t(V)); }, 0, 2);
-  AddNumber(metricsForm, QStringLiteral("Lowe&r optical size"), "usLowerOpticalPointSize", 0, kUInt16Max,
-            [this](long double V) { FOS2.SetusLowerOpticalPointSize(uint16_t(V)); }, 0, 5);
-  AddNumber(metricsForm, QStringLiteral("U&pper optical size"), "usUpperOpticalPointSize", 0, kUInt16Max,
-            [this](long double V) { FOS2.SetusUpperOpticalPointSize(uint16_t(V)); }, 0, 5);
-  grid->addWidget(metrics, 2, 1);
-  grid->setRowStretch(3, 1);
-  return page;
-}
-
-QWidget* TFontSettingsForm::BuildPostPage() {
-  auto* page = new QWidget;
-  auto* layout = new QHBoxLayout(page);
-  auto* info = Group(page, QStringLiteral(" Additional Information "));
-  auto* infoForm = new QFormLayout(info);
-  AddNumber(infoForm, QStringLiteral("&Italic Angle (degrees)"), "italicAngle", kInt16Min, kFixedMax,
-            [this](long double V) { FPost.italicAngle = DoubleToFixed(double(V)); }, 5);
-  AddNumber(infoForm, QStringLiteral("&Underline Position"), "underlinePosition", kInt16Min, kInt16Max,
-            [this](long double V) { FPost.underlinePosition = int16_t(V); });
-  AddNumber(infoForm, QStringLiteral("Un&derline Thickness"), "underlineThickness", kInt16Min, kInt16Max,
-            [this](long double V) { FPost.underlineThickness = int16_t(V); });
-  AddNumber(infoForm, QStringLiteral("&Fixed Pitch"), "isFixedPitch", 0, kUInt32Max,
-            [this](long double V) { FPost.isFixedPitch = uint32_t(V); });
-  layout->addWidget(info, 1);
-  auto* memory = Group(page, QStringLiteral(" Memory Usage "));
-  auto* memoryForm = new QFormLayout(memory);
-  const std::tuple<const char*, const char*, uint32_t TTablePost::*> fields[] = {
-      {"&Minimum Type42", "minMemType42", &TTablePost::minMemType42},
-      {"M&aximum Type42", "maxMemType42", &TTablePost::maxMemType42},
-      {"Mi&nimum Type1", "minMemType1", &TTablePost::minMemType1},
-      {"Ma&ximum Type1", "maxMemType1", &TTablePost::maxMemType1}};
-  for (const auto& [caption, name, member] : fields)
-    AddNumber(memoryForm, QString::fromLatin1(caption), name, 0, kUInt32Max,
-              [this, member = member](long double V) { FPost.*member = uint32_t(V); });
-  layout->addWidget(memory, 1);
-  return page;
-}
-
 // ---------------------------------------------------------------------------
 // Loading
 
@@ -544,133 +152,15 @@ void TFontSettingsForm::LoadSettings() {
   FCodePage[1] = FLoadedVersion >= 1 ? FOS2.ulCodePageRange2() : 0;
   FFsType = FOS2.fsType;
   FHeadFlags = FHead.flags;
-
-  // Header
-  SetNumber("fontRevision", FixedToDouble(FHead.fontRevision));
-  SetNumber("unitsPerEm", FHead.unitsPerEm);
-  SetNumber("lowestRecPPEM", FHead.lowestRecPPEM);
-  SetNumber("ascender", FHhea.ascender);
-  SetNumber("descender", FHhea.descender);
-  SetNumber("lineGap", FHhea.lineGap);
-  FDirectionShown = DirectionItemOf(FHead.fontDirectionHint);
-  if (FDirectionShown >= 0) FDirection->button(FDirectionShown)->setChecked(true);
-  for (auto [name, seconds, shown] : {std::tuple{"created", FHead.created, &FCreatedShown},
-                                      std::tuple{"modified", FHead.modified, &FModifiedShown}}) {
-    // 64-bit seconds since 1904, split into days and the time of day.
-    const int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-    const int64_t rest = seconds - days * 86400;
-    DateField(QString::fromLatin1(name))->setDate(kEpoch.addDays(days));
-    TimeField(QString::fromLatin1(name))->setTime(QTime(0, 0).addSecs(int(rest)));
-    // What the widgets show (they cannot show every year): unchanged, it is
-    // not written back.
-    *shown = {DateField(QString::fromLatin1(name))->date(), TimeField(QString::fromLatin1(name))->time()};
-  }
-  for (int bit = 0; bit < 7; ++bit) Box(QStringLiteral("macStyle%1").arg(bit))->setChecked(FHead.macStyle >> bit & 1);
-
-  // General
-  SetNumber("usWeightClass", FOS2.usWeightClass);
-  SetNumber("usWidthClass", FOS2.usWidthClass);
-  // The presets follow the numbers from here on; a value they do not name
-  // selects none.
-  Choice(QStringLiteral("usWeightClass"))->setCurrentIndex(WeightItemOf(FOS2.usWeightClass));
-  Choice(QStringLiteral("usWidthClass"))->setCurrentIndex(WidthItemOf(FOS2.usWidthClass));
-  const char* recommended[] = {"ySubscriptXSize",   "ySubscriptYSize",     "ySubscriptXOffset", "ySubscriptYOffset",
-                               "ySuperscriptXSize", "ySuperscriptYSize",   "ySuperscriptXOffset",
-                               "ySuperscriptYOffset", "yStrikeoutSize", "yStrikeoutPosition"};
-  const int16_t values[] = {FOS2.ySubscriptXSize,     FOS2.ySubscriptYSize,   FOS2.ySubscriptXOffset,
-                            FOS2.ySubscriptYOffset,   FOS2.ySuperscriptXSize, FOS2.ySuperscriptYSize,
-                            FOS2.ySuperscriptXOffset, FOS2.ySuperscriptYOffset, FOS2.yStrikeoutSize,
-                            FOS2.yStrikeoutPosition};
-  for (size_t i = 0; i < std::size(values); ++i) SetNumber(recommended[i], values[i]);
-  // Latin-1 shows every byte of the identifier as one character.
-  FVendorShown = QString::fromLatin1(FOS2.achVendID.data(), 4);
-  Choice(QStringLiteral("achVendID"))->setEditText(FVendorShown);
-  ShowVendorName();
-  SetNumber("caretSlopeRise", FHhea.caretSlopeRise);
-  SetNumber("caretSlopeRun", FHhea.caretSlopeRun);
-  SetNumber("caretOffset", FHhea.caretOffset);
-
-  // Classification
-  for (int digit = 0; digit < 10; ++digit) {
-    QComboBox* box = Choice(QStringLiteral("PANOSE%1").arg(digit));
-    const int value = FOS2.PANOSE[size_t(digit)];
-    int item = box->findData(value);
-    if (item < 0) {
-      box->addItem(QStringLiteral("%1 (not named)").arg(value), value);
-      item = box->count() - 1;
-    }
-    box->setCurrentIndex(item);
-    FPanoseShown[digit] = item;
-  }
-  const TFamilyClassItems family = FamilyClassItemsOf(FOS2.sFamilyClass);
-  Choice(QStringLiteral("sFamilyClass"))->setCurrentIndex(family.Class);
-  FillSubclasses(family.Class);
-  Choice(QStringLiteral("sFamilySubclass"))->setCurrentIndex(family.Subclass);
-  FClassShown = family.Class;
-  FSubclassShown = family.Subclass;
-  Choice(QStringLiteral("sFamilyClass"))->setToolTip(
-      family.Class < 0 ? QStringLiteral("The font's value 0x%1 is not in the list; it is kept unless you pick a class.")
-                             .arg(uint16_t(FOS2.sFamilyClass), 4, 16, QLatin1Char('0'))
-                       : QString());
-
-  // Windows
-  SetNumber("sTypoAscender", FOS2.sTypoAscender);
-  SetNumber("sTypoDescender", FOS2.sTypoDescender);
-  SetNumber("sTypoLineGap", FOS2.sTypoLineGap);
-  SetNumber("usWinAscent", FOS2.usWinAscent);
-  SetNumber("usWinDescent", -(long double)FOS2.usWinDescent);
-  for (int bit = 0; bit < 10; ++bit)
-    Box(QStringLiteral("fsSelection%1").arg(bit))->setChecked(FOS2.fsSelection >> bit & 1);
-
-  // Ranges
-  QComboBox* version = Choice(QStringLiteral("version"));
-  if (version->findData(FLoadedVersion) < 0) version->addItem(QStringLiteral("Version %1").arg(FLoadedVersion),
-                                                              FLoadedVersion);
-  version->setCurrentIndex(version->findData(FLoadedVersion));
-  if (FLoadedVersion >= 2) {
-    SetNumber("sxHeight", FOS2.sxHeight());
-    SetNumber("sCapHeight", FOS2.sCapHeight());
-    SetNumber("usMaxContext", FOS2.usMaxContext());
-    SetNumber("usDefaultChar", FOS2.usDefaultChar());
-    SetNumber("usBreakChar", FOS2.usBreakChar());
-  } else {
-    // What a newer version would hold: the heights of "x" and "H".
-    auto top = [this](uint32_t Char) -> long double {
-      const TTableCmap* cmap = FFont.Cmap();
-      const int32_t glyph = cmap ? cmap->UnicodeGlyph(Char) : -1;
-      if (glyph < 0 || size_t(glyph) >= FFont.Outlines.Count()) return 0;
-      return RoundHalfUp(FFont.Outlines.Items(size_t(glyph))->Bounds.YMax);
-    };
-    SetNumber("sxHeight", top(0x78));
-    SetNumber("sCapHeight", top(0x48));
-    SetNumber("usMaxContext", 0);
-    SetNumber("usDefaultChar", 0);
-    SetNumber("usBreakChar", 32);
-  }
-  SetNumber("usLowerOpticalPointSize", FLoadedVersion >= 5 ? FOS2.usLowerOpticalPointSize() : 0);
-  SetNumber("usUpperOpticalPointSize", FLoadedVersion >= 5 ? FOS2.usUpperOpticalPointSize() : 65535);
-  SetNumber("xAvgCharWidth", FOS2.xAvgCharWidth);
-
-  // Post
-  SetNumber("italicAngle", FixedToDouble(FPost.italicAngle));
-  SetNumber("underlinePosition", FPost.underlinePosition);
-  SetNumber("underlineThickness", FPost.underlineThickness);
-  SetNumber("isFixedPitch", FPost.isFixedPitch);
-  SetNumber("minMemType42", FPost.minMemType42);
-  SetNumber("maxMemType42", FPost.maxMemType42);
-  SetNumber("minMemType1", FPost.minMemType1);
-  SetNumber("maxMemType1", FPost.maxMemType1);
-
+  LoadHeaderPage();
+  LoadGeneralPage();
+  LoadClassificationPage();
+  LoadWindowsPage();
+  LoadRangesPage();
+  LoadPostPage();
   for (TNumber& n : FNumbers) n.Shown = n.Field->text();
   ShowBitStrings();
   VersionChanged();
-}
-
-void TFontSettingsForm::FillSubclasses(int Class) {
-  QComboBox* sub = Choice(QStringLiteral("sFamilySubclass"));
-  sub->clear();
-  for (const std::string& s : FamilySubclassItems(Class)) sub->addItem(QString::fromStdString(s));
-  sub->setEnabled(sub->count() > 0);
 }
 
 void TFontSettingsForm::ShowBitStrings() {
@@ -682,85 +172,11 @@ void TFontSettingsForm::ShowBitStrings() {
     Label(QStringLiteral("ulCodePageRange%1").arg(w + 1))->setText(QString::fromStdString(BitString(FCodePage[w])));
 }
 
-void TFontSettingsForm::ShowVendorName() {
-  const QString text = Choice(QStringLiteral("achVendID"))->currentText();
-  const QByteArray latin = text.toLatin1();
-  const TFontVendor* vendor = FindFontVendor(std::string_view(latin.constData(), size_t(latin.size())));
-  Label(QStringLiteral("VendorName"))->setText(vendor ? QString::fromLatin1(vendor->Name) : text);
-}
-
-int TFontSettingsForm::ChosenVersion() const { return Choice(QStringLiteral("version"))->currentData().toInt(); }
-
-void TFontSettingsForm::VersionChanged() {
-  const int version = ChosenVersion();
-  for (const char* name : {"ulCodePageRange1", "ulCodePageRange2"}) Label(QString::fromLatin1(name))->setEnabled(version >= 1);
-  Button(QStringLiteral("EditCodePages"))->setEnabled(version >= 1);
-  Button(QStringLiteral("CalculateCodePages"))->setEnabled(version >= 1);
-  for (const TNumber& n : FNumbers)
-    if (n.MinVersion > 0) n.Field->setEnabled(version >= n.MinVersion);
-}
-
 // ---------------------------------------------------------------------------
 // Bit dialogs and calculations
 
 int TFontSettingsForm::RunBitDialog(QDialog& Dialog) {
   return BitDialogRunner() ? BitDialogRunner()(Dialog) : Dialog.exec();
-}
-
-void TFontSettingsForm::EditHeadFlags() {
-  TFontHeaderFlagsForm dialog(FHeadFlags, this);
-  if (RunBitDialog(dialog) != QDialog::Accepted) return;
-  FHeadFlags = dialog.Bits();
-  ShowBitStrings();
-}
-
-void TFontSettingsForm::EditEmbedding() {
-  TFontEmbeddingLicensingRightsForm dialog(FFsType, this);
-  if (RunBitDialog(dialog) != QDialog::Accepted) return;
-  FFsType = dialog.Bits();
-  ShowBitStrings();
-}
-
-void TFontSettingsForm::EditUnicodeRanges() {
-  TUnicodeRangeForm dialog({FUnicode[0], FUnicode[1], FUnicode[2], FUnicode[3]}, ChosenVersion(), this);
-  if (RunBitDialog(dialog) != QDialog::Accepted) return;
-  const std::vector<uint32_t> words = dialog.Words();
-  for (int w = 0; w < 4; ++w) FUnicode[w] = words.at(size_t(w));
-  ShowBitStrings();
-}
-
-void TFontSettingsForm::EditCodePageRanges() {
-  TCodePageRangeForm dialog({FCodePage[0], FCodePage[1]}, this);
-  if (RunBitDialog(dialog) != QDialog::Accepted) return;
-  const std::vector<uint32_t> words = dialog.Words();
-  FCodePage[0] = words.at(0);
-  FCodePage[1] = words.at(1);
-  ShowBitStrings();
-}
-
-void TFontSettingsForm::CalculateUnicodeRanges() {
-  const TTableCmap* cmap = FFont.Cmap();
-  const TCmapMappingTable none;
-  const TCmapMappingTable& table = cmap ? cmap->SubTables : none;
-  const int version = ChosenVersion();
-  FUnicode[0] = TTableOS_2::UnicodeRange1(table, version);
-  FUnicode[1] = TTableOS_2::UnicodeRange2(table, version);
-  FUnicode[2] = TTableOS_2::UnicodeRange3(table, version);
-  FUnicode[3] = 0;
-  ShowBitStrings();
-}
-
-void TFontSettingsForm::CalculateCodePageRanges() {
-  const TTableCmap* cmap = FFont.Cmap();
-  const TCmapMappingTable none;
-  const TCodePageRanges r = CalcCodePageRanges(cmap ? cmap->SubTables : none, FCodePage[0]);
-  FCodePage[0] = r.Range1;
-  FCodePage[1] = r.Range2;
-  ShowBitStrings();
-}
-
-void TFontSettingsForm::CalculateAverageWidth() {
-  NumberField(QStringLiteral("xAvgCharWidth"))->SetValue(FFont.CalcAverageCharWidth(ChosenVersion()));
 }
 
 // ---------------------------------------------------------------------------
@@ -789,22 +205,7 @@ QWidget* TFontSettingsForm::CheckFields(QString& Problem) const {
       return n.Field;
     }
   }
-  QComboBox* vendor = Choice(QStringLiteral("achVendID"));
-  if (vendor->currentText() != FVendorShown) {
-    const QString text = vendor->currentText();
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; });
-    if (!ascii || text.size() > 4) {
-      Problem = QStringLiteral("Identification: \"%1\" is not up to four printable ASCII characters.").arg(text);
-      return vendor;
-    }
-  }
-  return nullptr;
-}
-
-int64_t TFontSettingsForm::DateTimeSeconds(const char* Name) const {
-  const QDate date = DateField(QString::fromLatin1(Name))->date();
-  const QTime time = TimeField(QString::fromLatin1(Name))->time();
-  return kEpoch.daysTo(date) * 86400 + time.msecsSinceStartOfDay() / 1000;
+  return CheckVendor(Problem);
 }
 
 void TFontSettingsForm::StoreSettings() {
@@ -819,46 +220,11 @@ void TFontSettingsForm::StoreSettings() {
       throw ERangeError(QStringLiteral("%1: %2 does not fit").arg(n.Caption, n.Field->ContentText()).toStdString());
     n.Store(*v);
   }
-
-  // Header
-  if (FDirection->checkedId() >= 0 && FDirection->checkedId() != FDirectionShown)
-    FHead.fontDirectionHint = DirectionHints()[size_t(FDirection->checkedId())].Value;
-  if (DateField(QStringLiteral("created"))->date() != FCreatedShown.Date ||
-      TimeField(QStringLiteral("created"))->time() != FCreatedShown.Time)
-    FHead.created = DateTimeSeconds("created");
-  if (DateField(QStringLiteral("modified"))->date() != FModifiedShown.Date ||
-      TimeField(QStringLiteral("modified"))->time() != FModifiedShown.Time)
-    FHead.modified = DateTimeSeconds("modified");
-  uint16_t mac = FHead.macStyle & ~0x7Fu;
-  for (int bit = 0; bit < 7; ++bit)
-    if (Box(QStringLiteral("macStyle%1").arg(bit))->isChecked()) mac |= uint16_t(1u << bit);
-  FHead.macStyle = mac;
-  FHead.flags = FHeadFlags;
-
-  // OS/2
-  FOS2.fsType = FFsType;
-  const QString vendor = Choice(QStringLiteral("achVendID"))->currentText();
-  if (vendor != FVendorShown) FOS2.SetVendorID(VendorIDOf(vendor.toLatin1().toStdString()));
-  for (int digit = 0; digit < 10; ++digit) {
-    QComboBox* box = Choice(QStringLiteral("PANOSE%1").arg(digit));
-    if (box->currentIndex() != FPanoseShown[digit] && box->currentIndex() >= 0)
-      FOS2.PANOSE[size_t(digit)] = uint8_t(box->currentData().toInt());
-  }
-  const int cls = Choice(QStringLiteral("sFamilyClass"))->currentIndex();
-  const int sub = Choice(QStringLiteral("sFamilySubclass"))->currentIndex();
-  if (cls != FClassShown || sub != FSubclassShown) FOS2.sFamilyClass = FamilyClassOfItems(cls, sub);
-  uint16_t selection = FOS2.fsSelection & ~0x3FFu;
-  for (int bit = 0; bit < 10; ++bit)
-    if (Box(QStringLiteral("fsSelection%1").arg(bit))->isChecked()) selection |= uint16_t(1u << bit);
-  FOS2.fsSelection = selection;
-  FOS2.ulUnicodeRange1 = FUnicode[0];
-  FOS2.ulUnicodeRange2 = FUnicode[1];
-  FOS2.ulUnicodeRange3 = FUnicode[2];
-  FOS2.ulUnicodeRange4 = FUnicode[3];
-  if (version >= 1) {
-    FOS2.SetulCodePageRange1(FCodePage[0]);
-    FOS2.SetulCodePageRange2(FCodePage[1]);
-  }
+  StoreHeaderPage();
+  StoreGeneralPage();
+  StoreClassificationPage();
+  StoreWindowsPage();
+  StoreRangesPage(version);
 }
 
 void TFontSettingsForm::Message(const QString& Text) {

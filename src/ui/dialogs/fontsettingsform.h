@@ -90,12 +90,27 @@ class TFontSettingsForm : public QDialog {
   };
 
   bool Writes(const TNumber& Number, int Version) const;
+
+  // Each page builds its controls, shows the tables' values and writes back
+  // what is not a number field (those the frame checks and stores).
   QWidget* BuildHeaderPage();
+  void LoadHeaderPage();
+  void StoreHeaderPage();
   QWidget* BuildGeneralPage();
+  void LoadGeneralPage();
+  void StoreGeneralPage();
+  QWidget* CheckVendor(QString& Problem) const;
   QWidget* BuildClassificationPage();
+  void LoadClassificationPage();
+  void StoreClassificationPage();
   QWidget* BuildWindowsPage();
+  void LoadWindowsPage();
+  void StoreWindowsPage();
   QWidget* BuildRangesPage();
+  void LoadRangesPage();
+  void StoreRangesPage(int Version);
   QWidget* BuildPostPage();
+  void LoadPostPage();
 
   TvnxExtendedSpinEdit* AddNumber(QFormLayout* Form, const QString& Caption, const char* Name, long double Min,
                                   long double Max, std::function<void(long double)> Store, int Digits = 0,
