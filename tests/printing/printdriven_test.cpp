@@ -51,7 +51,7 @@
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 namespace {

@@ -27,7 +27,7 @@
 #include "shell/mainformtsy4.h"
 #include "tools/metricsform.h"
 #include "shell/overviewcommands.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <new>
 
+#include "application/tsyapplication.h"
 #include "controls/manualpage.h"
 #include "dialogs/installedfontsform.h"
 #include "dialogs/newtruetypefontform.h"
@@ -43,7 +44,6 @@
 #include "settings/windowposition.h"
 #include "shell/fontoverviewform.h"
 #include "shell/framemdiarea.h"
-#include "shell/tsyapplication.h"
 #include "tools/extractfromttcform.h"
 #include "tools/extractionprogressform.h"
 

@@ -1,11 +1,11 @@
 #include "tools/sortglyphsform.h"
 
+#include "application/bookmarkstore.h"
 #include "dialogs/extendedwarningform.h"
 #include "document/fontmanager.h"
 #include "document/sortglyphs.h"
 #include "fontfile/renumber/glyphmap.h"
 #include "settings/registrysettings.h"
-#include "shell/bookmarkstore.h"
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "thread/mythread.h"

@@ -24,6 +24,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "application/bookmarkstore.h"
+#include "application/tsyapplication.h"
 #include "dialogs/dialogtableeditor.h"
 #include "document/backupfile.h"
 #include "document/fontmanager.h"
@@ -32,11 +34,9 @@
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
-#include "shell/bookmarkstore.h"
 #include "shell/glyphcellpainter.h"
 #include "shell/glyphgrid.h"
 #include "shell/overviewcommands.h"
-#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 #include "tools/savefontprogressform.h"
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/head.h"
@@ -18,7 +19,6 @@
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 
 namespace tsy {

@@ -22,7 +22,7 @@
 #include "outline/outline.h"
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 #include "support/fontfixtures.h"
 #include "support/screenshot.h"
 #include "support/modal.h"

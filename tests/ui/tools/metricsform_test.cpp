@@ -19,6 +19,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "document/fontmanager.h"
@@ -27,7 +28,6 @@
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/click.h"
 #include "support/fontfixtures.h"
 #include "support/screenshot.h"

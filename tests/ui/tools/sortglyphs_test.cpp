@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "application/bookmarkstore.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/post.h"
 #include "settings/registrysettings.h"
-#include "shell/bookmarkstore.h"
 #include "shell/fontoverviewform.h"
 #include "shell/glyphgrid.h"
 #include "support/screenshot.h"

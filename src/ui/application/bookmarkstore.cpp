@@ -1,4 +1,4 @@
-#include "shell/bookmarkstore.h"
+#include "application/bookmarkstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 #include "common/resources.h"
 #include "fontfile/stream.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 
