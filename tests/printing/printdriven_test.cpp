@@ -49,7 +49,7 @@
 #include "printing/printforms.h"
 #include "printing/printlayout.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
+#include "glyphgrid/glyphgrid.h"
 #include "shell/mainformtsy4.h"
 #include "application/tsyapplication.h"
 

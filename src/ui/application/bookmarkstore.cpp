@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "application/tsyapplication.h"
 #include "common/resources.h"
 #include "fontfile/stream.h"
-#include "application/tsyapplication.h"
 
 namespace tsy {
 

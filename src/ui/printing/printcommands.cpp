@@ -16,6 +16,7 @@
 #include "fontfile/stream.h"
 #include "fontfile/truetypefont.h"
 #include "glyphedit/glypheditform.h"
+#include "glyphgrid/glyphgrid.h"
 #include "outline/outline.h"
 #include "printing/glyphgridprint.h"
 #include "printing/glyphpageprint.h"
@@ -24,7 +25,6 @@
 #include "printing/printlayout.h"
 #include "printing/textlisting.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 
 namespace tsy::printing {
 namespace {

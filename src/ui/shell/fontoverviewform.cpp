@@ -15,17 +15,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "application/bookmarkstore.h"
+#include "application/tsyapplication.h"
 #include "common/numeric.h"
 #include "document/backupfile.h"
 #include "document/fontmanager.h"
 #include "document/openfont.h"
 #include "fontfile/fontexception.h"
-#include "settings/registrysettings.h"
-#include "application/bookmarkstore.h"
-#include "shell/glyphgrid.h"
-#include "shell/loadrepairsbar.h"
-#include "application/tsyapplication.h"
+#include "glyphgrid/glyphgrid.h"
 #include "preview/previewlayout.h"
+#include "settings/registrysettings.h"
+#include "shell/loadrepairsbar.h"
 #include "tools/importimage.h"
 #include "tools/savefontprogressform.h"
 

@@ -23,7 +23,7 @@
 #include "settings/registrysettings.h"
 #include "shell/appearance.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
+#include "glyphgrid/glyphgrid.h"
 #include "shell/mainformtsy4.h"
 #include "tools/metricsform.h"
 #include "shell/overviewcommands.h"

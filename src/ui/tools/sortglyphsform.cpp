@@ -5,9 +5,9 @@
 #include "document/fontmanager.h"
 #include "document/sortglyphs.h"
 #include "fontfile/renumber/glyphmap.h"
+#include "glyphgrid/glyphgrid.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "thread/mythread.h"
 
 namespace tsy {

@@ -15,9 +15,9 @@
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/head.h"
 #include "glyphedit/glypheditform.h"
+#include "glyphgrid/glyphgrid.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
 #include "support/screenshot.h"
 

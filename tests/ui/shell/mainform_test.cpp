@@ -21,7 +21,7 @@
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
+#include "glyphgrid/glyphgrid.h"
 #include "application/tsyapplication.h"
 #include "support/fontfixtures.h"
 #include "support/screenshot.h"

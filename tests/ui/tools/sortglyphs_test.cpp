@@ -15,9 +15,9 @@
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/post.h"
+#include "glyphgrid/glyphgrid.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "support/screenshot.h"
 #include "tools/sortglyphsform.h"
 
