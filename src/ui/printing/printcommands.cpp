@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "application/fontwindow.h"
 #include "document/fontmanager.h"
 #include "fontfile/stream.h"
 #include "fontfile/truetypefont.h"
@@ -24,7 +25,6 @@
 #include "printing/printforms.h"
 #include "printing/printlayout.h"
 #include "printing/textlisting.h"
-#include "shell/fontoverviewform.h"
 
 namespace tsy::printing {
 namespace {
@@ -146,7 +146,7 @@ THooks SetHooks(THooks New) {
   return Old;
 }
 
-void PrintFont(TFontOverviewForm& Overview, QWidget* Parent) {
+void PrintFont(TFontWindow& Overview, QWidget* Parent) {
   TTrueTypeFontManager& Manager = Overview.Manager();
   const std::vector<int32_t>& Selection = Manager.SelectedGlyphs().Glyphs();
   TPrintFontForm Form(!Selection.empty(), Parent);

@@ -86,7 +86,7 @@ QStringList TFontOverviewForm::FontFolders() {
 void TFontOverviewForm::SetFontFolders(const QStringList& Folders) { FontFolderOverride() = Folders; }
 
 TFontOverviewForm::TFontOverviewForm(std::unique_ptr<TTrueTypeFontManager> Manager, QWidget* Parent)
-    : QWidget(Parent), FManager(std::move(Manager)) {
+    : TFontWindow(Parent), FManager(std::move(Manager)) {
   setAttribute(Qt::WA_DeleteOnClose);
   FGrid = new TGlyphGrid(*FManager, this);
   auto* layout = new QVBoxLayout(this);
