@@ -51,8 +51,6 @@ namespace tsy {
 
 namespace {
 
-constexpr int kMaxRecentFiles = 10;
-const char* const kRecentKey = "Software/Varnel/Tessary/5.0/Most Recently Used Files";
 const char* const kToolbarsKey = "Software/Varnel/Tessary/5.0/Toolbars";
 
 TMainFormTSY4::TQuestion& Question() {
@@ -82,8 +80,6 @@ TMainFormTSY4::TQuestion TMainFormTSY4::SetQuestion(TQuestion NewQuestion) {
 }
 
 QString TMainFormTSY4::ProductTitle() { return QStringLiteral("Tessary 5.0"); }
-
-const char* TMainFormTSY4::RecentFilesKey() { return kRecentKey; }
 
 TMainFormTSY4::TMainFormTSY4(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("TMainFormTSY4"));
@@ -764,63 +760,6 @@ void TMainFormTSY4::IdleTurn() {
   // While an open is in progress (a wizard or dialog of it may be up), look
   // again a little later instead of spinning.
   if (!FPendingFiles.isEmpty()) ScheduleIdle(FOpeningFile ? 100 : 0);
-}
-
-void TMainFormTSY4::AddRecentFile(const QString& FileName) {
-  FRecentFiles.removeAll(FileName);
-  FRecentFiles.prepend(FileName);
-  while (FRecentFiles.size() > kMaxRecentFiles) FRecentFiles.removeLast();
-  UpdateRecentMenu();
-}
-
-void TMainFormTSY4::RemoveRecentFile(const QString& FileName) {
-  FRecentFiles.removeAll(FileName);
-  UpdateRecentMenu();
-}
-
-void TMainFormTSY4::LoadRecentFiles() {
-  FRecentFiles.clear();
-  TRegistrySettings& settings = TRegistrySettings::Instance();
-  for (int i = 0; i < kMaxRecentFiles; ++i)
-    if (auto name = settings.PeekString(kRecentKey, "File_" + std::to_string(i)); name && !name->empty())
-      FRecentFiles.append(QString::fromStdString(*name));
-  UpdateRecentMenu();
-}
-
-void TMainFormTSY4::SaveRecentFiles() {
-  // Failures are only reported by the result of each write: the list is a
-  // convenience, never a reason to stop.
-  TRegistrySettings& settings = TRegistrySettings::Instance();
-  for (int i = 0; i < kMaxRecentFiles; ++i) {
-    const std::string name = "File_" + std::to_string(i);
-    if (i < FRecentFiles.size()) {
-      settings.TryWriteString(kRecentKey, name, FRecentFiles[i].toStdString());
-    } else if (settings.PeekString(kRecentKey, name)) {
-      try {
-        settings.DeleteSettingValue(kRecentKey, name);
-      } catch (const std::exception&) {
-      }
-    }
-  }
-}
-
-void TMainFormTSY4::UpdateRecentMenu() {
-  FReopen->clear();
-  for (const QString& name : std::as_const(FRecentFiles)) {
-    QAction* action = FReopen->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    connect(action, &QAction::triggered, this, Guarded([this, name] { ReopenFile(name); }));
-  }
-  FReopen->setEnabled(!FRecentFiles.isEmpty());
-}
-
-void TMainFormTSY4::ReopenFile(const QString& FileName) {
-  if (!QFileInfo::exists(FileName)) {
-    TTsyApplication::ShowError(QStringLiteral("File not found: %1").arg(FileName));
-    RemoveRecentFile(FileName);
-    return;
-  }
-  if (!OpenFontFile(FileName)) RemoveRecentFile(FileName);
-  UpdateInterface();
 }
 
 QMenu* TMainFormTSY4::createPopupMenu() {
