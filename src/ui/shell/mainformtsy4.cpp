@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -265,59 +264,7 @@ void TMainFormTSY4::CreateMenus() {
   CreatePreviewCommands();
   CreateSamplesCommands();
 
-  QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-  FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),
-                    window->addAction(QStringLiteral("&Tile Horizontal"), this,
-                                      [this] {
-                                        // Full-width windows stacked from top to bottom.
-                                        const QList<QMdiSubWindow*> list = FMdiArea->subWindowList();
-                                        if (list.isEmpty()) return;
-                                        const int h = FMdiArea->viewport()->height() / int(list.size());
-                                        int y = 0;
-                                        for (QMdiSubWindow* sub : list) {
-                                          sub->showNormal();
-                                          sub->setGeometry(0, y, FMdiArea->viewport()->width(), h);
-                                          y += h;
-                                        }
-                                      }),
-                    window->addAction(QStringLiteral("Tile &Vertical"), FMdiArea, &QMdiArea::tileSubWindows),
-                    window->addAction(QStringLiteral("&Arrange Icons"), this,
-                                      [this] {
-                                        // Minimized windows in a row along the bottom edge.
-                                        int x = 0;
-                                        const int bottom = FMdiArea->viewport()->height();
-                                        for (QMdiSubWindow* sub : FMdiArea->subWindowList())
-                                          if (sub->isMinimized()) {
-                                            sub->move(x, bottom - sub->height());
-                                            x += sub->width();
-                                          }
-                                      }),
-                    window->addAction(QStringLiteral("&Minimize All"), this, [this] {
-                      for (QMdiSubWindow* sub : FMdiArea->subWindowList()) sub->showMinimized();
-                    })};
-  // The open windows follow the menu's own items, the active one checked.
-  connect(window, &QMenu::aboutToShow, this, [this, window] {
-    for (QAction* item : window->actions())
-      if (item->property("windowEntry").toBool()) window->removeAction(item), item->deleteLater();
-    const QList<QMdiSubWindow*> list = FMdiArea->subWindowList();
-    if (list.isEmpty()) return;
-    QAction* separator = window->addSeparator();
-    separator->setProperty("windowEntry", true);
-    for (int i = 0; i < list.size(); ++i) {
-      QMdiSubWindow* sub = list[i];
-      const QString title = sub->windowTitle().replace(QStringLiteral("[*]"), QString());
-      QAction* item = window->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString(title).replace(
-                                                                      QLatin1Char('&'), QStringLiteral("&&"))));
-      item->setProperty("windowEntry", true);
-      item->setCheckable(true);
-      item->setChecked(sub == FMdiArea->activeSubWindow());
-      connect(item, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-        if (!sub) return;
-        if (sub->isMinimized()) sub->showNormal();
-        FMdiArea->setActiveSubWindow(sub);
-      });
-    }
-  });
+  CreateWindowCommands(menuBar()->addMenu(QStringLiteral("&Window")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   FTipOfTheDay = help->addAction(QStringLiteral("&Tip of the Day..."), this, Guarded([this] {
     TTipOfTheDayForm tip(TRegistrySettings::Instance(), this);
