@@ -11,9 +11,9 @@
 
 #include "benchsupport.h"
 #include "document/fontmanager.h"
+#include "glyphgrid/glyphgrid.h"
 #include "outline/outline.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 
 namespace {
 

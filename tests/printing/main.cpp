@@ -2,8 +2,8 @@
 // File > "&Print..." runs here as it does in the program.
 #include <gtest/gtest.h>
 
+#include "application/tsyapplication.h"
 #include "common/resources.h"
-#include "shell/tsyapplication.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

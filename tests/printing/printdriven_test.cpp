@@ -49,9 +49,9 @@
 #include "printing/printforms.h"
 #include "printing/printlayout.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
+#include "glyphgrid/glyphgrid.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 namespace {

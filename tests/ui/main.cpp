@@ -2,8 +2,8 @@
 // escaping event handlers reach its handler as they would in the program).
 #include <gtest/gtest.h>
 
+#include "application/tsyapplication.h"
 #include "common/resources.h"
-#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "application/tsyapplication.h"
 #include "common/heap.h"
 #include "fontfile/tables/glyphnames.h"
 #include "instance/singleinstance.h"
@@ -12,7 +13,6 @@
 #include "settings/registrysettings.h"
 #include "shell/appearance.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 
 namespace {
 

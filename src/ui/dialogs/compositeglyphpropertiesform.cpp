@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "application/tsyapplication.h"
 #include "common/numeric.h"
 #include "controls/extendedspinedit.h"
 #include "controls/glyphdrawing.h"
@@ -25,7 +26,6 @@
 #include "document/glyphoverview.h"
 #include "fontfile/tables/hmtx.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "application/fontwindow.h"
 #include "common/checkednumber.h"
 #include "controls/listchoice.h"
 #include "controls/manualpage.h"
@@ -24,7 +25,6 @@
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/name.h"
 #include "settings/registrysettings.h"
-#include "shell/fontoverviewform.h"
 
 namespace tsy {
 
@@ -152,11 +152,11 @@ void TFindForm::changeEvent(QEvent* Event) {
   }
 }
 
-TFontOverviewForm* TFindForm::ResolveFont() { return FActiveFont ? FActiveFont() : nullptr; }
+TFontWindow* TFindForm::ResolveFont() { return FActiveFont ? FActiveFont() : nullptr; }
 
 void TFindForm::Activated() {
   FPlatforms->SetLines({});
-  TFontOverviewForm* form = ResolveFont();
+  TFontWindow* form = ResolveFont();
   for (QPushButton* b : {FFindNext, FFind, FGoTo}) b->setEnabled(form != nullptr);
   if (form) {
     const TTrueTypeFont& font = form->Manager().Font();
@@ -185,7 +185,7 @@ void TFindForm::Message(const QString& Text, bool Error) {
     QMessageBox::information(this, QStringLiteral("Information"), Text);
 }
 
-void TFindForm::Report(int Glyph, TFontOverviewForm* Form) {
+void TFindForm::Report(int Glyph, TFontWindow* Form) {
   if (Glyph >= 0) {
     Form->FocusGlyph(Glyph);
     return;
@@ -195,7 +195,7 @@ void TFindForm::Report(int Glyph, TFontOverviewForm* Form) {
 }
 
 void TFindForm::FindNext() {
-  TFontOverviewForm* form = ResolveFont();
+  TFontWindow* form = ResolveFont();
   if (!form) return;
   Report(FFinder.FindByName(form->Manager().Font(), FName->text().toStdString(), FWholeWords->isChecked(),
                             FMatchCase->isChecked()),
@@ -203,7 +203,7 @@ void TFindForm::FindNext() {
 }
 
 void TFindForm::FindCode() {
-  TFontOverviewForm* form = ResolveFont();
+  TFontWindow* form = ResolveFont();
   const std::optional<TEncodingEntry> pair = FPlatforms->SelectedEntry();
   if (!form || !pair) return;
   const std::optional<uint32_t> code = ParseCheckedNumber(FCode->text().toStdString());
@@ -215,7 +215,7 @@ void TFindForm::FindCode() {
 }
 
 void TFindForm::GoTo() {
-  TFontOverviewForm* form = ResolveFont();
+  TFontWindow* form = ResolveFont();
   if (!form) return;
   const std::optional<uint32_t> index = ParseCheckedNumber(FIndex->text().toStdString());
   if (!index) {

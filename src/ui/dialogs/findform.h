@@ -17,14 +17,14 @@ class QTabWidget;
 
 namespace tsy {
 
-class TFontOverviewForm;
+class TFontWindow;
 class TPlatformList;
 class TRegistrySettings;
 
 class TFindForm : public QDialog {
   Q_OBJECT
  public:
-  using TActiveFont = std::function<TFontOverviewForm*()>;
+  using TActiveFont = std::function<TFontWindow*()>;
   TFindForm(TActiveFont ActiveFont, TRegistrySettings& Settings, QWidget* Parent = nullptr);
 
   enum TPage { pgName = 0, pgMapping = 1, pgIndex = 2 };
@@ -61,9 +61,9 @@ class TFindForm : public QDialog {
  private:
   QWidget* NumberRow(QLineEdit*& Field, QWidget* Parent);
   void Step(QLineEdit* Field, int Delta);
-  void Report(int Glyph, TFontOverviewForm* Form);
+  void Report(int Glyph, TFontWindow* Form);
   void Message(const QString& Text, bool Error);
-  TFontOverviewForm* ResolveFont();
+  TFontWindow* ResolveFont();
 
   TActiveFont FActiveFont;
   TRegistrySettings& FSettings;

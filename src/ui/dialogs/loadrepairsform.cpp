@@ -12,8 +12,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "application/tsyapplication.h"
 #include "controls/manualpage.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -24,7 +24,7 @@
 #include "controls/extendedspinedit.h"
 #include "dialogs/extendedwarningform.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 

@@ -27,8 +27,8 @@
 #include "document/platformlines.h"
 #include "fontfile/fontexception.h"
 #include "fontfile/tables/hmtx.h"
+#include "glyphgrid/glyphcellpainter.h"
 #include "settings/registrysettings.h"
-#include "shell/glyphcellpainter.h"
 
 namespace tsy {
 

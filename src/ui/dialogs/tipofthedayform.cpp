@@ -14,7 +14,7 @@
 #include "controls/manualpage.h"
 #include "common/resources.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 

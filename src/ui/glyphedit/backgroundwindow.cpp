@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "glyphedit/glypheditform.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/post.h"
 #include "glyphedit/displaypainter.h"
@@ -29,7 +30,6 @@
 #include "glyphview/texts.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -27,7 +27,7 @@
 #include "glyphview/contextmenus.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 #include "tools/importimage.h"
 
 namespace tsy {

@@ -9,12 +9,12 @@
 #include <QPixmap>
 #include <map>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
 #include "glyphedit/guidelinedialogs.h"
 #include "glyphedit/newcontourwindow.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

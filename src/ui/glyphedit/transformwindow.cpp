@@ -9,11 +9,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "document/editwindowlist.h"
 #include "glyphedit/glypheditform.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -11,11 +11,11 @@
 #include "controls/glyphdrawing.h"
 #include "document/glyphoverview.h"
 #include "fontfile/truetypefont.h"
+#include "glyphgrid/glyphcellpainter.h"
 #include "outline/contour.h"
 #include "outline/outline.h"
 #include "printing/printfonts.h"
 #include "printing/printlayout.h"
-#include "shell/glyphcellpainter.h"
 
 namespace tsy {
 

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "application/fontwindow.h"
 #include "document/fontmanager.h"
 #include "fontfile/stream.h"
 #include "fontfile/truetypefont.h"
 #include "glyphedit/glypheditform.h"
+#include "glyphgrid/glyphgrid.h"
 #include "outline/outline.h"
 #include "printing/glyphgridprint.h"
 #include "printing/glyphpageprint.h"
@@ -23,8 +25,6 @@
 #include "printing/printforms.h"
 #include "printing/printlayout.h"
 #include "printing/textlisting.h"
-#include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 
 namespace tsy::printing {
 namespace {
@@ -146,7 +146,7 @@ THooks SetHooks(THooks New) {
   return Old;
 }
 
-void PrintFont(TFontOverviewForm& Overview, QWidget* Parent) {
+void PrintFont(TFontWindow& Overview, QWidget* Parent) {
   TTrueTypeFontManager& Manager = Overview.Manager();
   const std::vector<int32_t>& Selection = Manager.SelectedGlyphs().Glyphs();
   TPrintFontForm Form(!Selection.empty(), Parent);

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace tsy {
 
-class TFontOverviewForm;
+class TFontWindow;
 class TGlyphEditForm;
 
 namespace printing {
@@ -27,7 +27,7 @@ struct THooks {
 // Replaces the hooks; returns the old ones. Empty members keep the default.
 THooks SetHooks(THooks Hooks);
 
-void PrintFont(TFontOverviewForm& Form, QWidget* Parent);
+void PrintFont(TFontWindow& Form, QWidget* Parent);
 void PrintGlyph(TGlyphEditForm& Editor, QWidget* Parent);
 
 }  // namespace printing

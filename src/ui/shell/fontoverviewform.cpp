@@ -15,17 +15,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "application/bookmarkstore.h"
+#include "application/tsyapplication.h"
 #include "common/numeric.h"
 #include "document/backupfile.h"
 #include "document/fontmanager.h"
 #include "document/openfont.h"
 #include "fontfile/fontexception.h"
-#include "settings/registrysettings.h"
-#include "shell/bookmarkstore.h"
-#include "shell/glyphgrid.h"
-#include "shell/loadrepairsbar.h"
-#include "shell/tsyapplication.h"
+#include "glyphgrid/glyphgrid.h"
 #include "preview/previewlayout.h"
+#include "settings/registrysettings.h"
+#include "shell/loadrepairsbar.h"
 #include "tools/importimage.h"
 #include "tools/savefontprogressform.h"
 
@@ -86,7 +86,7 @@ QStringList TFontOverviewForm::FontFolders() {
 void TFontOverviewForm::SetFontFolders(const QStringList& Folders) { FontFolderOverride() = Folders; }
 
 TFontOverviewForm::TFontOverviewForm(std::unique_ptr<TTrueTypeFontManager> Manager, QWidget* Parent)
-    : QWidget(Parent), FManager(std::move(Manager)) {
+    : TFontWindow(Parent), FManager(std::move(Manager)) {
   setAttribute(Qt::WA_DeleteOnClose);
   FGrid = new TGlyphGrid(*FManager, this);
   auto* layout = new QVBoxLayout(this);

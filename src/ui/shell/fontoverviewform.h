@@ -5,11 +5,12 @@
 // when asked) and asks about unsaved changes when it closes.
 #include <QMessageBox>
 #include <QStringList>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "application/fontwindow.h"
 
 class QMenu;
 
@@ -19,7 +20,7 @@ class TTrueTypeFontManager;
 class TGlyphGrid;
 class TLoadRepairsBar;
 
-class TFontOverviewForm : public QWidget {
+class TFontOverviewForm : public TFontWindow {
   Q_OBJECT
 public:
   // The file's name with the modified mark ("*") of the font's state; the
@@ -32,8 +33,8 @@ public:
   TFontOverviewForm(std::unique_ptr<TTrueTypeFontManager> Manager, QWidget* Parent = nullptr);
   ~TFontOverviewForm() override;
 
-  TTrueTypeFontManager& Manager() { return *FManager; }
-  TGlyphGrid* Grid() const { return FGrid; }
+  TTrueTypeFontManager& Manager() override { return *FManager; }
+  TGlyphGrid* Grid() const override { return FGrid; }
   bool Initialised() const { return FInitialised; }
 
   // What loading the font found and repaired: a bar over the grid says how
@@ -64,7 +65,7 @@ public:
   bool CanClose();
 
   // Scrolls to the glyph and makes it the only selected, focused glyph.
-  void FocusGlyph(int Glyph);
+  void FocusGlyph(int Glyph) override;
   // Asks for an editor of each selected glyph, in selection order, as long
   // as the font has fewer than ten editors open. Returns how many it asked.
   int OpenGlyphEditors();
@@ -94,8 +95,6 @@ public:
   static void SetFontFolders(const QStringList& Folders);
 
 signals:
-  // The font, its selection or its modified state changed.
-  void stateChanged();
   // The window has agreed to close; Name is the font's file.
   void closing(const QString& Name);
   // A glyph editor is wanted for Glyph (double click, Enter, "Edit").

@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "application/tsyapplication.h"
 #include "dialogs/loadrepairsform.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

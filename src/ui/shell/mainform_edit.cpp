@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "application/tsyapplication.h"
 #include "clipboard/systemclipboard.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
@@ -18,7 +19,6 @@
 #include "shell/mainformtsy4.h"
 #include "shell/overviewcommands.h"
 #include "shell/toolicons.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -4,12 +4,12 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
 #include "shell/overviewcommands.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

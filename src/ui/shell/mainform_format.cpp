@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QMenu>
 
+#include "application/tsyapplication.h"
 #include "dialogs/dialogtableeditor.h"
 #include "dialogs/findform.h"
 #include "document/fontmanager.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <QToolBar>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -23,11 +23,11 @@
 #include "settings/registrysettings.h"
 #include "shell/appearance.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
+#include "glyphgrid/glyphgrid.h"
 #include "shell/mainformtsy4.h"
 #include "tools/metricsform.h"
 #include "shell/overviewcommands.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 

@@ -13,12 +13,12 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "application/tsyapplication.h"
 #include "glyphedit/glypheditform.h"
 #include "glyphedit/guidelinedialogs.h"
 #include "settings/registrysettings.h"
 #include "shell/mainformtsy4.h"
 #include "shell/toolicons.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -6,7 +6,7 @@
 #include "document/fontmanager.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 #include "settings/registrysettings.h"
 #include "tools/autokerningform.h"
 #include "tools/autometricsform.h"

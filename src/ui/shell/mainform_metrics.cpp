@@ -8,12 +8,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
 #include "preview/previewlayout.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "tools/metricsform.h"
 
 namespace tsy {

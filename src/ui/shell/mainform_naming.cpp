@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QMenu>
 
+#include "application/tsyapplication.h"
 #include "dialogs/dialogtableeditor.h"
 #include "document/fontmanager.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

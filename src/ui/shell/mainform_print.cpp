@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "application/tsyapplication.h"
 #include "glyphedit/glypheditform.h"
 #include "printing/printcommands.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

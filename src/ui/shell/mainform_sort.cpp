@@ -2,11 +2,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "tools/sortglyphsform.h"
 
 namespace tsy {

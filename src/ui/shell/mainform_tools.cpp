@@ -30,7 +30,7 @@
 #include "settings/registrysettings.h"
 #include "shell/mainformtsy4.h"
 #include "shell/toolicons.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 namespace tsy {
 

@@ -10,12 +10,12 @@
 #include <QPixmap>
 #include <QToolBar>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "tools/importimage.h"
 
 namespace tsy {

@@ -2,11 +2,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "tools/transformglyphscommand.h"
 
 namespace tsy {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
 #include "glyphview/layers.h"
@@ -15,7 +16,6 @@
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
 #include "shell/toolicons.h"
-#include "shell/tsyapplication.h"
 #include "tools/glyphproblemreportform.h"
 #include "tools/problemreportmodel.h"
 #include "tools/validationwizardform.h"

@@ -6,10 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,60 +15,32 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QToolBar>
-#include <new>
 
+#include "application/tsyapplication.h"
 #include "controls/manualpage.h"
-#include "dialogs/installedfontsform.h"
-#include "dialogs/newtruetypefontform.h"
 #include "dialogs/tipofthedayform.h"
 #include "document/fontmanager.h"
-#include "document/newfont.h"
-#include "document/openfont.h"
-#include "fontfile/collection.h"
-#include "fontfile/fontexception.h"
-#include "fontfile/primitives.h"
 #include "fontfile/truetypefont.h"
-#include "fontfile/warnings.h"
-#include "fonts/installedfonts.h"
 #include "settings/registrysettings.h"
 #include "settings/windowposition.h"
 #include "shell/fontoverviewform.h"
 #include "shell/framemdiarea.h"
-#include "shell/tsyapplication.h"
-#include "tools/extractfromttcform.h"
-#include "tools/extractionprogressform.h"
 
 namespace tsy {
 
 namespace {
 
-constexpr int kMaxRecentFiles = 10;
-const char* const kRecentKey = "Software/Varnel/Tessary/5.0/Most Recently Used Files";
 const char* const kToolbarsKey = "Software/Varnel/Tessary/5.0/Toolbars";
 
 TMainFormTSY4::TQuestion& Question() {
   static TMainFormTSY4::TQuestion question;
   return question;
-}
-
-// Clears a flag on every way out of a scope.
-struct TFlagGuard {
-  bool& Flag;
-  explicit TFlagGuard(bool& F) : Flag(F) { Flag = true; }
-  ~TFlagGuard() { Flag = false; }
-};
-
-int64_t NowLongDateTime() {
-  // Seconds since 1904-01-01 00:00, in whole seconds.
-  const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0));
-  return epoch.secsTo(QDateTime::currentDateTime());
 }
 
 }  // namespace
@@ -82,8 +52,6 @@ TMainFormTSY4::TQuestion TMainFormTSY4::SetQuestion(TQuestion NewQuestion) {
 }
 
 QString TMainFormTSY4::ProductTitle() { return QStringLiteral("Tessary 5.0"); }
-
-const char* TMainFormTSY4::RecentFilesKey() { return kRecentKey; }
 
 TMainFormTSY4::TMainFormTSY4(QWidget* Parent) : QMainWindow(Parent) {
   setObjectName(QStringLiteral("TMainFormTSY4"));
@@ -296,59 +264,7 @@ void TMainFormTSY4::CreateMenus() {
   CreatePreviewCommands();
   CreateSamplesCommands();
 
-  QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-  FWindowActions = {window->addAction(QStringLiteral("&Cascade"), FMdiArea, &QMdiArea::cascadeSubWindows),
-                    window->addAction(QStringLiteral("&Tile Horizontal"), this,
-                                      [this] {
-                                        // Full-width windows stacked from top to bottom.
-                                        const QList<QMdiSubWindow*> list = FMdiArea->subWindowList();
-                                        if (list.isEmpty()) return;
-                                        const int h = FMdiArea->viewport()->height() / int(list.size());
-                                        int y = 0;
-                                        for (QMdiSubWindow* sub : list) {
-                                          sub->showNormal();
-                                          sub->setGeometry(0, y, FMdiArea->viewport()->width(), h);
-                                          y += h;
-                                        }
-                                      }),
-                    window->addAction(QStringLiteral("Tile &Vertical"), FMdiArea, &QMdiArea::tileSubWindows),
-                    window->addAction(QStringLiteral("&Arrange Icons"), this,
-                                      [this] {
-                                        // Minimized windows in a row along the bottom edge.
-                                        int x = 0;
-                                        const int bottom = FMdiArea->viewport()->height();
-                                        for (QMdiSubWindow* sub : FMdiArea->subWindowList())
-                                          if (sub->isMinimized()) {
-                                            sub->move(x, bottom - sub->height());
-                                            x += sub->width();
-                                          }
-                                      }),
-                    window->addAction(QStringLiteral("&Minimize All"), this, [this] {
-                      for (QMdiSubWindow* sub : FMdiArea->subWindowList()) sub->showMinimized();
-                    })};
-  // The open windows follow the menu's own items, the active one checked.
-  connect(window, &QMenu::aboutToShow, this, [this, window] {
-    for (QAction* item : window->actions())
-      if (item->property("windowEntry").toBool()) window->removeAction(item), item->deleteLater();
-    const QList<QMdiSubWindow*> list = FMdiArea->subWindowList();
-    if (list.isEmpty()) return;
-    QAction* separator = window->addSeparator();
-    separator->setProperty("windowEntry", true);
-    for (int i = 0; i < list.size(); ++i) {
-      QMdiSubWindow* sub = list[i];
-      const QString title = sub->windowTitle().replace(QStringLiteral("[*]"), QString());
-      QAction* item = window->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString(title).replace(
-                                                                      QLatin1Char('&'), QStringLiteral("&&"))));
-      item->setProperty("windowEntry", true);
-      item->setCheckable(true);
-      item->setChecked(sub == FMdiArea->activeSubWindow());
-      connect(item, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-        if (!sub) return;
-        if (sub->isMinimized()) sub->showNormal();
-        FMdiArea->setActiveSubWindow(sub);
-      });
-    }
-  });
+  CreateWindowCommands(menuBar()->addMenu(QStringLiteral("&Window")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   FTipOfTheDay = help->addAction(QStringLiteral("&Tip of the Day..."), this, Guarded([this] {
     TTipOfTheDayForm tip(TRegistrySettings::Instance(), this);
@@ -393,243 +309,6 @@ QMdiSubWindow* TMainFormTSY4::SubWindowOf(TFontOverviewForm* Form) const {
   for (QMdiSubWindow* sub : FMdiArea->subWindowList())
     if (sub->widget() == Form) return sub;
   return nullptr;
-}
-
-bool TMainFormTSY4::LoadInto(TTrueTypeFontManager& Manager, const QString& FileName, bool Backup, bool& Collection) {
-  QString text;
-  try {
-    const std::string name = FileName.toStdString();
-    if (Backup) {
-      LoadBackupFont(Manager.Font(), name);
-    } else if (TTrueTypeCollection::IsCollectionFile(name)) {
-      Collection = true;
-      return true;
-    } else {
-      LoadFontWithSettings(Manager.Font(), name, TRegistrySettings::Instance());
-    }
-    return true;
-  } catch (const FontException& e) {
-    text = QString::fromUtf8(e.what());
-  } catch (const ERangeError& e) {
-    text = QString::fromUtf8(e.what());
-  } catch (const std::bad_alloc&) {
-    text = QStringLiteral("The system is out of memory. Close some applications and try again.");
-  } catch (const EStreamError&) {
-    text = QStringLiteral("Could not read font data.");
-  } catch (const std::exception&) {
-  }
-  TTsyApplication::ShowError(text.isEmpty()
-                                 ? QStringLiteral("%1 cannot be identified as a TrueType font file.").arg(FileName)
-                                 : QStringLiteral("Error opening %1. %2").arg(FileName, text));
-  return false;
-}
-
-TFontOverviewForm* TMainFormTSY4::OverviewOfFile(const QString& FileName) const {
-  // Through links and relative names: the same file on disk is the same font.
-  const QString file = QFileInfo(FileName).canonicalFilePath();
-  if (file.isEmpty()) return nullptr;
-  for (TFontOverviewForm* form : Overviews()) {
-    if (IsUntitled(form) || form->Untitled()) continue;
-    QMdiSubWindow* sub = SubWindowOf(form);
-    if (!sub || sub->isHidden()) continue;
-    if (QFileInfo(QString::fromStdString(form->Manager().FileName())).canonicalFilePath() == file) return form;
-  }
-  return nullptr;
-}
-
-bool TMainFormTSY4::OpenFontFile(const QString& FileName, bool AsUntitled) {
-  if (FOpeningFile) {
-    QApplication::beep();
-    return false;
-  }
-  // A second, independent copy of an open font would let one window's save
-  // throw away the other's edits: the open one comes to the front instead.
-  if (!AsUntitled) {
-    if (TFontOverviewForm* open = OverviewOfFile(FileName)) {
-      QMdiSubWindow* sub = SubWindowOf(open);
-      if (sub->isMinimized()) sub->showNormal();
-      FMdiArea->setActiveSubWindow(sub);
-      UpdateInterface();
-      return true;
-    }
-  }
-  TFlagGuard opening(FOpeningFile);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  auto manager = std::make_unique<TTrueTypeFontManager>();
-  manager->Font().SetProgressHandler([this](TTrueTypeFont&, const std::string&, int Percent) {
-    ShowProgress(Percent);
-  });
-  bool collection = false;
-  const bool loaded = LoadInto(*manager, FileName, IsBackupFileName(FileName.toStdString()), collection);
-  // What the load found and repaired, taken before anything else can load.
-  QStringList repairs;
-  for (const std::string& warning : TWarningCollector::Warnings()) repairs.append(QString::fromStdString(warning));
-  manager->Font().SetProgressHandler(nullptr);
-  ShowProgress(0);
-  QApplication::restoreOverrideCursor();
-  if (!loaded) return false;
-  if (collection) {
-    // A collection is never a document: its manager goes at once and the
-    // wizard takes over.
-    manager.reset();
-    ExtractCommand(FileName);
-    return true;
-  }
-  QString title = FileName;
-  if (AsUntitled)
-    title = QStringLiteral("Font%1.ttf").arg(++FUntitledCount);
-  else
-    RemoveRecentFile(FileName);
-  CreateOverviewWindow(std::move(manager), title, AsUntitled)->ShowLoadRepairs(repairs);
-  return true;
-}
-
-TFontOverviewForm* TMainFormTSY4::CreateOverviewWindow(std::unique_ptr<TTrueTypeFontManager> Manager,
-                                                       const QString& Title, bool Untitled) {
-  Manager->SetFileName(Title.toStdString());
-  auto* form = new TFontOverviewForm(std::move(Manager));
-  if (Untitled) {
-    FUntitled.insert(form);
-    form->installEventFilter(this);
-  }
-  connect(form, &TFontOverviewForm::stateChanged, this, [this] { UpdateInterface(); });
-  connect(form, &TFontOverviewForm::previewTextRequested, this, &TMainFormTSY4::SetPreviewText);
-  connect(form, &TFontOverviewForm::metricsRequested, this,
-          [this, form] { Guarded([this, form] { OpenMetricsWindow(form); })(); });
-  connect(form, &TFontOverviewForm::openGlyphRequested, this,
-          [this, form](int Glyph) { Guarded([this, form, Glyph] { OpenGlyphEditor(form, Glyph); })(); });
-  connect(form, &TFontOverviewForm::closing, this, [this, form](const QString& Name) {
-    CloseGlyphEditors(form);
-    if (!FUntitled.contains(form)) AddRecentFile(Name);
-  });
-  connect(form, &QObject::destroyed, this, [this, form] {
-    FUntitled.remove(form);
-    QTimer::singleShot(0, this, [this] { UpdateInterface(); });
-  });
-  QMdiSubWindow* sub = FMdiArea->addSubWindow(form);
-  sub->setAttribute(Qt::WA_DeleteOnClose);
-  const bool only = FMdiArea->subWindowList().size() == 1;
-  sub->show();
-  if (only) sub->showMaximized();
-  FMdiArea->setActiveSubWindow(sub);
-  UpdateInterface();
-  return form;
-}
-
-bool TMainFormTSY4::CreateNewFont(const QString& FamilyName, const QString& StyleName, bool Symbol) {
-  const QString file =
-      QString::fromStdString(TemplateFontFileName(Symbol ? TTemplateKind::Symbol : TTemplateKind::Unicode));
-  auto manager = std::make_unique<TTrueTypeFontManager>();
-  try {
-    LoadFontWithSettings(manager->Font(), file.toStdString(), TRegistrySettings::Instance());
-    ApplyNewFontValues(manager->Font(), FamilyName.toStdString(), StyleName.toStdString(), NowLongDateTime());
-  } catch (const std::exception&) {
-    TTsyApplication::ShowError(QStringLiteral("The specified file cannot be identified as a TrueType font file."));
-    return false;
-  }
-  CreateOverviewWindow(std::move(manager), QStringLiteral("Font%1.ttf").arg(++FUntitledCount), true);
-  return true;
-}
-
-void TMainFormTSY4::NewFontCommand() {
-  TNewTrueTypeFontForm dialog(this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  CreateNewFont(dialog.FamilyName(), dialog.StyleName(), dialog.IsSymbol());
-  UpdateInterface();
-}
-
-void TMainFormTSY4::OpenCommand() {
-  TRegistrySettings& settings = TRegistrySettings::Instance();
-  const QStringList names = QFileDialog::getOpenFileNames(
-      this, QStringLiteral("Open"), QString::fromStdString(settings.OpenDialogInitialDir()),
-      QStringLiteral("Font Files (*.ttf *.otf *.ttc *.woff *.woff2);;Backup Font Files (*.bak)"));
-  if (names.isEmpty()) return;
-  settings.SetOpenDialogInitialDir(QFileInfo(names.first()).absolutePath().toStdString());
-  for (const QString& name : names) OpenFontFile(name);
-  UpdateInterface();
-}
-
-void TMainFormTSY4::InstalledFontCommand() {
-  if (FBusy) return;
-  QStringList files;
-  {
-    TFlagGuard busy(FBusy);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::unique_ptr<TInstalledFontsForm> dialog;
-    try {
-      TInstalledFonts fonts;
-      fonts.Fonts.Sort();
-      dialog = std::make_unique<TInstalledFontsForm>(fonts.Fonts, this);
-    } catch (...) {
-      QApplication::restoreOverrideCursor();
-      throw;
-    }
-    QApplication::restoreOverrideCursor();
-    if (dialog->exec() != QDialog::Accepted) return;
-    files = dialog->SelectedFiles();
-  }
-  for (const QString& name : files) OpenFontFile(name);
-  UpdateInterface();
-}
-
-void TMainFormTSY4::ExtractCommand(const QString& Preselected) {
-  TExtractFromTTCForm wizard(this);
-  wizard.Preselect(Preselected);
-  if (wizard.exec() != QDialog::Accepted) return;
-  TExtractionJob job{wizard.SourceFile().toStdString(), wizard.DestinationFolder().toStdString(),
-                     wizard.Prefix().toStdString(), wizard.Selected(), wizard.Names()};
-  TExtractionProgressForm progress(std::move(job), this);
-  progress.exec();
-  if (!progress.ErrorText().isEmpty())
-    TTsyApplication::ShowError(TExtractionProgressForm::FailureText() + QLatin1Char('\n') + progress.ErrorText());
-}
-
-bool TMainFormTSY4::SaveForm(TFontOverviewForm* Form) {
-  // An untitled font has no file yet: it is always saved under a new name.
-  if (FUntitled.contains(Form)) {
-    if (!Form->SaveFontAs()) return false;
-    FUntitled.remove(Form);
-    return true;
-  }
-  return Form->SaveFont();
-}
-
-void TMainFormTSY4::SaveActive() {
-  if (FBusy) return;
-  {
-    TFlagGuard busy(FBusy);
-    if (auto* form = ActiveOverview()) SaveForm(form);
-  }
-  UpdateInterface();
-}
-
-void TMainFormTSY4::SaveAll() {
-  if (FBusy) return;
-  {
-    TFlagGuard busy(FBusy);
-    for (TFontOverviewForm* form : Overviews()) SaveForm(form);
-  }
-  UpdateInterface();
-}
-
-void TMainFormTSY4::CloseActive() {
-  TFontOverviewForm* form = ActiveOverview();
-  if (!form) return;
-  // The overview asks about unsaved changes itself when it is closed.
-  if (QMdiSubWindow* sub = SubWindowOf(form)) sub->close();
-  UpdateInterface();
-}
-
-bool TMainFormTSY4::CloseAllFonts() {
-  for (TFontOverviewForm* form : Overviews()) {
-    QMdiSubWindow* sub = SubWindowOf(form);
-    if (sub && !sub->close()) {
-      UpdateInterface();
-      return false;
-    }
-  }
-  UpdateInterface();
-  return true;
 }
 
 QMessageBox::StandardButton TMainFormTSY4::AskYesNo(const QString& Text) {
@@ -705,20 +384,6 @@ void TMainFormTSY4::dropEvent(QDropEvent* Event) {
   OpenDroppedFiles(urls);
 }
 
-void TMainFormTSY4::OpenDroppedFiles(const QList<QUrl>& Urls) {
-  for (const QUrl& url : Urls) {
-    if (!url.isLocalFile()) continue;
-    const QString name = url.toLocalFile();
-    if (QFileInfo(name).isDir()) continue;
-    try {
-      OpenFontFile(name);
-    } catch (...) {
-      TTsyApplication::ShowException(std::current_exception());
-    }
-  }
-  UpdateInterface();
-}
-
 void TMainFormTSY4::StartUp(const QStringList& CommandLineFiles) {
   // Names are kept whole and absolute, as the recent-files list shows them.
   FCommandLine.clear();
@@ -764,63 +429,6 @@ void TMainFormTSY4::IdleTurn() {
   // While an open is in progress (a wizard or dialog of it may be up), look
   // again a little later instead of spinning.
   if (!FPendingFiles.isEmpty()) ScheduleIdle(FOpeningFile ? 100 : 0);
-}
-
-void TMainFormTSY4::AddRecentFile(const QString& FileName) {
-  FRecentFiles.removeAll(FileName);
-  FRecentFiles.prepend(FileName);
-  while (FRecentFiles.size() > kMaxRecentFiles) FRecentFiles.removeLast();
-  UpdateRecentMenu();
-}
-
-void TMainFormTSY4::RemoveRecentFile(const QString& FileName) {
-  FRecentFiles.removeAll(FileName);
-  UpdateRecentMenu();
-}
-
-void TMainFormTSY4::LoadRecentFiles() {
-  FRecentFiles.clear();
-  TRegistrySettings& settings = TRegistrySettings::Instance();
-  for (int i = 0; i < kMaxRecentFiles; ++i)
-    if (auto name = settings.PeekString(kRecentKey, "File_" + std::to_string(i)); name && !name->empty())
-      FRecentFiles.append(QString::fromStdString(*name));
-  UpdateRecentMenu();
-}
-
-void TMainFormTSY4::SaveRecentFiles() {
-  // Failures are only reported by the result of each write: the list is a
-  // convenience, never a reason to stop.
-  TRegistrySettings& settings = TRegistrySettings::Instance();
-  for (int i = 0; i < kMaxRecentFiles; ++i) {
-    const std::string name = "File_" + std::to_string(i);
-    if (i < FRecentFiles.size()) {
-      settings.TryWriteString(kRecentKey, name, FRecentFiles[i].toStdString());
-    } else if (settings.PeekString(kRecentKey, name)) {
-      try {
-        settings.DeleteSettingValue(kRecentKey, name);
-      } catch (const std::exception&) {
-      }
-    }
-  }
-}
-
-void TMainFormTSY4::UpdateRecentMenu() {
-  FReopen->clear();
-  for (const QString& name : std::as_const(FRecentFiles)) {
-    QAction* action = FReopen->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    connect(action, &QAction::triggered, this, Guarded([this, name] { ReopenFile(name); }));
-  }
-  FReopen->setEnabled(!FRecentFiles.isEmpty());
-}
-
-void TMainFormTSY4::ReopenFile(const QString& FileName) {
-  if (!QFileInfo::exists(FileName)) {
-    TTsyApplication::ShowError(QStringLiteral("File not found: %1").arg(FileName));
-    RemoveRecentFile(FileName);
-    return;
-  }
-  if (!OpenFontFile(FileName)) RemoveRecentFile(FileName);
-  UpdateInterface();
 }
 
 QMenu* TMainFormTSY4::createPopupMenu() {

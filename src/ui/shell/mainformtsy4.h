@@ -240,6 +240,8 @@ private:
   void CreateGridCommands(QMenu* View, QMenu* Toolbars);
   void CreateExternalCommands(QMenu* Tools);
   void UpdateGridCommands();
+  // The Window menu (mainform_window.cpp).
+  void CreateWindowCommands(QMenu* Window);
   // The Font menu (mainform_font.cpp).
   void CreateFontCommands(QMenu* Font);
   void UpdateFontCommands();

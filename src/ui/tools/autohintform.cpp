@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/manualpage.h"
 #include "document/fontmanager.h"
 #include "fontfile/truetypefont.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
 #include "thread/mythread.h"
 
 namespace tsy {

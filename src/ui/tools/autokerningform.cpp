@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "controls/glyphlist.h"
 #include "controls/manualpage.h"
 #include "document/fontmanager.h"
 #include "fontfile/truetypefont.h"
-#include "shell/tsyapplication.h"
 #include "kerning/gposkern.h"
 #include "kerning/gposkerning.h"
 #include "settings/registrysettings.h"

@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "controls/manualpage.h"
@@ -18,7 +19,6 @@
 #include "document/glyphoverview.h"
 #include "fontfile/tables/os2.h"
 #include "fontfile/truetypefont.h"
-#include "shell/tsyapplication.h"
 #include "widgets/glyphpicker.h"
 
 namespace tsy {

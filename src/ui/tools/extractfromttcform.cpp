@@ -16,10 +16,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "application/tsyapplication.h"
 #include "controls/manualpage.h"
 #include "fontfile/collection.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "application/fontwindow.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "controls/glyphdrawing.h"
@@ -27,7 +28,6 @@
 #include "fontfile/tables/hhea.h"
 #include "preview/previewlayout.h"
 #include "shaping/shapingfont.h"
-#include "shell/fontoverviewform.h"
 
 namespace tsy {
 
@@ -110,7 +110,7 @@ TMetricsForm::TMessageDisplay TMetricsForm::SetMessageDisplay(TMessageDisplay Di
   return previous;
 }
 
-TMetricsForm::TMetricsForm(TFontOverviewForm& Overview, const QString& Text, QWidget* Parent)
+TMetricsForm::TMetricsForm(TFontWindow& Overview, const QString& Text, QWidget* Parent)
     : QWidget(Parent), FManager(Overview.Manager()), FOverview(&Overview) {
   setObjectName(QStringLiteral("MetricsForm"));
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -201,7 +201,7 @@ TMetricsForm::TMetricsForm(TFontOverviewForm& Overview, const QString& Text, QWi
 
   connect(FText, &QLineEdit::textChanged, this, [this] { Reshape(); });
   connect(FSize, &QLineEdit::textChanged, this, [this] { RenderLine(); });
-  connect(&Overview, &TFontOverviewForm::stateChanged, this, &TMetricsForm::FontChanged);
+  connect(&Overview, &TFontWindow::stateChanged, this, &TMetricsForm::FontChanged);
   resize(720, 320);
   FontChanged();
 }

@@ -22,7 +22,7 @@ class QScrollArea;
 
 namespace tsy {
 
-class TFontOverviewForm;
+class TFontWindow;
 class TShapingFont;
 class TTrueTypeFontManager;
 class TvnxExtendedSpinEdit;
@@ -32,7 +32,7 @@ class TMetricsForm : public QWidget {
 public:
   // Text as the Preview takes it ("\XXXX" escapes). The window follows the
   // overview's notifications and closes with it.
-  TMetricsForm(TFontOverviewForm& Overview, const QString& Text, QWidget* Parent = nullptr);
+  TMetricsForm(TFontWindow& Overview, const QString& Text, QWidget* Parent = nullptr);
   ~TMetricsForm() override;
 
   TTrueTypeFontManager& Manager() const { return FManager; }
@@ -98,7 +98,7 @@ private:
   int XOfUnits(double Units) const;
 
   TTrueTypeFontManager& FManager;
-  QPointer<TFontOverviewForm> FOverview;
+  QPointer<TFontWindow> FOverview;
   std::unique_ptr<TShapingFont> FShaper;
   TMetricsLine FLine;
   QImage FPicture;  // the line without the selection

@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QTreeView>
 
+#include "application/tsyapplication.h"
 #include "fontfile/stream.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

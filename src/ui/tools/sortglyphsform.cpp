@@ -1,13 +1,13 @@
 #include "tools/sortglyphsform.h"
 
+#include "application/bookmarkstore.h"
+#include "application/fontwindow.h"
 #include "dialogs/extendedwarningform.h"
 #include "document/fontmanager.h"
 #include "document/sortglyphs.h"
 #include "fontfile/renumber/glyphmap.h"
+#include "glyphgrid/glyphgrid.h"
 #include "settings/registrysettings.h"
-#include "shell/bookmarkstore.h"
-#include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "thread/mythread.h"
 
 namespace tsy {
@@ -88,7 +88,7 @@ TRunProgress SetRunProgress(TRunProgress Run) {
   return previous;
 }
 
-bool SortGlyphs(TFontOverviewForm& Form, TRegistrySettings& Settings) {
+bool SortGlyphs(TFontWindow& Form, TRegistrySettings& Settings) {
   TTrueTypeFontManager& manager = Form.Manager();
   const size_t count = manager.Font().GlyphCount();
   if (Settings.WarnBeforeSortingGlyphs()) {

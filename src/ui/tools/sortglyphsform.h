@@ -15,7 +15,7 @@
 
 namespace tsy {
 
-class TFontOverviewForm;
+class TFontWindow;
 class TRegistrySettings;
 class TSortGlyphsThread;
 
@@ -55,7 +55,7 @@ TRunProgress SetRunProgress(TRunProgress Run);
 
 // The whole command on the font of Form. Returns whether the font was
 // reordered (false: declined, cancelled, failed, or tables kept).
-bool SortGlyphs(TFontOverviewForm& Form, TRegistrySettings& Settings);
+bool SortGlyphs(TFontWindow& Form, TRegistrySettings& Settings);
 
 }  // namespace sortglyphs
 

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "application/fontwindow.h"
 #include "common/resources.h"
 #include "document/fontmanager.h"
 #include "document/transformglyphs.h"
-#include "shell/fontoverviewform.h"
 #include "tools/performtransformationform.h"
 #include "tools/transformform.h"
 
@@ -50,7 +50,7 @@ QString CurrentProgramReadFile() {
   return QString::fromStdString(ResourceFile("CurrentTransformProgram.xml"));
 }
 
-bool TransformGlyphs(TFontOverviewForm& Form) {
+bool TransformGlyphs(TFontWindow& Form) {
   TTrueTypeFontManager& manager = Form.Manager();
   TTransformForm wizard(manager.SelectedGlyphs().Count() > 0, &Form);
   wizard.LoadCurrentProgram(CurrentProgramReadFile());

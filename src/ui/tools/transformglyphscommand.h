@@ -8,7 +8,7 @@
 
 namespace tsy {
 
-class TFontOverviewForm;
+class TFontWindow;
 class TPerformTransformationForm;
 class TTransformForm;
 
@@ -26,7 +26,7 @@ TRunWizard SetRunWizard(TRunWizard Run);
 TRunProgress SetRunProgress(TRunProgress Run);
 
 // Returns whether a run took place.
-bool TransformGlyphs(TFontOverviewForm& Form);
+bool TransformGlyphs(TFontWindow& Form);
 
 }  // namespace transformglyphs
 

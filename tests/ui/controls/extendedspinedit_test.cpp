@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "application/tsyapplication.h"
 #include "controls/spinbutton.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 namespace {

@@ -13,11 +13,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedcustomedit.h"
 #include "controls/extendedspinedit.h"
 #include "dialogs/extendedwarningform.h"
 #include "settings/registrysettings.h"
-#include "shell/tsyapplication.h"
 #include "support/modal.h"
 
 namespace tsy {

@@ -53,11 +53,11 @@
 #include "fontfile/tables/head.h"
 #include "fontfile/tables/name.h"
 #include "fontfile/tables/pclt.h"
+#include "glyphgrid/glyphgrid.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
 #include "support/fontfixtures.h"
 

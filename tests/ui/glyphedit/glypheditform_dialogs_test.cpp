@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "dialogs/compositeglyphpropertiesform.h"
 #include "dialogs/glyphpropertiesform.h"
@@ -25,7 +26,6 @@
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/fontbuilder.h"
 #include "support/fontfixtures.h"
 #include "support/mouse.h"

@@ -24,19 +24,19 @@
 #include <QThread>
 #include <QTimer>
 
+#include "application/bookmarkstore.h"
+#include "application/tsyapplication.h"
 #include "dialogs/dialogtableeditor.h"
 #include "document/backupfile.h"
 #include "document/fontmanager.h"
 #include "document/glyphoverview.h"
 #include "fontfile/primitives.h"
 #include "fontfile/truetypefont.h"
+#include "glyphgrid/glyphcellpainter.h"
+#include "glyphgrid/glyphgrid.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
-#include "shell/bookmarkstore.h"
-#include "shell/glyphcellpainter.h"
-#include "shell/glyphgrid.h"
 #include "shell/overviewcommands.h"
-#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 #include "tools/savefontprogressform.h"
 

@@ -17,8 +17,8 @@
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "glyphedit/glypheditform.h"
+#include "glyphgrid/glyphgrid.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
 #include "support/screenshot.h"
 

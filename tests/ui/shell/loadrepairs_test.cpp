@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "application/tsyapplication.h"
 #include "dialogs/loadrepairsform.h"
 #include "document/openfont.h"
 #include "fontfile/truetypefont.h"
@@ -25,7 +26,6 @@
 #include "shell/fontoverviewform.h"
 #include "shell/loadrepairsbar.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/fontbuilder.h"
 #include "support/modal.h"
 #include "support/screenshot.h"

@@ -10,15 +10,15 @@
 #include <QMenu>
 #include <QTest>
 
+#include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/head.h"
 #include "glyphedit/glypheditform.h"
+#include "glyphgrid/glyphgrid.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 
 namespace tsy {

@@ -21,10 +21,10 @@
 #include <QTimer>
 #include <map>
 
+#include "application/tsyapplication.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 namespace {

@@ -20,13 +20,13 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "application/tsyapplication.h"
 #include "dialogs/tipofthedayform.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/head.h"
 #include "fontfile/truetypefont.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
-#include "shell/tsyapplication.h"
 #include "support/collectionfile.h"
 #include "support/modal.h"
 #include "support/screenshot.h"

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
@@ -33,7 +34,6 @@
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 #include "tools/previewwindow.h"
 

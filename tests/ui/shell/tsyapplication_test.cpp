@@ -1,6 +1,6 @@
 // Errors escaping event handlers and slots reach the application's message
 // box, and the program goes on.
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 #include <gtest/gtest.h>
 

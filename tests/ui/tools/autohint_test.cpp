@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "document/fontmanager.h"
 #include "fontfile/truetypefont.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
-#include "shell/tsyapplication.h"
 #include "support/click.h"
 #include "support/screenshot.h"
 #include "tools/autohintform.h"

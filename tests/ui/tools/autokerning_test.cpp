@@ -28,7 +28,7 @@
 #include "kerning/kernpairfile.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 #include "document/tablesnapshot.h"
 #include "kerning/gposkerning.h"
 #include "support/screenshot.h"

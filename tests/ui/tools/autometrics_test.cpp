@@ -13,6 +13,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/glyphlist.h"
 #include "core/document/glyphcommands_support.h"
@@ -21,7 +22,6 @@
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
-#include "shell/tsyapplication.h"
 #include "support/screenshot.h"
 #include "tools/autometricsform.h"
 #include "widgets/glyphpicker.h"

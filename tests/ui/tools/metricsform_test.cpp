@@ -19,15 +19,15 @@
 #include <QTest>
 #include <filesystem>
 
+#include "application/tsyapplication.h"
 #include "controls/extendedspinedit.h"
 #include "controls/fieldrange.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/hmtx.h"
+#include "glyphgrid/glyphgrid.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/click.h"
 #include "support/fontfixtures.h"
 #include "support/screenshot.h"

@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "application/bookmarkstore.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/post.h"
+#include "glyphgrid/glyphgrid.h"
 #include "settings/registrysettings.h"
-#include "shell/bookmarkstore.h"
 #include "shell/fontoverviewform.h"
-#include "shell/glyphgrid.h"
 #include "support/screenshot.h"
 #include "tools/sortglyphsform.h"
 

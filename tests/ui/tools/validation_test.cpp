@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "application/tsyapplication.h"
 #include "core/document/glyphcommands_support.h"
 #include "fontfile/primitives.h"
 #include "fontfile/tables/hmtx.h"
@@ -24,7 +25,6 @@
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
-#include "shell/tsyapplication.h"
 #include "support/modal.h"
 #include "support/mouse.h"
 #include "support/screenshot.h"

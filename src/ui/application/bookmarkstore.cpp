@@ -1,4 +1,4 @@
-#include "shell/bookmarkstore.h"
+#include "application/bookmarkstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "application/tsyapplication.h"
 #include "common/resources.h"
 #include "fontfile/stream.h"
-#include "shell/tsyapplication.h"
 
 namespace tsy {
 

@@ -1,4 +1,4 @@
-#include "shell/glyphcellcache.h"
+#include "glyphgrid/glyphcellcache.h"
 
 #include <cstring>
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "shell/glyphcellcache.h"
-#include "shell/glyphcellpainter.h"
+#include "glyphgrid/glyphcellcache.h"
+#include "glyphgrid/glyphcellpainter.h"
 
 namespace tsy {
 

@@ -1,4 +1,4 @@
-#include "shell/glyphcellpainter.h"
+#include "glyphgrid/glyphcellpainter.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "shell/glyphgrid.h"
+#include "glyphgrid/glyphgrid.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>

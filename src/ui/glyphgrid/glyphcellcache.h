@@ -8,7 +8,7 @@
 #include <QImage>
 #include <cstdint>
 
-#include "shell/glyphcellpainter.h"
+#include "glyphgrid/glyphcellpainter.h"
 
 namespace tsy {
 

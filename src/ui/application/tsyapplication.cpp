@@ -1,4 +1,4 @@
-#include "shell/tsyapplication.h"
+#include "application/tsyapplication.h"
 
 #include <QMessageBox>
 #include <new>
