@@ -351,6 +351,8 @@ QWidget* TOptionsForm::BuildGlyphPage() {
 
   QCheckBox* filled = BoolBox("&Filled outline", "FilledOutline", &TRegistrySettings::FilledOutline,
                               &TRegistrySettings::SetFilledOutline);
+  QCheckBox* smooth = BoolBox("S&mooth fill", "SmoothFill", &TRegistrySettings::SmoothFill,
+                              &TRegistrySettings::SetSmoothFill);
   QCheckBox* connections = BoolBox("Show &connections between points", "ShowConnectionsBetweenPoints",
                                    &TRegistrySettings::ShowConnectionsBetweenPoints,
                                    &TRegistrySettings::SetShowConnectionsBetweenPoints);
@@ -358,7 +360,7 @@ QWidget* TOptionsForm::BuildGlyphPage() {
                                  &TRegistrySettings::ShowFirstAndLastPointIndicators,
                                  &TRegistrySettings::SetShowFirstAndLastPointIndicators);
   return PageOf({Group(" &Zoom Simple Glyph Edit Window ", zoom),
-                 Group(" Drawing ", Column({filled, connections, firstLast}))});
+                 Group(" Drawing ", Column({filled, smooth, connections, firstLast}))});
 }
 
 QWidget* TOptionsForm::BuildEditPage() {

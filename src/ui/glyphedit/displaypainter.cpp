@@ -50,7 +50,7 @@ void DrawPolygons(QPainter& P, const TDrawOp& Op) {
 
 }  // namespace
 
-void ReplayDisplayList(QPainter& P, const TDisplayList& List) {
+void ReplayDisplayList(QPainter& P, const TDisplayList& List, bool SmoothFills) {
   const qreal ratio = P.device() ? P.device()->devicePixelRatioF() : 1;
   // A pen as wide as a logical pixel centred on the logical coordinate
   // would straddle two logical pixels; half a device pixel less than half
@@ -65,6 +65,7 @@ void ReplayDisplayList(QPainter& P, const TDisplayList& List) {
     P.setCompositionMode(op.NotXor ? QPainter::RasterOp_NotSourceXorDestination : QPainter::CompositionMode_SourceOver);
     P.setPen(PenOf(op, ratio));
     P.setBrush(op.Filled ? QBrush(ToQColor(op.Brush)) : QBrush(Qt::NoBrush));
+    P.setRenderHint(QPainter::Antialiasing, SmoothFills && op.Filled && !op.NotXor && op.Kind == TDrawKind::Polygons);
     switch (op.Kind) {
       case TDrawKind::Polygons: DrawPolygons(P, op); break;
       case TDrawKind::Polyline: {

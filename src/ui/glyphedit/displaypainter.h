@@ -15,7 +15,9 @@ inline TColor FromQColor(const QColor& C) {
 }
 
 // Draws every operation in order; polygons fill with the nonzero winding
-// rule, frames marked NOT-XOR invert what lies below them.
-void ReplayDisplayList(QPainter& Painter, const TDisplayList& List);
+// rule, frames marked NOT-XOR invert what lies below them. SmoothFills
+// draws filled polygons (the glyph's fill) with anti-aliased edges; lines,
+// frames and markers stay on whole pixels.
+void ReplayDisplayList(QPainter& Painter, const TDisplayList& List, bool SmoothFills = false);
 
 }  // namespace tsy

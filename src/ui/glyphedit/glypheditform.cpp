@@ -405,7 +405,7 @@ void TGlyphEditForm::RenderPicture() {
     TDisplayList list;
     BuildAidsLayer(FView, options, scene, TGuideLineSettings::AccessInstance(1), palette, list);
     BuildGlyphLayer(FView, options, scene, palette, list);
-    ReplayDisplayList(p, list);
+    ReplayDisplayList(p, list, TRegistrySettings::Instance().SmoothFill());
   } catch (const std::exception& e) {
     // Extreme zoom or a malformed outline: say so and stay usable.
     emit showEditStatus(QString::fromUtf8(e.what()), SelectionStatusText());

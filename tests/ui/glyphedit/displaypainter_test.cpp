@@ -43,5 +43,31 @@ TEST(DisplayPainter, LinesKeepOneLogicalPixelOnAScaledPicture) {
   }
 }
 
+// The glyph's fill is smoothed on request: a sloped edge then has pixels
+// between fill and paper; the frame around it stays on whole pixels.
+TEST(DisplayPainter, SmoothFillsAntiAliasTheFillOnly) {
+  TDisplayList list;
+  list.FilledPolygon({{2, 2}, {30, 9}, {2, 16}}, ViewColor::Black);
+  list.Rectangle({0, 20, 31, 31}, ViewColor::Black, TPenStyle::Solid, false, ViewColor::White, false);
+  for (const bool smooth : {false, true}) {
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    ReplayDisplayList(p, list, smooth);
+    p.end();
+    int between = 0;
+    for (int y = 0; y < 18; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        between += c != Qt::white && c != Qt::black;
+      }
+    EXPECT_EQ(between > 0, smooth) << smooth;
+    for (int x = 0; x < 32; ++x) {
+      const QColor c = picture.pixelColor(x, 20);
+      EXPECT_TRUE(c == Qt::black || c == Qt::white) << smooth << " frame pixel " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tsy
