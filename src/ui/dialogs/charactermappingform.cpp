@@ -33,14 +33,11 @@ class TMappingGlyphDelegate : public TGlyphItemDelegate {
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     TGlyphItemDelegate::paint(Painter, Option, Index);
     const int glyph = Index.data(TGlyphListModel::GlyphRole).toInt();
-    const bool selected = Option.state & QStyle::State_Selected;
     Painter->save();
-    Painter->setPen(selected ? Option.palette.color(QPalette::HighlightedText) : Option.palette.color(QPalette::Text));
+    Painter->setPen(TextInk(Option));
     const QRect r = Option.rect;
-    Painter->drawLine(r.left() + 60, r.top(), r.left() + 60, r.bottom());
-    Painter->drawLine(r.left() + 104, r.top(), r.left() + 104, r.bottom());
+    const int baseline = DrawColumnRules(Painter, r, 104);
     const QFontMetrics metrics(Painter->font());
-    const int baseline = r.top() + 16 + metrics.ascent() / 2;
     Painter->drawText(r.left() + 64, baseline, FForm.FormatNumber(glyph));
     int offset = 0;
     for (uint32_t code : FForm.Editor().CodesOfGlyph(uint16_t(glyph))) {
