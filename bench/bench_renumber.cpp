@@ -7,32 +7,17 @@
 // build.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "benchsupport.h"
 #include "document/fontmanager.h"
-#include "fontfile/collection.h"
 
 namespace {
 
 const char* const kFallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 const char* const kCJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
-bool Load(benchmark::State& State, tsy::TTrueTypeFontManager& M, const char* File, bool Member0) {
-  if (!std::filesystem::exists(File)) {
-    State.SkipWithError("font not installed");
-    return false;
-  }
-  auto bytes = tsy::ReadWholeFile(File);
-  uint64_t dir = 0;
-  if (Member0) dir = tsy::TTrueTypeCollection::ReadOffsets(tsy::TReadOnlyStream(bytes)).at(0);
-  tsy::TReadOnlyStream s(bytes);
-  M.Font().LoadFromStream(s, dir);
-  return true;
-}
-
 void Delete(benchmark::State& State, const char* File, bool Member0, int First, int Step) {
   tsy::TTrueTypeFontManager m;
-  if (!Load(State, m, File, Member0)) return;
+  if (!tsybench::LoadInstalledFont(State, m, File, Member0)) return;
   const int n = int(m.Font().GlyphCount());
   for (auto _ : State) {
     m.SelectedGlyphs().Clear();
@@ -48,7 +33,7 @@ void BM_DeleteEveryOtherOfCJKAndUndo(benchmark::State& State) { Delete(State, kC
 
 void BM_InsertThousandIntoCJKAndUndo(benchmark::State& State) {
   tsy::TTrueTypeFontManager m;
-  if (!Load(State, m, kCJK, true)) return;
+  if (!tsybench::LoadInstalledFont(State, m, kCJK, true)) return;
   // 65,535 glyphs leave no room: make some first.
   m.SelectedGlyphs().Clear();
   for (int g = 60000; g < int(m.Font().GlyphCount()); ++g) m.SelectedGlyphs().SetSelected(g, true);
@@ -61,7 +46,7 @@ void BM_InsertThousandIntoCJKAndUndo(benchmark::State& State) {
 
 void BM_ExchangeTwoOfCJKAndUndo(benchmark::State& State) {
   tsy::TTrueTypeFontManager m;
-  if (!Load(State, m, kCJK, true)) return;
+  if (!tsybench::LoadInstalledFont(State, m, kCJK, true)) return;
   for (auto _ : State) {
     m.ExchangeGlyphs(100, 30000);
     m.Undo();

@@ -6,12 +6,11 @@
 // sort swap took minutes to over an hour).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
+#include "benchsupport.h"
 #include "document/fontmanager.h"
 #include "document/sortglyphs.h"
-#include "fontfile/collection.h"
 #include "tools/glyphsort.h"
 
 namespace {
@@ -19,23 +18,10 @@ namespace {
 const char* const kFallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 const char* const kCJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
-bool Load(benchmark::State& State, tsy::TTrueTypeFontManager& M, const char* File, bool Member0) {
-  if (!std::filesystem::exists(File)) {
-    State.SkipWithError("font not installed");
-    return false;
-  }
-  auto bytes = tsy::ReadWholeFile(File);
-  uint64_t dir = 0;
-  if (Member0) dir = tsy::TTrueTypeCollection::ReadOffsets(tsy::TReadOnlyStream(bytes)).at(0);
-  tsy::TReadOnlyStream s(bytes);
-  M.Font().LoadFromStream(s, dir);
-  return true;
-}
-
 // The worker's part alone: keys in, order out.
 void Order(benchmark::State& State, const char* File, bool Member0) {
   tsy::TTrueTypeFontManager m;
-  if (!Load(State, m, File, Member0)) return;
+  if (!tsybench::LoadInstalledFont(State, m, File, Member0)) return;
   const tsy::TGlyphSortKeys keys = tsy::GlyphSortKeysOf(m.Font());
   for (auto _ : State) benchmark::DoNotOptimize(tsy::ComputeGlyphSortOrder(keys));
   State.counters["glyphs"] = double(keys.GlyphCount);
@@ -48,7 +34,7 @@ void Sort(benchmark::State& State, const char* File, bool Member0) {
   for (auto _ : State) {
     State.PauseTiming();
     auto m = std::make_unique<tsy::TTrueTypeFontManager>();
-    if (!Load(State, *m, File, Member0)) return;
+    if (!tsybench::LoadInstalledFont(State, *m, File, Member0)) return;
     State.ResumeTiming();
     tsy::SortGlyphs(*m);
     State.PauseTiming();

@@ -1,8 +1,13 @@
 #include "benchsupport.h"
 
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "document/fontmanager.h"
+#include "fontfile/collection.h"
 #include "fontfile/truetypefont.h"
 #include "outline/outline.h"
 
@@ -31,6 +36,19 @@ void RepeatOutlines(tsy::TTrueTypeFont& Font, size_t Glyphs) {
     items.push_back(std::move(copy));
   }
   Font.Outlines.Assign(std::move(items));
+}
+
+bool LoadInstalledFont(benchmark::State& State, tsy::TTrueTypeFontManager& M, const char* File, bool Member0) {
+  if (!std::filesystem::exists(File)) {
+    State.SkipWithError("font not installed");
+    return false;
+  }
+  auto bytes = tsy::ReadWholeFile(File);
+  uint64_t dir = 0;
+  if (Member0) dir = tsy::TTrueTypeCollection::ReadOffsets(tsy::TReadOnlyStream(bytes)).at(0);
+  tsy::TReadOnlyStream s(bytes);
+  M.Font().LoadFromStream(s, dir);
+  return true;
 }
 
 }  // namespace tsybench

@@ -18,21 +18,9 @@
 #include <vector>
 
 #include "fontfile/truetypefont.h"
+#include "sfnttable.h"
 
 namespace {
-
-std::vector<uint8_t> SfntTable(FT_Face Face, const char* Tag) {
-  FT_ULong length = 0;
-  const FT_ULong tag = FT_MAKE_TAG(Tag[0], Tag[1], Tag[2], Tag[3]);
-  if (FT_Load_Sfnt_Table(Face, tag, 0, nullptr, &length) != 0) return {};
-  std::vector<uint8_t> bytes(length);
-  if (FT_Load_Sfnt_Table(Face, tag, 0, bytes.data(), &length) != 0) return {};
-  return bytes;
-}
-
-unsigned U16(const std::vector<uint8_t>& B, size_t At) {
-  return At + 2 <= B.size() ? unsigned(B[At] << 8 | B[At + 1]) : 0;
-}
 
 // (Left, Right) of every pair of the horizontal, not cross-stream, format 0
 // subtables of a version 0 table.

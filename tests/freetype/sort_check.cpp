@@ -28,22 +28,11 @@
 #include "fontfile/tables/macglyphs.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "../support/documentedquicksort.h"
+#include "sfnttable.h"
 #include "tools/glyphsort.h"
 
 namespace {
-
-std::vector<uint8_t> SfntTable(FT_Face Face, const char* Tag) {
-  FT_ULong length = 0;
-  const FT_ULong tag = FT_MAKE_TAG(Tag[0], Tag[1], Tag[2], Tag[3]);
-  if (FT_Load_Sfnt_Table(Face, tag, 0, nullptr, &length) != 0) return {};
-  std::vector<uint8_t> bytes(length);
-  if (FT_Load_Sfnt_Table(Face, tag, 0, bytes.data(), &length) != 0) return {};
-  return bytes;
-}
-
-unsigned U16(const std::vector<uint8_t>& B, size_t At) {
-  return At + 2 <= B.size() ? unsigned(B[At] << 8 | B[At + 1]) : 0;
-}
 
 struct TRecord {
   int Glyph = 0;      // index in the original font
@@ -124,26 +113,9 @@ struct TPlainSort {
     return c < 0 ? -1 : c > 0;
   }
   void QuickSort(int L, int R_) {
-    int I;
-    do {
-      I = L;
-      int J = R_, P = (L + R_) / 2;
-      do {
-        while (Compare(I, P) < 0) ++I;
-        while (Compare(J, P) > 0) --J;
-        if (I <= J) {
-          if (Compare(I, J) != 0) std::swap(R[size_t(I)], R[size_t(J)]);
-          if (P == I)
-            P = J;
-          else if (P == J)
-            P = I;
-          ++I;
-          --J;
-        }
-      } while (I <= J);
-      if (L < J) QuickSort(L, J);
-      L = I;
-    } while (I < R_);
+    DocumentedQuickSort(
+        L, R_, [this](int A, int B) { return Compare(A, B); },
+        [this](int A, int B) { std::swap(R[size_t(A)], R[size_t(B)]); });
   }
 };
 

@@ -170,6 +170,18 @@ void MaskRecomputed(std::map<std::string, Bytes>& Tables) {
 
 uint16_t Get16(const Bytes& B, size_t Offset) { return Offset + 2 <= B.size() ? tsytest::ReadBE16(B, Offset) : 0; }
 
+// Where the glyph records start, from the head and loca tables: record I
+// spans [Offset(I), Offset(I + 1)); 0 past the end of loca.
+struct TLocations {
+  const Bytes& Loca;
+  bool LongOffsets;
+  size_t operator()(uint32_t I) const {
+    return LongOffsets ? (4 * I + 4 <= Loca.size() ? tsytest::ReadBE32(Loca, 4 * I) : 0)
+                       : size_t(Get16(Loca, 2 * I)) * 2;
+  }
+};
+TLocations Locations(const Bytes& Head, const Bytes& Loca) { return {Loca, Get16(Head, 50) == 1}; }
+
 // (advance width, left side bearing) of every glyph, read independently.
 std::vector<std::pair<uint16_t, int16_t>> Metrics(const std::map<std::string, Bytes>& T) {
   std::vector<std::pair<uint16_t, int16_t>> out;
@@ -192,11 +204,7 @@ std::vector<std::pair<uint16_t, int16_t>> Metrics(const std::map<std::string, By
 std::optional<int16_t> HeaderXMin(const std::map<std::string, Bytes>& T, uint32_t G) {
   auto head = T.find("head"), loca = T.find("loca"), glyf = T.find("glyf");
   if (head == T.end() || loca == T.end() || glyf == T.end()) return std::nullopt;
-  const bool longOffsets = Get16(head->second, 50) == 1;
-  auto offset = [&](uint32_t i) -> size_t {
-    return longOffsets ? (4 * i + 4 <= loca->second.size() ? tsytest::ReadBE32(loca->second, 4 * i) : 0)
-                       : (2 * i + 2 <= loca->second.size() ? size_t(Get16(loca->second, 2 * i)) * 2 : 0);
-  };
+  const TLocations offset = Locations(head->second, loca->second);
   const size_t begin = offset(G), end = offset(G + 1);
   if (begin + 10 > end || end > glyf->second.size()) return std::nullopt;
   return int16_t(Get16(glyf->second, begin + 2));
@@ -207,12 +215,8 @@ std::vector<Bytes> Instructions(const std::map<std::string, Bytes>& T) {
   std::vector<Bytes> out;
   auto head = T.find("head"), maxp = T.find("maxp"), loca = T.find("loca"), glyf = T.find("glyf");
   if (head == T.end() || maxp == T.end() || loca == T.end() || glyf == T.end()) return out;
-  const bool longOffsets = Get16(head->second, 50) == 1;
+  const TLocations offset = Locations(head->second, loca->second);
   const Bytes& g = glyf->second;
-  auto offset = [&](uint32_t i) -> size_t {
-    return longOffsets ? (4 * i + 4 <= loca->second.size() ? tsytest::ReadBE32(loca->second, 4 * i) : 0)
-                       : size_t(Get16(loca->second, 2 * i)) * 2;
-  };
   for (uint32_t i = 0; i < Get16(maxp->second, 4); ++i) {
     const size_t begin = offset(i), end = offset(i + 1);
     Bytes instructions;
@@ -253,12 +257,8 @@ std::vector<TGlyphFacts> GlyphFacts(const std::map<std::string, Bytes>& T) {
   std::vector<TGlyphFacts> out;
   auto head = T.find("head"), maxp = T.find("maxp"), loca = T.find("loca"), glyf = T.find("glyf");
   if (head == T.end() || maxp == T.end() || loca == T.end() || glyf == T.end()) return out;
-  const bool longOffsets = Get16(head->second, 50) == 1;
+  const TLocations offset = Locations(head->second, loca->second);
   const Bytes& g = glyf->second;
-  auto offset = [&](uint32_t i) -> size_t {
-    return longOffsets ? (4 * i + 4 <= loca->second.size() ? tsytest::ReadBE32(loca->second, 4 * i) : 0)
-                       : size_t(Get16(loca->second, 2 * i)) * 2;
-  };
   for (uint32_t i = 0; i < Get16(maxp->second, 4); ++i) {
     TGlyphFacts f;
     const size_t begin = offset(i), end = std::min(offset(i + 1), g.size());

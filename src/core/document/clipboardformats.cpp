@@ -134,6 +134,29 @@ std::unique_ptr<TOutlineSimple> ReadSimpleSnapshot(TClipReader& R) {
 
 uint16_t GlyphIndex16(int32_t G) { return CheckedUInt16(G, "glyph index"); }
 
+// The glyph count, then per glyph its index and what WriteEntry(S, G) writes.
+template <class F>
+std::vector<uint8_t> EncodeGlyphList(const std::vector<int32_t>& Glyphs, F&& WriteEntry) {
+  TMemoryStream s;
+  WriteUInt16(s, CheckedUInt16(int64_t(Glyphs.size()), "glyph count"));
+  for (int32_t g : Glyphs) {
+    WriteUInt16(s, GlyphIndex16(g));
+    WriteEntry(s, g);
+  }
+  return s.Bytes();
+}
+
+// A count, then that many entries read by ReadEntry(Entry); every entry takes
+// at least MinSize bytes, which is checked before anything is allocated.
+template <class T, class F>
+std::vector<T> ReadList(TClipReader& R, uint64_t MinSize, F&& ReadEntry) {
+  const uint16_t n = R.U16();
+  R.Need(uint64_t(n) * MinSize);
+  std::vector<T> out(n);
+  for (T& e : out) ReadEntry(e);
+  return out;
+}
+
 }  // namespace
 
 // ---- encoders
@@ -146,25 +169,15 @@ std::vector<uint8_t> EncodeFontIdentity(const TTrueTypeFont& Font) {
 }
 
 std::vector<uint8_t> EncodeGlyphOutlines(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs) {
-  TMemoryStream s;
-  WriteUInt16(s, CheckedUInt16(int64_t(Glyphs.size()), "glyph count"));
-  for (int32_t g : Glyphs) {
-    WriteUInt16(s, GlyphIndex16(g));
-    Font.Outlines.WriteSimpleSnapshot(g, s);
-  }
-  return s.Bytes();
+  return EncodeGlyphList(Glyphs, [&](TStream& S, int32_t G) { Font.Outlines.WriteSimpleSnapshot(G, S); });
 }
 
 std::vector<uint8_t> EncodeGlyphMetrics(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs) {
   const TTableHmtx* hmtx = Font.Hmtx();
-  TMemoryStream s;
-  WriteUInt16(s, CheckedUInt16(int64_t(Glyphs.size()), "glyph count"));
-  for (int32_t g : Glyphs) {
-    WriteUInt16(s, GlyphIndex16(g));
-    WriteInt32(s, hmtx ? hmtx->LeftSideBearing(g) : 0);
-    WriteInt32(s, hmtx ? hmtx->AdvanceWidth(g) : 0);
-  }
-  return s.Bytes();
+  return EncodeGlyphList(Glyphs, [&](TStream& S, int32_t G) {
+    WriteInt32(S, hmtx ? hmtx->LeftSideBearing(G) : 0);
+    WriteInt32(S, hmtx ? hmtx->AdvanceWidth(G) : 0);
+  });
 }
 
 std::vector<uint8_t> EncodeGlyphNames(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs) {
@@ -174,33 +187,21 @@ std::vector<uint8_t> EncodeGlyphNames(const TTrueTypeFont& Font, const std::vect
     WriteUInt16(s, 0);
     return s.Bytes();
   }
-  WriteUInt16(s, CheckedUInt16(int64_t(Glyphs.size()), "glyph count"));
-  for (int32_t g : Glyphs) {
-    WriteUInt16(s, GlyphIndex16(g));
-    WriteShortString(s, post->GetName(size_t(g)));
-  }
-  return s.Bytes();
+  return EncodeGlyphList(Glyphs, [&](TStream& S, int32_t G) { WriteShortString(S, post->GetName(size_t(G))); });
 }
 
 std::vector<uint8_t> EncodeGlyphMappings(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs) {
   const TTableCmap* cmap = Font.Cmap();
-  TMemoryStream s;
-  WriteUInt16(s, CheckedUInt16(int64_t(Glyphs.size()), "glyph count"));
-  for (int32_t g : Glyphs) {
-    WriteUInt16(s, GlyphIndex16(g));
+  return EncodeGlyphList(Glyphs, [&](TStream& S, int32_t G) {
     if (cmap)
-      cmap->SubTables.WriteMappingsWithIDs(s, GlyphIndex16(g));
+      cmap->SubTables.WriteMappingsWithIDs(S, GlyphIndex16(G));
     else
-      WriteUInt16(s, 0);
-  }
-  return s.Bytes();
+      WriteUInt16(S, 0);
+  });
 }
 
 std::vector<uint8_t> EncodeGlyphSelection(const std::vector<int32_t>& Glyphs) {
-  TMemoryStream s;
-  WriteUInt16(s, CheckedUInt16(int64_t(Glyphs.size()), "glyph count"));
-  for (int32_t g : Glyphs) WriteUInt16(s, GlyphIndex16(g));
-  return s.Bytes();
+  return EncodeGlyphList(Glyphs, [](TStream&, int32_t) {});
 }
 
 std::vector<uint8_t> EncodeContours(const std::vector<const TContour*>& Contours) {
@@ -222,13 +223,8 @@ TClipboardFontIdentity DecodeFontIdentity(const std::vector<uint8_t>& Bytes) {
 
 std::vector<TClipboardOutline> DecodeGlyphOutlines(const std::vector<uint8_t>& Bytes) {
   TClipReader r(clipfmt::GlyphOutlines, Bytes);
-  const uint16_t n = r.U16();
   // Every entry has at least its index and its kind code.
-  r.Need(uint64_t(n) * 4);
-  std::vector<TClipboardOutline> out;
-  out.reserve(n);
-  for (uint16_t k = 0; k < n; ++k) {
-    TClipboardOutline e;
+  return ReadList<TClipboardOutline>(r, 4, [&](TClipboardOutline& e) {
     e.Glyph = r.U16();
     const uint16_t kind = r.U16();
     if (kind == okEmpty) {
@@ -240,61 +236,41 @@ std::vector<TClipboardOutline> DecodeGlyphOutlines(const std::vector<uint8_t>& B
     } else {
       r.Fail(Format("glyph %u has an outline kind (%u) the program does not paste", unsigned(e.Glyph), unsigned(kind)));
     }
-    out.push_back(std::move(e));
-  }
-  return out;
+  });
 }
 
 std::vector<TClipboardMetrics> DecodeGlyphMetrics(const std::vector<uint8_t>& Bytes) {
   TClipReader r(clipfmt::GlyphMetrics, Bytes);
-  const uint16_t n = r.U16();
-  r.Need(uint64_t(n) * 10);
-  std::vector<TClipboardMetrics> out(n);
-  for (TClipboardMetrics& m : out) {
+  return ReadList<TClipboardMetrics>(r, 10, [&](TClipboardMetrics& m) {
     m.Glyph = r.U16();
     m.LeftSideBearing = r.I32();
     m.AdvanceWidth = r.I32();
-  }
-  return out;
+  });
 }
 
 std::vector<TClipboardName> DecodeGlyphNames(const std::vector<uint8_t>& Bytes) {
   TClipReader r(clipfmt::GlyphNames, Bytes);
-  const uint16_t n = r.U16();
-  r.Need(uint64_t(n) * 3);
-  std::vector<TClipboardName> out(n);
-  for (TClipboardName& e : out) {
+  return ReadList<TClipboardName>(r, 3, [&](TClipboardName& e) {
     e.Glyph = r.U16();
     e.Name = r.Name();
-  }
-  return out;
+  });
 }
 
 std::vector<TClipboardGlyphMappings> DecodeGlyphMappings(const std::vector<uint8_t>& Bytes) {
   TClipReader r(clipfmt::GlyphMappings, Bytes);
-  const uint16_t n = r.U16();
-  r.Need(uint64_t(n) * 4);
-  std::vector<TClipboardGlyphMappings> out(n);
-  for (TClipboardGlyphMappings& e : out) {
+  return ReadList<TClipboardGlyphMappings>(r, 4, [&](TClipboardGlyphMappings& e) {
     e.Glyph = r.U16();
-    const uint16_t m = r.U16();
-    r.Need(uint64_t(m) * 8);
-    e.Mappings.resize(m);
-    for (TClipboardMapping& map : e.Mappings) {
+    e.Mappings = ReadList<TClipboardMapping>(r, 8, [&](TClipboardMapping& map) {
       map.PlatformID = r.U16();
       map.EncodingID = r.U16();
       map.CharCode = r.U32();
-    }
-  }
-  return out;
+    });
+  });
 }
 
 std::vector<int32_t> DecodeGlyphSelection(const std::vector<uint8_t>& Bytes) {
   TClipReader r(clipfmt::GlyphSelection, Bytes);
-  const uint16_t n = r.U16();
-  r.Need(uint64_t(n) * 2);
-  std::vector<int32_t> out(n);
-  for (int32_t& g : out) g = r.U16();
+  std::vector<int32_t> out = ReadList<int32_t>(r, 2, [&](int32_t& g) { g = r.U16(); });
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -302,12 +278,7 @@ std::vector<int32_t> DecodeGlyphSelection(const std::vector<uint8_t>& Bytes) {
 
 std::vector<TContour> DecodeContours(const std::vector<uint8_t>& Bytes) {
   TClipReader r(clipfmt::ContourData, Bytes);
-  const uint16_t n = r.U16();
-  r.Need(uint64_t(n) * 2);
-  std::vector<TContour> out;
-  out.reserve(n);
-  for (uint16_t k = 0; k < n; ++k) out.push_back(ReadContourSnapshot(r));
-  return out;
+  return ReadList<TContour>(r, 2, [&](TContour& c) { c = ReadContourSnapshot(r); });
 }
 
 }  // namespace tsy

@@ -394,6 +394,16 @@ private:
   // The same with the level's whole name.
   template <class F>
   void NamedGlyphLevel(int G, const std::string& Name, bool RemoveHinting, F&& Body);
+  // Opens the named level and runs Body in it, then tells G's windows and the
+  // font's that G changed, whether Body finished or threw.
+  template <class F>
+  void NotifyingGlyphLevel(int G, const std::string& Name, F&& Body);
+  // GlyphLevel (hinting removed) for a command on G's selected contours,
+  // points or members (Sel): when G's outline is an Outline, Usable holds and
+  // some selected item exists in it, runs Body(outline, items), the items read
+  // again inside the level; otherwise only notifies.
+  template <class Outline, class Sel, class F>
+  void SelectionLevel(int G, const std::string& Suffix, bool Usable, F&& Body);
   // Left side bearing follows a change of the outline's XMin.
   void FollowXMin(int G, double OldXMin);
 

@@ -31,25 +31,17 @@ void TTrueTypeFontManager::PasteContours(int G, const std::vector<TContour>& Con
   const int kind = FFont.Outlines.Items(size_t(G))->GetKind();
   if (kind == okComposite || Contours.empty()) return;
   // No hinting removal: pasted contours come without instructions of their own.
-  try {
-    RecordLevel("Paste Glyph Contours", [&] {
-      RecordGlyphState(G);
-      const size_t first = AppendContoursKeepingOrigin(G, Contours);
-      const auto* simple = static_cast<const TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
-      FEditWindows.ClearPoints(nullptr, G);
-      FEditWindows.ClearContours(nullptr, G);
-      TContourSelection selection;
-      for (size_t c = first; c < simple->Contours.size(); ++c) selection.Add(int32_t(c));
-      FEditWindows.SetContours(nullptr, G, selection);
-      UpdateSelectionFrame(G);
-    });
-  } catch (...) {
-    FEditWindows.GlyphChanged(G);
-    Changed();
-    throw;
-  }
-  FEditWindows.GlyphChanged(G);
-  Changed();
+  NotifyingGlyphLevel(G, "Paste Glyph Contours", [&] {
+    RecordGlyphState(G);
+    const size_t first = AppendContoursKeepingOrigin(G, Contours);
+    const auto* simple = static_cast<const TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
+    FEditWindows.ClearPoints(nullptr, G);
+    FEditWindows.ClearContours(nullptr, G);
+    TContourSelection selection;
+    for (size_t c = first; c < simple->Contours.size(); ++c) selection.Add(int32_t(c));
+    FEditWindows.SetContours(nullptr, G, selection);
+    UpdateSelectionFrame(G);
+  });
 }
 
 void TTrueTypeFontManager::CutContours(int G, const TContourCopyEvent& CopyToClipboard) {
@@ -63,20 +55,7 @@ void TTrueTypeFontManager::CutContours(int G, const TContourCopyEvent& CopyToCli
   if (contours.empty()) return;
   // The clipboard gets the contours before anything changes.
   if (CopyToClipboard) CopyToClipboard(*this, G);
-  RemoveGlyphHintingIfNeeded(G);
-  try {
-    RecordLevel("Cut Contours", [&] {
-      RecordGlyphState(G);
-      DeleteContourIndices(G, contours);
-      BearingFollowsPoints(G);
-    });
-  } catch (...) {
-    FEditWindows.GlyphChanged(G);
-    Changed();
-    throw;
-  }
-  FEditWindows.GlyphChanged(G);
-  Changed();
+  NamedGlyphLevel(G, "Cut Contours", true, [&] { DeleteContourIndices(G, contours); });
 }
 
 void TTrueTypeFontManager::PasteGlyphsAsMembers(int G, const std::vector<int32_t>& Glyphs) {

@@ -6,68 +6,33 @@
 
 namespace tsy {
 
-namespace {
-
-// The selected indices below Limit, ascending.
-template <class Sel>
-std::vector<int32_t> ValidIndices(const Sel& Selection, size_t Limit) {
-  std::vector<int32_t> items;
-  for (int k = 0; k < Selection.Count(); ++k)
-    if (Selection.Items(k) >= 0 && size_t(Selection.Items(k)) < Limit) items.push_back(Selection.Items(k));
-  std::sort(items.begin(), items.end());
-  items.erase(std::unique(items.begin(), items.end()), items.end());
-  return items;
-}
-
-}  // namespace
-
 void TTrueTypeFontManager::DeleteContours(int G) {
-  CheckGlyph(G);
-  auto* simple = dynamic_cast<TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
-  TContourSelection sel;
-  FEditWindows.GetContours(nullptr, G, sel);
-  if (!simple || ValidIndices(sel, simple->Contours.size()).empty()) {
-    Changed();
-    return;
-  }
-  GlyphLevel(G, "Delete Contours", true,
-             [&] { DeleteContourIndices(G, ValidIndices(sel, simple->Contours.size())); });
+  SelectionLevel<TOutlineSimple, TContourSelection>(
+      G, "Delete Contours", true,
+      [&](TOutlineSimple&, const std::vector<int32_t>& Contours) { DeleteContourIndices(G, Contours); });
 }
 
 void TTrueTypeFontManager::DeleteMembers(int G) {
-  CheckGlyph(G);
-  auto* composite = dynamic_cast<TOutlineComposite*>(FFont.Outlines.Items(size_t(G)));
-  TGlyphSelection sel;
-  FEditWindows.GetMembers(nullptr, G, sel);
-  if (!composite || ValidIndices(sel, composite->Members.size()).empty()) {
-    Changed();
-    return;
-  }
-  GlyphLevel(G, "Delete Composite Glyph Members", true, [&] {
-    const std::vector<int32_t> items = ValidIndices(sel, composite->Members.size());
-    for (auto it = items.rbegin(); it != items.rend(); ++it) composite->Members.erase(composite->Members.begin() + *it);
-    FEditWindows.ClearMembers(nullptr, G);
-    if (composite->Members.empty()) {
-      FFont.Outlines.MakeEmpty(G);
-    } else {
-      FFont.Outlines.ResolveReferences();
-      composite->UpdateBounds();
-    }
-  });
+  SelectionLevel<TOutlineComposite, TGlyphSelection>(
+      G, "Delete Composite Glyph Members", true,
+      [&](TOutlineComposite& Composite, const std::vector<int32_t>& Members) {
+        for (auto it = Members.rbegin(); it != Members.rend(); ++it)
+          Composite.Members.erase(Composite.Members.begin() + *it);
+        FEditWindows.ClearMembers(nullptr, G);
+        if (Composite.Members.empty()) {
+          FFont.Outlines.MakeEmpty(G);
+        } else {
+          FFont.Outlines.ResolveReferences();
+          Composite.UpdateBounds();
+        }
+      });
 }
 
 void TTrueTypeFontManager::ChangeContourDirection(int G) {
-  CheckGlyph(G);
-  auto* simple = dynamic_cast<TOutlineSimple*>(FFont.Outlines.Items(size_t(G)));
-  TContourSelection sel;
-  FEditWindows.GetContours(nullptr, G, sel);
-  if (!simple || ValidIndices(sel, simple->Contours.size()).empty()) {
-    Changed();
-    return;
-  }
-  GlyphLevel(G, "Change Contour Direction", true, [&] {
-    for (int32_t c : ValidIndices(sel, simple->Contours.size())) simple->Contours[size_t(c)].Reverse();
-  });
+  SelectionLevel<TOutlineSimple, TContourSelection>(
+      G, "Change Contour Direction", true, [](TOutlineSimple& Simple, const std::vector<int32_t>& Contours) {
+        for (int32_t c : Contours) Simple.Contours[size_t(c)].Reverse();
+      });
 }
 
 void TTrueTypeFontManager::ChangeContourOrder(int G, TContourOrder Order) {
@@ -77,7 +42,7 @@ void TTrueTypeFontManager::ChangeContourOrder(int G, TContourOrder Order) {
   TContourSelection sel;
   FEditWindows.GetContours(nullptr, G, sel);
   if (!simple || Order < coBringToFront || Order > coSendBackward || sel.Count() != 1 ||
-      ValidIndices(sel, simple->Contours.size()).size() != 1) {
+      ValidItems(*simple, sel).size() != 1) {
     Changed();
     return;
   }
@@ -182,7 +147,7 @@ void TTrueTypeFontManager::DuplicateContours(int G, double Dx, double Dy) {
   FEditWindows.GetContours(nullptr, G, sel);
   std::vector<int32_t> items;
   if (simple)
-    for (int32_t c : ValidIndices(sel, simple->Contours.size()))
+    for (int32_t c : ValidItems(*simple, sel))
       if (!simple->Contours[size_t(c)].Points.empty()) items.push_back(c);
   if (items.empty() || !AllFinite({Dx, Dy})) {
     Changed();
@@ -207,28 +172,22 @@ void TTrueTypeFontManager::DuplicateContours(int G, double Dx, double Dy) {
 }
 
 void TTrueTypeFontManager::DuplicateMembers(int G, double Dx, double Dy) {
-  CheckGlyph(G);
-  auto* composite = dynamic_cast<TOutlineComposite*>(FFont.Outlines.Items(size_t(G)));
-  TGlyphSelection sel;
-  FEditWindows.GetMembers(nullptr, G, sel);
-  if (!composite || ValidIndices(sel, composite->Members.size()).empty() || !AllFinite({Dx, Dy})) {
-    Changed();
-    return;
-  }
-  GlyphLevel(G, " Copy glyph members", true, [&] {
-    TGlyphSelection now;
-    for (int32_t m : ValidIndices(sel, composite->Members.size())) {
-      TCompositeMember copy = composite->Members[size_t(m)];
-      copy.OffsetX += Dx;
-      copy.OffsetY += Dy;
-      composite->Members.push_back(copy);
-      now.Add(int32_t(composite->Members.size()) - 1);
-    }
-    FFont.Outlines.ResolveReferences();
-    composite->UpdateBounds();
-    FEditWindows.SetMembers(nullptr, G, now);
-    UpdateSelectionFrame(G);
-  });
+  SelectionLevel<TOutlineComposite, TGlyphSelection>(
+      G, " Copy glyph members", AllFinite({Dx, Dy}),
+      [&](TOutlineComposite& Composite, const std::vector<int32_t>& Members) {
+        TGlyphSelection now;
+        for (int32_t m : Members) {
+          TCompositeMember copy = Composite.Members[size_t(m)];
+          copy.OffsetX += Dx;
+          copy.OffsetY += Dy;
+          Composite.Members.push_back(copy);
+          now.Add(int32_t(Composite.Members.size()) - 1);
+        }
+        FFont.Outlines.ResolveReferences();
+        Composite.UpdateBounds();
+        FEditWindows.SetMembers(nullptr, G, now);
+        UpdateSelectionFrame(G);
+      });
 }
 
 }  // namespace tsy

@@ -209,17 +209,6 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
       ++boxes;
   }
 
-  // How a composite record's offset must change to take back a move of its
-  // member's points by Dx: what the member's transform made of the move.
-  auto takeBack = [](const TCompositeMember& m, double Dx) {
-    double fx = 1, fy = 1;  // how the record's offsets are scaled on use
-    const bool scaled = m.ScaleX != 1 || m.ScaleY != 1 || m.Scale01 != 0 || m.Scale10 != 0;
-    if (scaled && m.ScaledComponentOffset && !m.UnscaledComponentOffset) {
-      fx = std::hypot(m.ScaleX, m.Scale10);
-      fy = std::hypot(m.ScaleY, m.Scale01);
-    }
-    return std::pair{fx != 0 ? m.ScaleX * Dx / fx : 0.0, fy != 0 ? m.Scale01 * Dx / fy : 0.0};
-  };
   auto whole = [](double V) { return std::abs(V - std::round(V)) < 1e-6; };
 
   // A glyph that a composite scales can only move if the composite can take
@@ -232,7 +221,7 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
     if (!user) continue;
     for (const TCompositeMember& m : user->Members) {
       if (m.GlyphIndex >= n || !drawn[m.GlyphIndex] || origin[m.GlyphIndex] == 0 || keep[m.GlyphIndex]) continue;
-      const auto [x, y] = takeBack(m, -double(origin[m.GlyphIndex]));
+      const auto [x, y] = m.TakeBackOffset(-double(origin[m.GlyphIndex]));
       if (!whole(x) || !whole(y)) {
         keep[m.GlyphIndex] = true;
         ++kept;
@@ -262,7 +251,7 @@ void TTrueTypeFont::MendStoredMetricsToPoints() {
     if (!user) continue;
     for (TCompositeMember& m : user->Members) {
       if (m.GlyphIndex >= n || !drawn[m.GlyphIndex] || origin[m.GlyphIndex] == 0 || keep[m.GlyphIndex]) continue;
-      const auto [x, y] = takeBack(m, -double(origin[m.GlyphIndex]));
+      const auto [x, y] = m.TakeBackOffset(-double(origin[m.GlyphIndex]));
       m.OffsetX -= x;
       m.OffsetY -= y;
     }

@@ -65,6 +65,18 @@ int UnicodeOfMacCode(char16_t Code) {
   return MacRomanToUnicode(Code);
 }
 
+// Text with every character mapped by Map (Macintosh Roman and Unicode, one
+// way or the other); '?' where Map knows no counterpart (-1).
+template <class F>
+std::u16string MapEach(const std::u16string& Text, F&& Map) {
+  std::u16string out;
+  for (char16_t ch : Text) {
+    const int v = Map(ch);
+    out.push_back(v < 0 ? u'?' : char16_t(v));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(const std::string& Text) {
@@ -117,22 +129,12 @@ std::u16string DecodeTextFile(const std::vector<uint8_t>& Bytes) {
 
 std::u16string UnicodeToStored(const std::u16string& Text, uint16_t PlatformID) {
   if (PlatformID != 1) return Text;
-  std::u16string out;
-  for (char16_t ch : Text) {
-    const int code = MacCodeOf(ch);
-    out.push_back(code < 0 ? u'?' : char16_t(code));
-  }
-  return out;
+  return MapEach(Text, MacCodeOf);
 }
 
 std::u16string StoredToUnicode(const std::u16string& Stored, uint16_t PlatformID) {
   if (PlatformID != 1) return Stored;
-  std::u16string out;
-  for (char16_t ch : Stored) {
-    const int v = UnicodeOfMacCode(ch);
-    out.push_back(v < 0 ? u'?' : char16_t(v));
-  }
-  return out;
+  return MapEach(Stored, UnicodeOfMacCode);
 }
 
 std::string UnicodeToEscaped(const std::u16string& Text, uint16_t PlatformID) {

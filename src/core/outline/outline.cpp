@@ -139,21 +139,28 @@ int64_t TOutlineComposite::GetCompositePointCount() const {
   return n;
 }
 
+TRealPoint TCompositeMember::OffsetScale() const {
+  const bool scaled = ScaleX != 1 || ScaleY != 1 || Scale01 != 0 || Scale10 != 0;
+  // Apple's reading of a scaled offset.
+  if (scaled && ScaledComponentOffset && !UnscaledComponentOffset)
+    return {std::hypot(ScaleX, Scale10), std::hypot(ScaleY, Scale01)};
+  return {1, 1};
+}
+
+TRealPoint TCompositeMember::TakeBackOffset(double Dx) const {
+  const TRealPoint f = OffsetScale();
+  return {f.X != 0 ? ScaleX * Dx / f.X : 0.0, f.Y != 0 ? Scale01 * Dx / f.Y : 0.0};
+}
+
 TOutlineTransform TOutlineComposite::MemberTransform(const TCompositeMember& M) {
   TOutlineTransform t;
   t.ScaleX = M.ScaleX;
   t.ScaleY = M.ScaleY;
   t.YFromX = M.Scale01;
   t.XFromY = M.Scale10;
-  t.OffsetX = M.OffsetX;
-  t.OffsetY = M.OffsetY;
-  const bool scaled = M.ScaleX != 1 || M.ScaleY != 1 || M.Scale01 != 0 || M.Scale10 != 0;
-  if (scaled && M.ScaledComponentOffset && !M.UnscaledComponentOffset) {
-    // Apple's reading of a scaled offset: each offset scaled by the length of
-    // the matrix column that maps its axis.
-    t.OffsetX *= std::hypot(M.ScaleX, M.Scale10);
-    t.OffsetY *= std::hypot(M.ScaleY, M.Scale01);
-  }
+  const TRealPoint f = M.OffsetScale();
+  t.OffsetX = M.OffsetX * f.X;
+  t.OffsetY = M.OffsetY * f.Y;
   return t;
 }
 

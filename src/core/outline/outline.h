@@ -128,6 +128,15 @@ public:
   bool OverlapCompound = false;
   bool ScaledComponentOffset = false;
   bool UnscaledComponentOffset = false;
+
+  // How the record's offsets are scaled on use: each by the length of the
+  // matrix column that maps its axis when the record scales and asks for
+  // scaled offsets, else by 1.
+  TRealPoint OffsetScale() const;
+  // How the offsets must change to take back a move of the member's points by
+  // Dx along x: what the member's transform makes of that move, so scaled and
+  // mirrored members stay in place too (0 on an axis whose scale is 0).
+  TRealPoint TakeBackOffset(double Dx) const;
 };
 
 using TCompositeGlyph = std::vector<TCompositeMember>;

@@ -425,18 +425,11 @@ void TGlyphTransformer::CompensateComposites() {
     for (TCompositeMember& m : user->Members) {
       const auto it = FShifts.find(m.GlyphIndex);
       if (it == FShifts.end()) continue;
-      // The member's points moved by Dx before its transform: take back what
-      // the transform makes of that move, so scaled and mirrored members
-      // stay in place too.
+      // The member's points moved by dx before its transform.
       const double dx = it->second;
-      double fx = 1, fy = 1;
-      const bool scaled = m.ScaleX != 1 || m.ScaleY != 1 || m.Scale01 != 0 || m.Scale10 != 0;
-      if (scaled && m.ScaledComponentOffset && !m.UnscaledComponentOffset) {
-        fx = std::hypot(m.ScaleX, m.Scale10);
-        fy = std::hypot(m.ScaleY, m.Scale01);
-      }
-      const double x = fx != 0 ? m.OffsetX - m.ScaleX * dx / fx : m.OffsetX;
-      const double y = fy != 0 ? m.OffsetY - m.Scale01 * dx / fy : m.OffsetY;
+      const TRealPoint back = m.TakeBackOffset(dx);
+      const double x = m.OffsetX - back.X;
+      const double y = m.OffsetY - back.Y;
       if (!FitsInt16(x) || !FitsInt16(y))
         throw ETransformGlyphError(
             Format("Glyph %zu: its member glyph %d moved by %g, and the member's offset would leave -32768..32767", i,

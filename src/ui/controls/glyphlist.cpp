@@ -109,6 +109,18 @@ void TGlyphItemDelegate::SetSingleGlyphLayout(double EmShare, double BaselineSha
   FOriginShare = OriginShare;
 }
 
+QColor TGlyphItemDelegate::TextInk(const QStyleOptionViewItem& Option) {
+  return Option.state & QStyle::State_Selected ? Option.palette.color(QPalette::HighlightedText)
+                                               : Option.palette.color(QPalette::Text);
+}
+
+int TGlyphItemDelegate::DrawColumnRules(QPainter* Painter, const QRect& Row, int SecondRule) {
+  Painter->drawLine(Row.left() + 60, Row.top(), Row.left() + 60, Row.bottom());
+  Painter->drawLine(Row.left() + SecondRule, Row.top(), Row.left() + SecondRule, Row.bottom());
+  const QFontMetrics metrics(Painter->font());
+  return Row.top() + 16 + metrics.ascent() / 2;
+}
+
 QSize TGlyphItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
   return QSize(TGlyphListModel::kRowHeight, TGlyphListModel::kRowHeight);
 }

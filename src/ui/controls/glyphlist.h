@@ -72,6 +72,13 @@ class TGlyphItemDelegate : public QStyledItemDelegate {
   // OriginShare of the row's width.
   void SetSingleGlyphLayout(double EmShare, double BaselineShare, double OriginShare);
 
+ protected:
+  // For rows with text columns after the glyph: the text ink of the row (the
+  // highlighted text colour on a selected row), then the column rules drawn in
+  // the painter's pen at x = 60 and at SecondRule. Returns the text baseline.
+  static QColor TextInk(const QStyleOptionViewItem& Option);
+  static int DrawColumnRules(QPainter* Painter, const QRect& Row, int SecondRule);
+
 private:
   mutable int FPaintedRows = 0;
   double FEmShare = 0.65, FBaselineShare = 0.25, FOriginShare = -1;  // -1: SingleOrigin()

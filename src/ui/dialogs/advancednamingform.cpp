@@ -51,14 +51,7 @@ TAdvancedNamingForm::TAdvancedNamingForm(TNameLanguageList& Group, uint16_t Plat
   for (TNamingRow& row : FRows->Rows()) {
     connect(row.Box, &QCheckBox::toggled, this, [this] { FRows->UpdateEnabled(); });
     if (row.More)
-      connect(row.More, &QToolButton::clicked, this, [this, &row] {
-        QString text = row.Field->text();
-        if (EditNamingField(this, QString::fromLatin1(row.Layout.MemoTitle), text, FPlatform, FSettings) &&
-            text != row.Field->text()) {
-          row.Field->setText(text);
-          row.Field->SetEdited(true);
-        }
-      });
+      connect(row.More, &QToolButton::clicked, this, [this, &row] { EditRowInMemo(this, row, FPlatform, FSettings); });
   }
   LoadAdvancedFields();
   resize(620, sizeHint().height());

@@ -33,14 +33,11 @@ class TMappingGlyphDelegate : public TGlyphItemDelegate {
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     TGlyphItemDelegate::paint(Painter, Option, Index);
     const int glyph = Index.data(TGlyphListModel::GlyphRole).toInt();
-    const bool selected = Option.state & QStyle::State_Selected;
     Painter->save();
-    Painter->setPen(selected ? Option.palette.color(QPalette::HighlightedText) : Option.palette.color(QPalette::Text));
+    Painter->setPen(TextInk(Option));
     const QRect r = Option.rect;
-    Painter->drawLine(r.left() + 60, r.top(), r.left() + 60, r.bottom());
-    Painter->drawLine(r.left() + 104, r.top(), r.left() + 104, r.bottom());
+    const int baseline = DrawColumnRules(Painter, r, 104);
     const QFontMetrics metrics(Painter->font());
-    const int baseline = r.top() + 16 + metrics.ascent() / 2;
     Painter->drawText(r.left() + 64, baseline, FForm.FormatNumber(glyph));
     int offset = 0;
     for (uint32_t code : FForm.Editor().CodesOfGlyph(uint16_t(glyph))) {
@@ -69,16 +66,11 @@ TCharacterToGlyphIndexMappingForm::TCharacterToGlyphIndexMappingForm(TTableCmap&
   layout->addLayout(columns, 1);
 
   auto* left = new QVBoxLayout;
-  auto* platforms = new QGroupBox(QStringLiteral(" &Platforms "), this);
-  auto* platformsLayout = new QVBoxLayout(platforms);
-  FPlatforms = new TPlatformList(platforms);
-  platformsLayout->addWidget(FPlatforms);
-  left->addWidget(platforms, 1);
+  FPlatforms = AddPlatformsGroup(left, this);
   FEncodingGroup = new QGroupBox(QStringLiteral(" Encoding "), this);
   auto* encodingLayout = new QVBoxLayout(FEncodingGroup);
   auto* formatRow = new QFormLayout;
-  FFormat = new QComboBox(FEncodingGroup);
-  for (const TCmapFormatName& f : kCmapFormatNames) FFormat->addItem(QString::fromLatin1(f.Name), int(f.Format));
+  FFormat = NewCmapFormatBox(FEncodingGroup);
   formatRow->addRow(QStringLiteral("&Format"), FFormat);
   encodingLayout->addLayout(formatRow);
   FUCS4 = new QPushButton(QStringLiteral("Include Microsoft Unicode mappings in Microsoft UCS-4"), FEncodingGroup);
@@ -175,17 +167,7 @@ void TCharacterToGlyphIndexMappingForm::UpdateEnabling() {
   FMappingsGroup->setEnabled(hasPair && hasGlyph);
   FMappingsGroup->EnableEditing(editable);
   FUCS4->setEnabled(FEditor.CanCopyToUcs4());
-  // The format box shows the subtable's format; a subtable kept as bytes
-  // shows its number.
-  const TCmapEncodingSubTable* t = FEditor.Subtable();
-  const int index = t ? FFormat->findData(int(t->Format)) : -1;
-  if (index >= 0) {
-    FFormat->setCurrentIndex(index);
-    FFormat->setEditable(false);
-  } else if (t) {
-    FFormat->setCurrentIndex(-1);
-    FFormat->setPlaceholderText(QStringLiteral("Format %1 (kept as it is)").arg(t->Format));
-  }
+  ShowCmapFormat(FFormat, FEditor.Subtable());
 }
 
 void TCharacterToGlyphIndexMappingForm::RepaintGlyphs() { FGlyphs->viewport()->update(); }
@@ -206,14 +188,7 @@ void TCharacterToGlyphIndexMappingForm::btnUCS4Click() {
 void TCharacterToGlyphIndexMappingForm::cbEncodingFormatChange(int Index) {
   const TCmapEncodingSubTable* t = FEditor.Subtable();
   if (!t || Index < 0) return;
-  const uint16_t format = uint16_t(FFormat->itemData(Index).toInt());
-  const TCharacterMappingEditor::TFormatPlan plan = FEditor.PlanFormatChange(format);
-  if (!plan.Possible) {
-    MappingInform(this, QString::fromStdString(plan.Message));
-  } else if (plan.Removed == 0 || MappingAsk(this, QString::fromStdString(plan.Message))) {
-    FEditor.ChangeFormat(format);
-    FMappingsGroup->Refill(0);
-  }
+  if (ChangeCmapFormat(this, FEditor, uint16_t(FFormat->itemData(Index).toInt()))) FMappingsGroup->Refill(0);
   UpdateEnabling();
   RepaintGlyphs();
 }

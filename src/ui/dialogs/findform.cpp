@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -174,16 +173,7 @@ void TFindForm::Deactivated() {
   FPlatforms->SaveChoice(FSettings);
 }
 
-void TFindForm::Message(const QString& Text, bool Error) {
-  if (MessageHandler()) {
-    MessageHandler()(this, Text, Error);
-    return;
-  }
-  if (Error)
-    QMessageBox::critical(this, QStringLiteral("Error"), Text);
-  else
-    QMessageBox::information(this, QStringLiteral("Information"), Text);
-}
+void TFindForm::Message(const QString& Text, bool Error) { ShowNotice(MessageHandler(), this, Text, Error); }
 
 void TFindForm::Report(int Glyph, TFontWindow* Form) {
   if (Glyph >= 0) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "controls/noticebox.h"
 #include "document/glyphfinder.h"
 #include "settings/platforminformation.h"
 
@@ -40,7 +41,7 @@ class TFindForm : public QDialog {
 
   // How messages reach the user; replaceable for tests (Error: true for an
   // error, false for the end-of-search information).
-  using TMessage = std::function<void(QWidget* Parent, const QString& Text, bool Error)>;
+  using TMessage = TNoticeHandler;
   static TMessage SetMessageHandler(TMessage Handler);
 
   const TGlyphFinder& Finder() const { return FFinder; }

@@ -1,6 +1,7 @@
 #include "dialogs/glyphmappingsgroup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 
 #include "common/checkednumber.h"
 #include "controls/listchoice.h"
+#include "controls/platformlist.h"
 #include "controls/spinbutton.h"
 #include "dialogs/addcharacterform.h"
 #include "dialogs/glyphalreadymappedform.h"
@@ -38,6 +40,43 @@ TMappingPrompts SetMappingPrompts(TMappingPrompts NewPrompts) {
 }
 
 const TMappingPrompts& MappingPrompts() { return Prompts(); }
+
+TPlatformList* AddPlatformsGroup(QBoxLayout* Column, QWidget* Parent) {
+  auto* platforms = new QGroupBox(QStringLiteral(" &Platforms "), Parent);
+  auto* platformsLayout = new QVBoxLayout(platforms);
+  auto* list = new TPlatformList(platforms);
+  platformsLayout->addWidget(list);
+  Column->addWidget(platforms, 1);
+  return list;
+}
+
+QComboBox* NewCmapFormatBox(QWidget* Parent) {
+  auto* box = new QComboBox(Parent);
+  for (const TCmapFormatName& f : kCmapFormatNames) box->addItem(QString::fromLatin1(f.Name), int(f.Format));
+  return box;
+}
+
+void ShowCmapFormat(QComboBox* Box, const TCmapEncodingSubTable* Subtable) {
+  const int index = Subtable ? Box->findData(int(Subtable->Format)) : -1;
+  if (index >= 0) {
+    Box->setCurrentIndex(index);
+    Box->setEditable(false);
+  } else if (Subtable) {
+    Box->setCurrentIndex(-1);
+    Box->setPlaceholderText(QStringLiteral("Format %1 (kept as it is)").arg(Subtable->Format));
+  }
+}
+
+bool ChangeCmapFormat(QWidget* Parent, TCharacterMappingEditor& Editor, uint16_t Format) {
+  const TCharacterMappingEditor::TFormatPlan plan = Editor.PlanFormatChange(Format);
+  if (!plan.Possible) {
+    MappingInform(Parent, QString::fromStdString(plan.Message));
+    return false;
+  }
+  if (plan.Removed != 0 && !MappingAsk(Parent, QString::fromStdString(plan.Message))) return false;
+  Editor.ChangeFormat(Format);
+  return true;
+}
 
 void MappingInform(QWidget* Parent, const QString& Text) {
   if (Prompts().Inform)

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class QBoxLayout;
+class QComboBox;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +20,8 @@ class QTreeWidget;
 namespace tsy {
 
 class TCharacterMappingEditor;
+class TCmapEncodingSubTable;
+class TPlatformList;
 class TTrueTypeFont;
 class TvnxTimerSpeedButton;
 
@@ -38,6 +42,17 @@ const TMappingPrompts& MappingPrompts();
 void MappingInform(QWidget* Parent, const QString& Text);
 bool MappingAsk(QWidget* Parent, const QString& Text);
 int RunMappingDialog(QDialog& Dialog);
+
+// The left column both mapping dialogs share: a " &Platforms " group with a
+// new platform list, added to Column with stretch 1.
+TPlatformList* AddPlatformsGroup(QBoxLayout* Column, QWidget* Parent);
+// The subtable format choice, one line per format the dialogs offer.
+QComboBox* NewCmapFormatBox(QWidget* Parent);
+// Shows Subtable's format in Box; a subtable kept as bytes shows its number.
+void ShowCmapFormat(QComboBox* Box, const TCmapEncodingSubTable* Subtable);
+// Changes the selected subtable to Format where the editor can: tells why it
+// cannot, or asks first when mappings would be lost. True when it changed.
+bool ChangeCmapFormat(QWidget* Parent, TCharacterMappingEditor& Editor, uint16_t Format);
 
 class TGlyphMappingsGroup : public QGroupBox {
   Q_OBJECT

@@ -196,15 +196,10 @@ QWidget* TGlyphPropertiesForm::BuildMappingsPage() {
   auto* page = new QWidget(this);
   auto* columns = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
-  auto* platforms = new QGroupBox(QStringLiteral(" &Platforms "), page);
-  auto* platformsLayout = new QVBoxLayout(platforms);
-  FPlatforms = new TPlatformList(platforms);
-  platformsLayout->addWidget(FPlatforms);
-  left->addWidget(platforms, 1);
+  FPlatforms = AddPlatformsGroup(left, page);
   FEncodingGroup = new QGroupBox(QStringLiteral(" Encoding "), page);
   auto* encodingLayout = new QFormLayout(FEncodingGroup);
-  FFormat = new QComboBox(FEncodingGroup);
-  for (const TCmapFormatName& f : kCmapFormatNames) FFormat->addItem(QString::fromLatin1(f.Name), int(f.Format));
+  FFormat = NewCmapFormatBox(FEncodingGroup);
   encodingLayout->addRow(QStringLiteral("&Format"), FFormat);
   left->addWidget(FEncodingGroup);
   columns->addLayout(left, 3);
@@ -278,14 +273,7 @@ void TGlyphPropertiesForm::UpdateEnabling() {
   FFormat->setEnabled(editable);
   FMappingsGroup->setEnabled(hasPair);
   FMappingsGroup->EnableEditing(editable);
-  const TCmapEncodingSubTable* t = FEditor.Subtable();
-  const int index = t ? FFormat->findData(int(t->Format)) : -1;
-  if (index >= 0) {
-    FFormat->setCurrentIndex(index);
-  } else if (t) {
-    FFormat->setCurrentIndex(-1);
-    FFormat->setPlaceholderText(QStringLiteral("Format %1 (kept as it is)").arg(t->Format));
-  }
+  ShowCmapFormat(FFormat, FEditor.Subtable());
 }
 
 QGroupBox* TGlyphPropertiesForm::MappingsGroup() const { return FMappingsGroup; }
@@ -306,12 +294,7 @@ void TGlyphPropertiesForm::cbEncodingFormatChange(int Index) {
   if (!t || Index < 0) return;
   const uint16_t format = uint16_t(FFormat->itemData(Index).toInt());
   if (format == t->Format) return;
-  const TCharacterMappingEditor::TFormatPlan plan = FEditor.PlanFormatChange(format);
-  if (!plan.Possible) {
-    MappingInform(this, QString::fromStdString(plan.Message));
-  } else if (plan.Removed == 0 || MappingAsk(this, QString::fromStdString(plan.Message))) {
-    FEditor.ChangeFormat(format);
-  }
+  ChangeCmapFormat(this, FEditor, format);
   FMappingsGroup->Refill(0);
 }
 

@@ -212,12 +212,7 @@ void TNamingForm::EditMemo(uint16_t NameID) {
   TNamingRow* row = FRows->Find(NameID);
   const std::optional<TEncodingEntry> pair = SelectedPair();
   if (!row || !pair) return;
-  QString text = row->Field->text();
-  if (!EditNamingField(this, QString::fromLatin1(row->Layout.MemoTitle), text, pair->PlatformID, FSettings)) return;
-  if (text != row->Field->text()) {
-    row->Field->setText(text);
-    row->Field->SetEdited(true);
-  }
+  if (!EditRowInMemo(this, *row, pair->PlatformID, FSettings)) return;
   UpdateNaming();
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QToolButton>
 
+#include "dialogs/advancededitform.h"
 #include "dialogs/namingfieldedit.h"
 #include "fontfile/tables/name.h"
 
@@ -78,6 +79,16 @@ TNamingRow* TNamingRows::Find(uint16_t NameID) {
   for (TNamingRow& row : FRows)
     if (row.Layout.NameID == NameID) return &row;
   return nullptr;
+}
+
+bool EditRowInMemo(QWidget* Parent, TNamingRow& Row, uint16_t PlatformID, TRegistrySettings& Settings) {
+  QString text = Row.Field->text();
+  if (!EditNamingField(Parent, QString::fromLatin1(Row.Layout.MemoTitle), text, PlatformID, Settings)) return false;
+  if (text != Row.Field->text()) {
+    Row.Field->setText(text);
+    Row.Field->SetEdited(true);
+  }
+  return true;
 }
 
 }  // namespace tsy

@@ -17,6 +17,7 @@ namespace tsy {
 
 class TNameLanguageList;
 class TNamingFieldEdit;
+class TRegistrySettings;
 
 struct TNamingRowLayout {
   uint16_t NameID;
@@ -54,6 +55,11 @@ class TNamingRows {
   std::vector<TNamingRow> FRows;
   uint16_t FPlatform = 3;
 };
+
+// The "..." button of Row: runs the memo dialog on the row's text, and a
+// changed text goes back into the field, marked edited. False when the user
+// cancelled.
+bool EditRowInMemo(QWidget* Parent, TNamingRow& Row, uint16_t PlatformID, TRegistrySettings& Settings);
 
 extern const char* const kNotIncluded;  // "not included."
 

@@ -46,16 +46,13 @@ class TNameGlyphDelegate : public TGlyphItemDelegate {
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     TGlyphItemDelegate::paint(Painter, Option, Index);
     const int glyph = Index.data(TGlyphListModel::GlyphRole).toInt();
-    const bool selected = Option.state & QStyle::State_Selected;
     Painter->save();
-    QColor ink = selected ? Option.palette.color(QPalette::HighlightedText) : Option.palette.color(QPalette::Text);
+    QColor ink = TextInk(Option);
     if (!(Option.state & QStyle::State_Enabled)) ink = Option.palette.color(QPalette::Disabled, QPalette::Text);
     Painter->setPen(ink);
     const QRect r = Option.rect;
-    Painter->drawLine(r.left() + 60, r.top(), r.left() + 60, r.bottom());
-    Painter->drawLine(r.left() + 140, r.top(), r.left() + 140, r.bottom());
+    const int baseline = DrawColumnRules(Painter, r, 140);
     const QFontMetrics metrics(Painter->font());
-    const int baseline = r.top() + 16 + metrics.ascent() / 2;
     QString caption = FForm.CaptionOf(glyph);
     while (!caption.isEmpty() && metrics.horizontalAdvance(caption) > 72) caption.chop(1);
     Painter->drawText(r.left() + 64, baseline, caption);

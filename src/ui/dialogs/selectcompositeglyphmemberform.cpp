@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -356,14 +355,7 @@ void TSelectCompositeGlyphMemberForm::FocusGlyph(int Glyph) {
 }
 
 void TSelectCompositeGlyphMemberForm::Message(const QString& Text, bool Error) {
-  if (MessageHandler()) {
-    MessageHandler()(this, Text, Error);
-    return;
-  }
-  if (Error)
-    QMessageBox::critical(this, QStringLiteral("Error"), Text);
-  else
-    QMessageBox::information(this, QStringLiteral("Information"), Text);
+  ShowNotice(MessageHandler(), this, Text, Error);
 }
 
 void TSelectCompositeGlyphMemberForm::Report(int Glyph) {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "controls/noticebox.h"
 #include "controls/typedglyphsearch.h"
 #include "document/glyphfinder.h"
 #include "settings/platforminformation.h"
@@ -104,7 +105,7 @@ class TSelectCompositeGlyphMemberForm : public QDialog {
 
   // How messages reach the user (Error false: the end-of-search note);
   // replaceable for tests.
-  using TMessage = std::function<void(QWidget* Parent, const QString& Text, bool Error)>;
+  using TMessage = TNoticeHandler;
   static TMessage SetMessageHandler(TMessage Handler);
 
  protected:

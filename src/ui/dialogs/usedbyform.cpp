@@ -28,14 +28,10 @@ class TUsedByDelegate : public TGlyphItemDelegate {
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     TGlyphItemDelegate::paint(Painter, Option, Index);
     const int glyph = Index.data(TGlyphListModel::GlyphRole).toInt();
-    const bool selected = Option.state & QStyle::State_Selected;
     Painter->save();
-    Painter->setPen(selected ? Option.palette.color(QPalette::HighlightedText) : Option.palette.color(QPalette::Text));
+    Painter->setPen(TextInk(Option));
     const QRect r = Option.rect;
-    Painter->drawLine(r.left() + 60, r.top(), r.left() + 60, r.bottom());
-    Painter->drawLine(r.left() + 140, r.top(), r.left() + 140, r.bottom());
-    const QFontMetrics metrics(Painter->font());
-    const int baseline = r.top() + 16 + metrics.ascent() / 2;
+    const int baseline = DrawColumnRules(Painter, r, 140);
     Painter->drawText(r.left() + 64, baseline, FForm.FormatNumber(glyph));
     if (const TTablePost* post = FFont.Post(); post && post->HasGlyphNames())
       Painter->drawText(r.left() + 144, baseline, QString::fromStdString(post->GetName(size_t(glyph))));

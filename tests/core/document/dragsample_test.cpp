@@ -71,13 +71,7 @@ struct TDropFixture {
     for (int g : {0, 1, 3, 4}) M.EditWindows().Subscribe(&kWindow, g, [](TGlyphNotification) {});
   }
   TOutlineSimple& Simple(int G) { return dynamic_cast<TOutlineSimple&>(*M.Font().Outlines.Items(size_t(G))); }
-  std::vector<int32_t> Contours(int G) {
-    TContourSelection s;
-    M.EditWindows().GetContours(&kWindow, G, s);
-    std::vector<int32_t> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s.Items(i));
-    return out;
-  }
+  std::vector<int32_t> Contours(int G) { return tsytest::SelectedContours(M, &kWindow, G); }
 };
 
 const std::vector<TContour> kSample = {tsytest::Box(600, 0, 700, 100), tsytest::Box(620, 20, 680, 80)};

@@ -3,6 +3,8 @@
 // state a command may touch.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/document/fontmanager_support.h"
@@ -23,6 +25,30 @@ inline std::unique_ptr<tsy::TOutlineSimple> SimpleGlyph(std::vector<tsy::TContou
   s->Contours = std::move(Contours);
   s->UpdateBounds();
   return s;
+}
+
+// The items of a selection, in the order it holds them.
+template <class Sel, class Item = std::decay_t<decltype(std::declval<const Sel&>().Items(0))>>
+std::vector<Item> SelectionItems(const Sel& S) {
+  std::vector<Item> out;
+  for (int i = 0; i < S.Count(); ++i) out.push_back(S.Items(i));
+  return out;
+}
+// Window W's contour, point or member selection of G as such a list.
+inline std::vector<int32_t> SelectedContours(const tsy::TTrueTypeFontManager& M, const void* W, int G) {
+  tsy::TContourSelection s;
+  M.EditWindows().GetContours(W, G, s);
+  return SelectionItems(s);
+}
+inline std::vector<tsy::TPointSelectionItem> SelectedPoints(const tsy::TTrueTypeFontManager& M, const void* W, int G) {
+  tsy::TPointSelection s;
+  M.EditWindows().GetPoints(W, G, s);
+  return SelectionItems(s);
+}
+inline std::vector<int32_t> SelectedMembers(const tsy::TTrueTypeFontManager& M, const void* W, int G) {
+  tsy::TGlyphSelection s;
+  M.EditWindows().GetMembers(W, G, s);
+  return SelectionItems(s);
 }
 
 // Glyphs: 0 empty; 1 one box; 2 two boxes; 3 composite of 1 and 2 (the second

@@ -131,27 +131,9 @@ struct TSelFixture {
     M.EditWindows().Subscribe(&kOther, G, [this](TGlyphNotification K) { OtherNotified += K == gnSelectionChanged; });
     M.EditWindows().SetEditMode(&kWindow, G, Mode);
   }
-  std::vector<int32_t> Contours(int G) {
-    TContourSelection s;
-    M.EditWindows().GetContours(&kWindow, G, s);
-    std::vector<int32_t> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s.Items(i));
-    return out;
-  }
-  std::vector<TPointSelectionItem> Points(int G) {
-    TPointSelection s;
-    M.EditWindows().GetPoints(&kWindow, G, s);
-    std::vector<TPointSelectionItem> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s.Items(i));
-    return out;
-  }
-  std::vector<int32_t> Members(int G) {
-    TGlyphSelection s;
-    M.EditWindows().GetMembers(&kWindow, G, s);
-    std::vector<int32_t> out;
-    for (int i = 0; i < s.Count(); ++i) out.push_back(s.Items(i));
-    return out;
-  }
+  std::vector<int32_t> Contours(int G) { return tsytest::SelectedContours(M, &kWindow, G); }
+  std::vector<TPointSelectionItem> Points(int G) { return tsytest::SelectedPoints(M, &kWindow, G); }
+  std::vector<int32_t> Members(int G) { return tsytest::SelectedMembers(M, &kWindow, G); }
 };
 
 TEST(EditSelection, ContourModeSelectsWithFrameOriginAndScaleHandles) {

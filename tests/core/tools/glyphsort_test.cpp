@@ -15,6 +15,7 @@
 #include "fontfile/tables/hmtx.h"
 #include "fontfile/tables/macglyphs.h"
 #include "fontfile/tables/post.h"
+#include "support/documentedquicksort.h"
 #include "tools/glyphsort.h"
 
 using namespace tsy;
@@ -58,26 +59,7 @@ struct TLiteralSort {
     }
   }
   void QuickSort(int L, int R) {
-    int I = 0;
-    do {
-      I = L;
-      int J = R, P = (L + R) / 2;
-      do {
-        while (Compare(I, P) < 0) ++I;
-        while (Compare(J, P) > 0) --J;
-        if (I <= J) {
-          if (Compare(I, J) != 0) Swap(I, J);
-          if (P == I)
-            P = J;
-          else if (P == J)
-            P = I;
-          ++I;
-          --J;
-        }
-      } while (I <= J);
-      if (L < J) QuickSort(L, J);
-      L = I;
-    } while (I < R);
+    DocumentedQuickSort(L, R, [this](int A, int B) { return Compare(A, B); }, [this](int A, int B) { Swap(A, B); });
   }
   void Run() {
     F = int(M.Font().GlyphCount());

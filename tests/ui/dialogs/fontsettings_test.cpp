@@ -19,8 +19,6 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <algorithm>
-#include <future>
-#include <thread>
 
 #include "controls/extendedspinedit.h"
 #include "dialogs/bitchecklistform.h"
@@ -90,38 +88,11 @@ bool Edit(TTrueTypeFontManager& M, std::function<void(TFontSettingsForm&)> Befor
 TEST(FontSettingsForm, OkWithoutAnEditKeepsEveryInstalledFontToTheByte) {
   const std::vector<std::string> files = InstalledTrueTypeFonts();
   ASSERT_GE(files.size(), 10u);
-  // Loading is the slow part and runs on worker threads; the dialogs run
-  // here, each on a font no worker touches any more.
-  struct TLoaded {
-    std::string File;
-    std::unique_ptr<TTrueTypeFontManager> Manager;
-    std::string Error;
-  };
-  auto load = [](std::string File) {
-    TLoaded l{File, nullptr, {}};
-    try {
-      l.Manager = LoadManager(File);
-    } catch (const std::exception& e) {
-      l.Error = e.what();
-    }
-    return l;
-  };
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-  std::vector<std::future<TLoaded>> pending;
-  size_t next = 0;
-  auto refill = [&] {
-    while (pending.size() < workers && next < files.size())
-      pending.push_back(std::async(std::launch::async, load, files[next++]));
-  };
   int checked = 0, versionFour = 0;
-  refill();
-  while (!pending.empty()) {
-    TLoaded l = pending.front().get();
-    pending.erase(pending.begin());
-    refill();
+  ForEachLoadedFont(files, {}, [&](TLoadedFont& l) {
     if (!l.Error.empty()) {
       std::printf("skipped %s: %s\n", l.File.c_str(), l.Error.c_str());
-      continue;
+      return;
     }
     TTrueTypeFontManager& m = *l.Manager;
     const auto before = SettingsBytes(m.Font());
@@ -131,7 +102,7 @@ TEST(FontSettingsForm, OkWithoutAnEditKeepsEveryInstalledFontToTheByte) {
     EXPECT_FALSE(m.History().CanUndo()) << l.File;
     EXPECT_TRUE(SettingsBytes(m.Font()) == before) << l.File << ": a table changed";
     ++checked;
-  }
+  });
   EXPECT_GE(checked, 40);
   EXPECT_GE(versionFour, 10) << "the version 4 fonts were among them";
 }

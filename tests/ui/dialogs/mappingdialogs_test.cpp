@@ -19,9 +19,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <future>
 #include <set>
-#include <thread>
 #include FT_FREETYPE_H
 
 #include "controls/glyphlist.h"
@@ -117,29 +115,6 @@ QString RunProgram(const QString& Program, const QStringList& Args, int* Status 
 TEST(MappingDialogs, OkAfterBrowsingRecordsNothingOnEveryInstalledFont) {
   const std::vector<std::string> files = InstalledTrueTypeFonts();
   ASSERT_GE(files.size(), 10u);
-  struct TLoaded {
-    std::string File;
-    std::unique_ptr<TTrueTypeFontManager> Subject;
-    std::vector<uint8_t> Reference;
-    std::string Error;
-  };
-  auto load = [](std::string File) {
-    TLoaded l{File, nullptr, {}, {}};
-    try {
-      l.Subject = LoadManager(File);
-      l.Reference = SavedBytes(l.Subject->Font());
-    } catch (const std::exception& e) {
-      l.Error = e.what();
-    }
-    return l;
-  };
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-  std::vector<std::future<TLoaded>> pending;
-  size_t next = 0;
-  auto refill = [&] {
-    while (pending.size() < workers && next < files.size())
-      pending.push_back(std::async(std::launch::async, load, files[next++]));
-  };
   // Every platform line is looked at, and some glyphs; the names dialog's
   // Include box goes off and on again.
   TPressing ok([](QDialog& D) {
@@ -160,19 +135,16 @@ TEST(MappingDialogs, OkAfterBrowsingRecordsNothingOnEveryInstalledFont) {
   TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
   TDialogTableEditor editor(nullptr, settings);
   int checked = 0;
-  refill();
-  while (!pending.empty()) {
-    TLoaded l = pending.front().get();
-    pending.erase(pending.begin());
-    refill();
-    if (!l.Error.empty()) continue;  // fonts the editor cannot open are the opening tests' business
-    TTrueTypeFontManager& m = *l.Subject;
+  auto reference = [](const std::string&, TTrueTypeFontManager& Loaded) { return SavedBytes(Loaded.Font()); };
+  ForEachLoadedFont(files, reference, [&](TLoadedFont& l) {
+    if (!l.Error.empty()) return;  // fonts the editor cannot open are the opening tests' business
+    TTrueTypeFontManager& m = *l.Manager;
     EXPECT_FALSE(m.EditCharacterMappings(editor)) << l.File;
     EXPECT_FALSE(m.EditPostscriptNames(editor)) << l.File;
     EXPECT_FALSE(m.History().CanUndo()) << l.File;
     EXPECT_TRUE(SavedBytes(m.Font()) == l.Reference) << l.File << ": saved bytes differ";
     ++checked;
-  }
+  });
   EXPECT_GE(checked, 10);
 }
 

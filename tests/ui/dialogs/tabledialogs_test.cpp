@@ -28,7 +28,6 @@
 #include <future>
 #include <random>
 #include <set>
-#include <thread>
 #include FT_FREETYPE_H
 #include FT_GASP_H
 
@@ -75,33 +74,6 @@ const char* const kFreeSansBold = "/usr/share/fonts/truetype/freefont/FreeSansBo
 TEST(TableDialogs, OkWithoutAChangeRecordsNothingOnEveryInstalledFont) {
   const std::vector<std::string> files = InstalledTrueTypeFonts();
   ASSERT_GE(files.size(), 10u);
-  // Loading and saving are the slow part: they run on worker threads, two
-  // copies of each font (one for the dialogs, one untouched for reference);
-  // the dialogs run here on the GUI thread.
-  struct TLoaded {
-    std::string File;
-    std::unique_ptr<TTrueTypeFontManager> Subject;
-    std::vector<uint8_t> Reference;
-    std::string Error;
-  };
-  auto load = [](std::string File) {
-    TLoaded l{File, nullptr, {}, {}};
-    try {
-      l.Subject = LoadManager(File);
-      l.Reference = SavedBytes(LoadManager(File)->Font());
-    } catch (const std::exception& e) {
-      l.Error = e.what();
-    }
-    return l;
-  };
-  // Two to four loads at a time: sanitizer builds of large fonts take much memory.
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-  std::vector<std::future<TLoaded>> pending;
-  size_t next = 0;
-  auto refill = [&] {
-    while (pending.size() < workers && next < files.size())
-      pending.push_back(std::async(std::launch::async, load, files[next++]));
-  };
   TPressing ok;
   TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
   using TCommand = bool (TTrueTypeFontManager::*)(TFontTableEditor&);
@@ -114,17 +86,16 @@ TEST(TableDialogs, OkWithoutAChangeRecordsNothingOnEveryInstalledFont) {
       {"Kerning", &TTrueTypeFontManager::EditKerning},
   };
   int checked = 0;
-  refill();
-  while (!pending.empty()) {
-    TLoaded l = pending.front().get();
-    pending.erase(pending.begin());
-    refill();
+  // Two copies of each font: one for the dialogs, one untouched for the
+  // reference; the dialogs run here on the GUI thread.
+  auto reference = [](const std::string& File, TTrueTypeFontManager&) { return SavedBytes(LoadManager(File)->Font()); };
+  ForEachLoadedFont(files, reference, [&](TLoadedFont& l) {
     if (!l.Error.empty()) {
       // Fonts the editor cannot open are the opening tests' business.
       std::printf("skipped %s: %s\n", l.File.c_str(), l.Error.c_str());
-      continue;
+      return;
     }
-    TTrueTypeFontManager& m = *l.Subject;
+    TTrueTypeFontManager& m = *l.Manager;
     for (const auto& [name, command] : commands)
       EXPECT_FALSE((m.*command)(editor)) << l.File << ": " << name << " reported a change";
     m.ShowFontInformation(editor);
@@ -133,7 +104,7 @@ TEST(TableDialogs, OkWithoutAChangeRecordsNothingOnEveryInstalledFont) {
     auto saved = std::async(std::launch::async, [&m] { return SavedBytes(m.Font()); });
     EXPECT_TRUE(saved.get() == l.Reference) << l.File << ": saved bytes differ";
     ++checked;
-  }
+  });
   EXPECT_GE(checked, 10);
 }
 

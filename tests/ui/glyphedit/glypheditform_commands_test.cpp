@@ -20,6 +20,7 @@
 #include "glyphedit/glypheditform.h"
 #include "outline/guidelines.h"
 #include "settings/registrysettings.h"
+#include "squarefont.h"
 #include "support/fontbuilder.h"
 #include "support/screenshot.h"
 
@@ -37,19 +38,10 @@ struct TCommandWindow {
     TRegistrySettings::Instance().SetAutoFitGlyphInWindow(true);
     TGuideLineSettings::AccessInstance(1)->ClearAll();
     QGuiApplication::clipboard()->clear();
-    const tsytest::Bytes bytes = tsytest::BuildSfnt(tsytest::MinimalFontTables());
-    TReadOnlyStream s(bytes.data(), bytes.size());
-    Manager.Font().LoadFromStream(s);
-    Manager.SetFileName("/tmp/Square.ttf");
+    tsytest::LoadSquareFont(Manager);
     Manager.InsertGlyphs(2, TTrueTypeFontManager::ipAfterLast);
     Manager.History().Clear();
-    auto glyph = std::make_unique<TOutlineSimple>();
-    TContour outer, hole;
-    outer.Points = {{50, 0}, {50, 400}, {450, 400}, {450, 0}};
-    hole.Points = {{150, 100}, {350, 100}, {350, 300}, {150, 300}};
-    glyph->Contours = {outer, hole};
-    glyph->UpdateBounds();
-    Manager.Font().Outlines.SetOutline(0, std::move(glyph));
+    Manager.Font().Outlines.SetOutline(0, tsytest::SquareWithHole());
     auto composite = std::make_unique<TOutlineComposite>();
     composite->Members.resize(1);
     composite->Members[0].GlyphIndex = 0;

@@ -21,6 +21,7 @@
 #include "fontfile/truetypefont.h"
 #include "glyphview/layers.h"
 #include "settings/registrysettings.h"
+#include "squarefont.h"
 #include "support/fontbuilder.h"
 #include "support/screenshot.h"
 
@@ -57,17 +58,8 @@ struct TWindowFixture {
 
   explicit TWindowFixture(bool Centre = true) {
     DefaultViewSettings();
-    const tsytest::Bytes bytes = tsytest::BuildSfnt(tsytest::MinimalFontTables());
-    TReadOnlyStream s(bytes.data(), bytes.size());
-    Manager.Font().LoadFromStream(s);
-    Manager.SetFileName("/tmp/Square.ttf");
-    auto glyph = std::make_unique<TOutlineSimple>();
-    TContour outer, hole;
-    outer.Points = {{50, 0}, {50, 400}, {450, 400}, {450, 0}};
-    hole.Points = {{150, 100}, {350, 100}, {350, 300}, {150, 300}};
-    glyph->Contours = {outer, hole};
-    glyph->UpdateBounds();
-    Manager.Font().Outlines.SetOutline(0, std::move(glyph));
+    tsytest::LoadSquareFont(Manager);
+    Manager.Font().Outlines.SetOutline(0, tsytest::SquareWithHole());
     Manager.Font().Hmtx()->SetLeftSideBearing(0, 50);
     Manager.Font().Hmtx()->SetAdvanceWidth(0, 500);
     Form = new TGlyphEditForm(Manager, 0);

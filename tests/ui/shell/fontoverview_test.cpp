@@ -37,6 +37,7 @@
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "shell/overviewcommands.h"
+#include "support/fontfixtures.h"
 #include "support/screenshot.h"
 #include "tools/savefontprogressform.h"
 
@@ -85,12 +86,7 @@ protected:
     TFontOverviewForm::SetQuestion(PreviousQuestion);
     TFontOverviewForm::SetSaveNameDialog(PreviousSaveName);
   }
-  QString CopyOf(const QString& Source, const QString& Name) {
-    const QString target = Temp.filePath(Name);
-    QFile::copy(Source, target);
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return target;
-  }
+  QString CopyOf(const QString& Source, const QString& Name) { return test::WritableCopy(Temp, Source, Name); }
   // A shown overview of File (DejaVu Sans unless told otherwise).
   std::unique_ptr<TFontOverviewForm> Open(const QString& File) {
     auto manager = std::make_unique<TTrueTypeFontManager>();

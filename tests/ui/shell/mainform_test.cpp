@@ -69,12 +69,7 @@ protected:
     TFontOverviewForm::SetSaveNameDialog(PreviousSaveName);
   }
   // A copy in a temporary folder, so saving never touches the system's file.
-  QString CopyOf(const QString& Source, const QString& Name) {
-    const QString target = Temp.filePath(Name);
-    QFile::copy(Source, target);
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return target;
-  }
+  QString CopyOf(const QString& Source, const QString& Name) { return test::WritableCopy(Temp, Source, Name); }
   // A recorded change to the active font: glyph 36 ('A') moves right by 10 units.
   static void ShiftGlyph(TTrueTypeFontManager& M) {
     M.RecordLevel(M.GlyphUndoName(36, "Shift"), [&] { M.ShiftGlyph(36, 10); });
@@ -85,6 +80,24 @@ protected:
     const auto* simple = dynamic_cast<const TOutlineSimple*>(Font.Outlines.Items(36));
     if (!simple || simple->Contours.empty() || simple->Contours[0].Points.empty()) return -1e9;
     return simple->Contours[0].Points[0].X;
+  }
+  // Shows Frame with File open, glyph 36 shifted and the font saved; Before
+  // is the glyph's first x as it was opened. False when the file did not open.
+  static bool OpenShiftAndSave(TMainFormTSY4& Frame, const QString& File, double& Before) {
+    Frame.show();
+    if (!Frame.OpenFontFile(File)) return false;
+    TFontOverviewForm* form = Frame.ActiveOverview();
+    Before = FirstX(form->Manager().Font());
+    ShiftGlyph(form->Manager());
+    Frame.ActionSave()->trigger();
+    return true;
+  }
+  // Shows Frame with File open and glyph 36 shifted, not saved.
+  static bool OpenAndShift(TMainFormTSY4& Frame, const QString& File) {
+    Frame.show();
+    if (!Frame.OpenFontFile(File)) return false;
+    ShiftGlyph(Frame.ActiveOverview()->Manager());
+    return true;
   }
 
   QStringList Errors, Questions, Proposals;
@@ -187,12 +200,9 @@ TEST_F(TMainFormTSY4Test, SaveWritesTheFontAndTheSavedFileLoadsWithTheChange) {
   if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
   const QString file = CopyOf(kDejaVu, "b.ttf");
   TMainFormTSY4 frame;
-  frame.show();
-  ASSERT_TRUE(frame.OpenFontFile(file));
+  double before = 0;
+  ASSERT_TRUE(OpenShiftAndSave(frame, file, before));
   TFontOverviewForm* form = frame.ActiveOverview();
-  const double before = FirstX(form->Manager().Font());
-  ShiftGlyph(form->Manager());
-  frame.ActionSave()->trigger();
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
   EXPECT_FALSE(form->isWindowModified());
   EXPECT_TRUE(Proposals.isEmpty());  // a .ttf is saved in place
@@ -209,12 +219,8 @@ TEST_F(TMainFormTSY4Test, SavingRunsTheSaveTimeCommandsOfTheSettings) {
   TRegistrySettings::Instance().SetSetLeftSideBearingPointAtX0(true);
   const QString file = CopyOf(kDejaVu, "lsb.ttf");
   TMainFormTSY4 frame;
-  frame.show();
-  ASSERT_TRUE(frame.OpenFontFile(file));
-  TFontOverviewForm* form = frame.ActiveOverview();
-  const double before = FirstX(form->Manager().Font());
-  ShiftGlyph(form->Manager());
-  frame.ActionSave()->trigger();
+  double before = 0;
+  ASSERT_TRUE(OpenShiftAndSave(frame, file, before));
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
   // The shift moved the outline away from its stored side bearing; the
   // save-time command sets the bearing to the outline's left edge, so the
@@ -253,9 +259,7 @@ TEST_F(TMainFormTSY4Test, ClosingAModifiedFontAsksAndCancelKeepsItOpen) {
   if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
   const QString file = CopyOf(kDejaVu, "e.ttf");
   TMainFormTSY4 frame;
-  frame.show();
-  ASSERT_TRUE(frame.OpenFontFile(file));
-  ShiftGlyph(frame.ActiveOverview()->Manager());
+  ASSERT_TRUE(OpenAndShift(frame, file));
   Answer = QMessageBox::Cancel;
   frame.ActionClose()->trigger();
   QTest::qWait(20);
@@ -288,9 +292,7 @@ TEST_F(TMainFormTSY4Test, AnsweringYesSavesBeforeClosing) {
   if (!QFileInfo::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
   const QString file = CopyOf(kDejaVu, "f.ttf");
   TMainFormTSY4 frame;
-  frame.show();
-  ASSERT_TRUE(frame.OpenFontFile(file));
-  ShiftGlyph(frame.ActiveOverview()->Manager());
+  ASSERT_TRUE(OpenAndShift(frame, file));
   const double shifted = FirstX(frame.ActiveOverview()->Manager().Font());
   Answer = QMessageBox::Yes;
   EXPECT_TRUE(frame.CloseAllFonts());
@@ -342,9 +344,7 @@ TEST_F(TMainFormTSY4Test, InstallingAModifiedFontAsksBeforeSavingAndNoLeavesTheF
     return QMessageBox::No;
   });
   TMainFormTSY4 frame;
-  frame.show();
-  ASSERT_TRUE(frame.OpenFontFile(file));
-  ShiftGlyph(frame.ActiveOverview()->Manager());
+  ASSERT_TRUE(OpenAndShift(frame, file));
   ASSERT_EQ(frame.ActionInstall()->parent(), &frame);
   EXPECT_TRUE(frame.FontMenu()->actions().contains(frame.ActionInstall()));
   frame.ActionInstall()->trigger();

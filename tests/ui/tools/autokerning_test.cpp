@@ -31,6 +31,7 @@
 #include "application/tsyapplication.h"
 #include "document/tablesnapshot.h"
 #include "kerning/gposkerning.h"
+#include "support/fontfixtures.h"
 #include "support/screenshot.h"
 #include "tools/autokerningform.h"
 #include "widgets/glyphpicker.h"
@@ -38,15 +39,8 @@
 namespace tsy {
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
-  auto m = std::make_unique<TTrueTypeFontManager>();
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  LoadFontWithSettings(m->Font(), File, settings);
-  m->SetFileName(File);
-  return m;
-}
+using test::kDejaVu;
+using test::LoadManager;
 
 struct TWizard {
   explicit TWizard(std::function<void(TAutoKerningForm&)> Body, QString OpenFile = {}) {

@@ -22,6 +22,7 @@
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "support/fontfixtures.h"
 #include "support/screenshot.h"
 #include "tools/autometricsform.h"
 #include "widgets/glyphpicker.h"
@@ -29,16 +30,9 @@
 namespace tsy {
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using test::kDejaVu;
+using test::LoadManager;
 const char* const kLiberationMono = "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf";
-
-std::unique_ptr<TTrueTypeFontManager> LoadManager(const std::string& File) {
-  auto m = std::make_unique<TTrueTypeFontManager>();
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  LoadFontWithSettings(m->Font(), File, settings);
-  m->SetFileName(File);
-  return m;
-}
 
 struct TWizard {
   explicit TWizard(std::function<void(TAutoMetricsForm&)> Body) {

@@ -13,24 +13,17 @@ the default makes each subtable about 40 KB, so that the two together pass
 the reach of a 16-bit offset.
 """
 import sys
+from pathlib import Path
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.otlLib import builder as otl
-from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import newTable
 from fontTools.ttLib.tables import otTables as ot
 from fontTools.varLib.builder import buildVarDevTable
 from fontTools.varLib.varStore import OnlineVarStoreBuilder
 
-
-def square(size):
-    pen = TTGlyphPen(None)
-    pen.moveTo((50, 0))
-    pen.lineTo((50, size))
-    pen.lineTo((50 + size, size))
-    pen.lineTo((50 + size, 0))
-    pen.closePath()
-    return pen.glyph()
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "support"))
+from fixture_glyphs import square_glyph  # noqa: E402
 
 
 def coverage(glyphs):
@@ -80,7 +73,7 @@ def main():
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(names)
     fb.setupCharacterMap({0x4E00 + i: n for i, n in enumerate(names[1:])})
-    fb.setupGlyf({n: square(100 + i % 400) for i, n in enumerate(names)})
+    fb.setupGlyf({n: square_glyph(50, 100 + i % 400) for i, n in enumerate(names)})
     fb.setupHorizontalMetrics({n: (600, 50) for n in names})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
     fb.setupNameTable({"familyName": "Shared Devices", "styleName": "Regular"})

@@ -11,30 +11,23 @@ deleting pic takes it from y.
 """
 import struct
 import sys
+from pathlib import Path
 
 from fontTools.colorLib.builder import buildCOLR, buildCPAL
 from fontTools.fontBuilder import FontBuilder
-from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import newTable
 from fontTools.ttLib.tables import otTables as ot
 from fontTools.ttLib.tables.sbixGlyph import Glyph as SbixGlyph
 from fontTools.ttLib.tables.sbixStrike import Strike
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "support"))
+from fixture_glyphs import square_glyph  # noqa: E402
 
 NAMES = [".notdef", "A", "Z", "k", "O", "y", "ring", "dot", "pic"]
 # The smallest PNG: one white pixel.
 PNG = bytes.fromhex(
     "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
     "1f15c4890000000d4944415478da63f8ffffff7f0009fb03fd2f8e8d8e0000000049454e44ae426082")
-
-
-def box(size):
-    pen = TTGlyphPen(None)
-    pen.moveTo((100, 0))
-    pen.lineTo((100, size))
-    pen.lineTo((100 + size, size))
-    pen.lineTo((100 + size, 0))
-    pen.closePath()
-    return pen.glyph()
 
 
 def solid(index):
@@ -49,7 +42,7 @@ def main():
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(NAMES)
     fb.setupCharacterMap({ord(c): c for c in "AZkOy"})
-    fb.setupGlyf({n: box(200 + 50 * i) for i, n in enumerate(NAMES)})
+    fb.setupGlyf({n: square_glyph(100, 200 + 50 * i) for i, n in enumerate(NAMES)})
     fb.setupHorizontalMetrics({n: (600, 100) for n in NAMES})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
     fb.setupNameTable({"familyName": "Colour Layers", "styleName": "Regular"})
