@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "fontfile/tables/cff.h"
+#include "outline/cff/cfftable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   tsy::TReadOnlyStream in(Data, Size);

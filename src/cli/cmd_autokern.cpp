@@ -11,12 +11,12 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "autospacing/kerningautomation.h"
 #include "cli/commands.h"
 #include "cli/editandsave.h"
 #include "document/fontmanager.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/truetypefont.h"
-#include "kerning/kerningautomation.h"
 #include "kerning/kernpairfile.h"
 
 namespace tsytool {

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "autospacing/automaticmetrics.h"
 #include "cli/commands.h"
 #include "cli/editandsave.h"
 #include "document/fontmanager.h"
 #include "fontfile/truetypefont.h"
-#include "kerning/automaticmetrics.h"
 
 namespace tsytool {
 

@@ -18,11 +18,11 @@
 
 #include <unistd.h>
 
-#include "fontfile/cff/cubicquad.h"
 #include "fontfile/collection.h"
 #include "fontfile/fontexception.h"
-#include "fontfile/tables/cff.h"
 #include "fontfile/truetypefont.h"
+#include "outline/cff/cfftable.h"
+#include "outline/cff/cubicquad.h"
 
 using namespace tsy;
 

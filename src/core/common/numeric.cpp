@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "fontfile/fontexception.h"
+#include "common/errors.h"
 
 namespace tsy {
 

@@ -1,8 +1,8 @@
 // The clean-up commands on one glyph and the correction of contour
 // directions.
 #include "document/glyphcommands_internal.h"
-#include "outline/cleanup.h"
 #include "settings/registrysettings.h"
+#include "validation/cleanup.h"
 #include "validation/problems.h"
 
 namespace tsy {

@@ -4,6 +4,7 @@
 
 #include "fontfile/fontexception.h"
 #include "fontfile/primitives.h"
+#include "fontfile/tabledirectory.h"
 #include "fontfile/tables/head.h"
 #include "fontfile/tables/macglyphs.h"
 
@@ -144,23 +145,12 @@ std::string TTrueTypeCollectionFont::GetFullName() const {
 void TTrueTypeCollectionFont::SaveToStream(TStream& S) {
   const uint64_t base = S.Position();
   const uint16_t count = uint16_t(Tables.Count());
-  const TSearchParams sp = CalcSearchParams(count, 16);
-  WriteUInt32(S, Version);
-  WriteUInt16(S, count);
-  WriteUInt16(S, sp.SearchRange);
-  WriteUInt16(S, sp.EntrySelector);
-  WriteUInt16(S, sp.RangeShift);
+  const uint64_t dirEnd = WriteTableDirectoryHead(S, Version, count);
   if (count == 0) return;
   auto* head = dynamic_cast<TTableHead*>(Tables.Find("head"));
   if (head) head->checkSumAdjustment = 0;
   OrderLines = DefaultTableOrder();
   Tables.BuildOrder(OrderLines);
-  const uint64_t dirEnd = base + 12 + 16 * uint64_t(count);
-  S.Seek(base + 12);
-  for (uint16_t i = 0; i < count; ++i) {
-    static const uint8_t zeros[16] = {};
-    S.Write(zeros, 16);
-  }
   uint32_t total = 0;
   uint64_t adjustment = 0;
   for (const auto& item : Tables.Order().Items) {
@@ -169,16 +159,7 @@ void TTrueTypeCollectionFont::SaveToStream(TStream& S) {
     const uint64_t length = S.Position() - start;
     if (length > 0xFFFFFFFFu) throw ERangeError(Format("Table %s is too large", item.Table->Tag().c_str()));
     if (item.Table == head) adjustment = start + 8;
-    PadStream(S, 4, base);
-    const uint64_t end = S.Position();
-    const uint32_t checksum = TableChecksum(S, start, end - start);
-    total += checksum;
-    S.Seek(base + 12 + 16 * uint64_t(item.Index));
-    WriteTag(S, item.Table->Tag());
-    WriteUInt32(S, checksum);
-    WriteUInt32(S, uint32_t(start - base));
-    WriteUInt32(S, uint32_t(length));
-    S.Seek(end);
+    total += FinishTableRecord(S, base, item.Index, item.Table->Tag(), start, length);
   }
   const uint64_t after = S.Position();
   if (head) {

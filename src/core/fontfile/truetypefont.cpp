@@ -11,6 +11,7 @@
 #include "common/resources.h"
 #include "fontfile/fontexception.h"
 #include "fontfile/primitives.h"
+#include "fontfile/tabledirectory.h"
 #include "fontfile/tables/glyf.h"
 #include "fontfile/warnings.h"
 
@@ -240,21 +241,9 @@ void TTrueTypeFont::SaveToStream(TStream& S) {
   const size_t count = Tables.Count();
   if (count > 65535) throw ERangeError(Format("A font cannot hold %zu tables", count));
   const uint16_t numTables = uint16_t(count);
-  const TSearchParams sp = CalcSearchParams(numTables, 16);
-  WriteUInt32(S, Version);
-  WriteUInt16(S, numTables);
-  WriteUInt16(S, sp.SearchRange);
-  WriteUInt16(S, sp.EntrySelector);
-  WriteUInt16(S, sp.RangeShift);
+  const uint64_t dirEnd = WriteTableDirectoryHead(S, Version, numTables);
 
   if (numTables > 0) {
-    const uint64_t dirEnd = start + 12 + 16 * uint64_t(numTables);
-    // Reserve the directory so the first body lands behind it.
-    S.Seek(start + 12);
-    for (uint16_t i = 0; i < numTables; ++i) {
-      static const uint8_t zeros[16] = {};
-      S.Write(zeros, 16);
-    }
     LoadTableOrderLines();
     Progress(30);
     Tables.BuildOrder(TableOrderLines);
@@ -277,16 +266,7 @@ void TTrueTypeFont::SaveToStream(TStream& S) {
         headWritten = true;
         adjustmentPos = p + 8;
       }
-      PadStream(S, 4, start);
-      const uint64_t bodyEnd = S.Position();
-      const uint32_t checksum = TableChecksum(S, p, bodyEnd - p);
-      total += checksum;
-      S.Seek(start + 12 + 16 * uint64_t(item.Index));
-      WriteTag(S, item.Table->Tag());
-      WriteUInt32(S, checksum);
-      WriteUInt32(S, uint32_t(p - start));
-      WriteUInt32(S, uint32_t(length));
-      S.Seek(bodyEnd);
+      total += FinishTableRecord(S, start, item.Index, item.Table->Tag(), p, length);
       Progress(30 + int(std::lround(65.0 * double(n + 1) / double(items.size()))));
     }
     const uint64_t after = S.Position();

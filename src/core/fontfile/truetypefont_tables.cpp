@@ -5,22 +5,21 @@
 
 #include "fontfile/cff/cffconvert.h"
 #include "fontfile/fontexception.h"
-#include "fontfile/tables/cff.h"
+#include "fontfile/tables/cmap.h"
+#include "fontfile/tables/gasp.h"
 #include "fontfile/tables/glyf.h"
 #include "fontfile/tables/head.h"
 #include "fontfile/tables/hhea.h"
 #include "fontfile/tables/hmtx.h"
+#include "fontfile/tables/kern.h"
 #include "fontfile/tables/loca.h"
 #include "fontfile/tables/maxp.h"
-#include "fontfile/truetypefont.h"
-#include "fontfile/warnings.h"
-#include "fontfile/tables/cmap.h"
-#include "fontfile/tables/gasp.h"
-#include "fontfile/tables/kern.h"
 #include "fontfile/tables/name.h"
 #include "fontfile/tables/os2.h"
 #include "fontfile/tables/pclt.h"
 #include "fontfile/tables/post.h"
+#include "fontfile/truetypefont.h"
+#include "fontfile/warnings.h"
 
 namespace tsy {
 

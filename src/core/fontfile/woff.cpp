@@ -136,6 +136,24 @@ private:
   std::vector<uint8_t> FData;
 };
 
+// Unpacks a web font's metadata (MetaLength packed bytes at MetaOffset into
+// as many bytes as Metadata holds; Unpack answers whether it gave exactly
+// that many) and copies its private data. Damaged metadata leaves Extras
+// empty and raises Fail's error.
+void ReadExtras(const uint8_t* Data, uint32_t MetaOffset, uint32_t MetaLength, uint32_t MetaOrigLength,
+                uint32_t PrivOffset, uint32_t PrivLength, TWebFontExtras& Extras,
+                bool (*Unpack)(const uint8_t* Packed, uint32_t Length, std::vector<uint8_t>& Metadata),
+                void (*Fail)(const std::string& Why)) {
+  if (MetaLength) {
+    Extras.Metadata.resize(MetaOrigLength);
+    if (!Unpack(Data + MetaOffset, MetaLength, Extras.Metadata)) {
+      Extras = {};
+      Fail("the metadata does not decompress");
+    }
+  }
+  if (PrivLength) Extras.PrivateData.assign(Data + PrivOffset, Data + PrivOffset + PrivLength);
+}
+
 }  // namespace
 
 TFontFileFormat DetectFontFileFormat(const uint8_t* Data, size_t Size) {
@@ -261,15 +279,13 @@ std::vector<uint8_t> DecodeWoff(const uint8_t* Data, size_t Size, TWebFontExtras
     Put32(d + 12, t.OrigLength);
   }
 
-  if (metaLength) {
-    Extras.Metadata.resize(metaOrigLength);
-    uLongf out = metaOrigLength;
-    if (uncompress(Extras.Metadata.data(), &out, Data + metaOffset, metaLength) != Z_OK || out != metaOrigLength) {
-      Extras = {};
-      BadWoff("the metadata does not decompress");
-    }
-  }
-  if (privLength) Extras.PrivateData.assign(Data + privOffset, Data + privOffset + privLength);
+  ReadExtras(
+      Data, metaOffset, metaLength, metaOrigLength, privOffset, privLength, Extras,
+      [](const uint8_t* Packed, uint32_t Length, std::vector<uint8_t>& Metadata) {
+        uLongf out = Metadata.size();
+        return uncompress(Metadata.data(), &out, Packed, Length) == Z_OK && out == Metadata.size();
+      },
+      BadWoff);
   return sfnt;
 }
 
@@ -381,17 +397,14 @@ std::vector<uint8_t> DecodeWoff2(const uint8_t* Data, size_t Size, TWebFontExtra
     BadWoff2("its tables are damaged or unpack to more than the header's totalSfntSize");
   std::vector<uint8_t> sfnt = out.Take();
 
-  if (metaLength) {
-    Extras.Metadata.resize(metaOrigLength);
-    size_t decoded = metaOrigLength;
-    if (BrotliDecoderDecompress(metaLength, Data + metaOffset, &decoded, Extras.Metadata.data()) !=
-            BROTLI_DECODER_RESULT_SUCCESS ||
-        decoded != metaOrigLength) {
-      Extras = {};
-      BadWoff2("the metadata does not decompress");
-    }
-  }
-  if (privLength) Extras.PrivateData.assign(Data + privOffset, Data + privOffset + privLength);
+  ReadExtras(
+      Data, metaOffset, metaLength, metaOrigLength, privOffset, privLength, Extras,
+      [](const uint8_t* Packed, uint32_t Length, std::vector<uint8_t>& Metadata) {
+        size_t decoded = Metadata.size();
+        return BrotliDecoderDecompress(Length, Packed, &decoded, Metadata.data()) == BROTLI_DECODER_RESULT_SUCCESS &&
+               decoded == Metadata.size();
+      },
+      BadWoff2);
   return sfnt;
 }
 

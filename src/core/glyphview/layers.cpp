@@ -9,12 +9,12 @@
 #include "fontfile/tables/os2.h"
 #include "fontfile/truetypefont.h"
 #include "glyphview/rulers.h"
+#include "glyphview/validationbuttons.h"
 #include "outline/containers.h"
 #include "outline/hittest.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "validation/problems.h"
-#include "validation/validationbuttons.h"
 
 namespace tsy {
 

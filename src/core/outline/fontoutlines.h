@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "outline/outline.h"
@@ -27,6 +28,12 @@ public:
   // warning; composites are linked, cycles and runaway nesting cut, and
   // point-matched members converted to offsets.
   void LoadFromTables(const TTableMaxp* Maxp, const TTableLoca* Loca, const TTableGlyf* Glyf);
+  // Draws every charstring of a CFF table (its bytes) into a quadratic
+  // outline, a glyph without contours as an empty one, and returns the
+  // charset's glyph names (none for a CID-keyed font or an unreadable
+  // charset). Progress runs from 20 to 100. A table that does not read, or
+  // holds more glyphs than a font can, raises FontException.
+  std::vector<std::string> LoadFromCFF(std::vector<uint8_t> Bytes, const std::function<void(int Percent)>& Progress);
   // Encodes every outline into glyf, rebuilds loca and sets maxp numGlyphs.
   void SaveToTables(TTableMaxp* Maxp, TTableLoca* Loca, TTableGlyf* Glyf) const;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "validation/problems.h"
+#include "outline/redundantpoints.h"
 
 namespace tsy {
 

@@ -8,6 +8,7 @@
 
 #include "outline/containers.h"
 #include "outline/outline.h"
+#include "outline/redundantpoints.h"
 #include "outline/selections.h"
 
 namespace tsy {
@@ -48,13 +49,5 @@ bool FindIntersectingComponents(const TOutlineBase& Outline, TGlyphSelection& Se
 // Contours that run the wrong way for their nesting depth (outer contours
 // clockwise, holes counter-clockwise), and pairs that overlap partly.
 bool FindWrongDirections(const TOutlineBase& Outline, TContourSelection& Wrong, TContourSelection& Overlap);
-
-// The same searches on a bare contour list, for callers that hold contours
-// rather than an outline (flattened members, working copies).
-bool FindRedundantPoints(const TOutlineContours& Contours, TPointSelection& Selection, bool DiagonalOnCurve,
-                         double MaxOffCurveDistance, double MaxOnCurveDistance, bool DiagonalOffCurve);
-// Deletes the selected points from the last to the first, keeping at least
-// one point in every contour; returns whether any point went.
-bool DeleteSelectedPoints(TOutlineContours& Contours, TPointSelection Selection);
 
 }  // namespace tsy

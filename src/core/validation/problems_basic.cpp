@@ -208,4 +208,11 @@ bool FindWrongDirections(const TOutlineBase& Outline, TContourSelection& Wrong, 
   return found;
 }
 
+bool FindRedundantPoints(const TOutlineBase& Outline, TPointSelection& Selection, bool DiagonalOnCurve,
+                         double MaxOffCurveDistance, double MaxOnCurveDistance, bool DiagonalOffCurve) {
+  if (Outline.GetKind() != okSimple) return false;
+  return FindRedundantPoints(static_cast<const TOutlineSimple&>(Outline).Contours, Selection, DiagonalOnCurve,
+                             MaxOffCurveDistance, MaxOnCurveDistance, DiagonalOffCurve);
+}
+
 }  // namespace tsy

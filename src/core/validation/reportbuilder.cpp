@@ -11,8 +11,8 @@
 #include "fontfile/stream.h"
 #include "fontfile/tables/hmtx.h"
 #include "fontfile/truetypefont.h"
-#include "outline/cleanup.h"
 #include "settings/registrysettings.h"
+#include "validation/cleanup.h"
 #include "validation/stoprequest.h"
 
 namespace tsy {

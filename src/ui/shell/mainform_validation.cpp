@@ -12,6 +12,7 @@
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
 #include "glyphview/layers.h"
+#include "glyphview/validationbuttons.h"
 #include "settings/registrysettings.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
@@ -19,7 +20,6 @@
 #include "tools/glyphproblemreportform.h"
 #include "tools/problemreportmodel.h"
 #include "tools/validationwizardform.h"
-#include "validation/validationbuttons.h"
 
 namespace tsy {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "autospacing/kerningautomation.h"
 #include "fontfile/tables/kern.h"
 #include "kerning/kernpairfile.h"
-#include "kerning/kerningautomation.h"
 
 class QCheckBox;
 class QComboBox;

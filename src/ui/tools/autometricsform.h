@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "kerning/automaticmetrics.h"
+#include "autospacing/automaticmetrics.h"
 
 class QCheckBox;
 class QLabel;

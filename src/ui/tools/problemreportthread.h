@@ -5,8 +5,8 @@
 // thread, which tells the windows afterwards.
 #include <string>
 
+#include "document/validationrun.h"
 #include "thread/mythread.h"
-#include "validation/validationrun.h"
 
 namespace tsy {
 

@@ -1,10 +1,8 @@
 #include "fontfile/cff/cffconvert.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "fontfile/fontexception.h"
-#include "fontfile/tables/cff.h"
 #include "fontfile/tables/glyf.h"
 #include "fontfile/tables/hmtx.h"
 #include "fontfile/tables/loca.h"
@@ -23,38 +21,24 @@ void ConvertCFFOutlines(TTrueTypeFont& Font, const std::function<void(int Percen
   }
   // The table's bytes move into the reader, which lives only for the
   // conversion; a table that does not read ends the load.
-  TTableCFF cff;
-  cff.LoadFromBytes(std::move(raw->Data.Bytes()));
+  const std::vector<std::string> names = Font.Outlines.LoadFromCFF(std::move(raw->Data.Bytes()), Progress);
   Font.RemoveTable("CFF ");
-  const int count = cff.GlyphCount();
-  if (count > 0xFFFF) throw FontException(Format("[TTableCFF] %d charstrings are more than a font can hold.", count));
-  std::vector<std::unique_ptr<TOutlineBase>> outlines;
-  outlines.reserve(size_t(count));
+  const int count = int(Font.Outlines.Count());
   int64_t maxPoints = 0, maxContours = 0;
   // A PostScript glyph's origin is x = 0. The TrueType origin lies at the
   // glyph's xMin minus its left side bearing, and xMin now covers the new
   // control points, so the bearing follows xMin to keep the origin in place.
   TTableHmtx* hmtx = Font.Hmtx();
-  int lastProgress = -1;
   for (int i = 0; i < count; ++i) {
-    auto simple = std::make_unique<TOutlineSimple>();
-    cff.BuildOutline(i, *simple);
-    maxPoints = std::max(maxPoints, simple->GetPointCount());
-    maxContours = std::max<int64_t>(maxContours, simple->GetContourCount());
-    if (hmtx && size_t(i) < hmtx->Metrics.size() && !simple->Contours.empty())
-      hmtx->SetLeftSideBearing(i, RoundHalfUp(simple->Bounds.XMin));
-    if (simple->Contours.empty()) outlines.push_back(std::make_unique<TOutlineEmpty>());
-    else outlines.push_back(std::move(simple));
-    const int percent = int(std::lround(20 + double(i + 1) / count * 80));
-    if (Progress && percent != lastProgress) Progress(lastProgress = percent);
+    const TOutlineBase& outline = *Font.Outlines.Items(size_t(i));
+    if (outline.GetKind() != okSimple) continue;
+    maxPoints = std::max(maxPoints, outline.GetPointCount());
+    maxContours = std::max<int64_t>(maxContours, outline.GetContourCount());
+    if (hmtx && size_t(i) < hmtx->Metrics.size()) hmtx->SetLeftSideBearing(i, RoundHalfUp(outline.Bounds.XMin));
   }
-  Font.Outlines.Assign(std::move(outlines));
   // The charset is where a PostScript-outline font keeps its glyph names
   // (its post table is format 3); a TrueType font keeps them in post.
-  if (TTablePost* post = Font.Post()) {
-    const std::vector<std::string> names = cff.GlyphNames();
-    if (!names.empty()) post->AssignNamesFromFont(names);
-  }
+  if (TTablePost* post = Font.Post(); post && !names.empty()) post->AssignNamesFromFont(names);
   if (!Font.FindTable("loca")) Font.AddTable(std::make_unique<TTableLoca>());
   if (!Font.FindTable("glyf")) Font.AddTable(std::make_unique<TTableGlyf>());
   Font.Version = 0x00010000;

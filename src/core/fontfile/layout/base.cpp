@@ -26,8 +26,7 @@ uint32_t BaseCoord(TLayoutRewriter& W, size_t Pos) {
         w.U16(R.U16(Pos + 6));
       }
     } else if (format == 3) {
-      w.Raw(R.Bytes(Pos, 4, "a base coordinate"), 4);
-      w.Off16(W.Device(R.Offset16(Pos, Pos + 4)));
+      W.CopyValueWithDevice(w, Pos, "a base coordinate");
     } else {
       R.Fail("base coordinate" + At(Pos) + " has unknown format " + std::to_string(format));
     }
@@ -42,14 +41,8 @@ uint32_t MinMax(TLayoutRewriter& W, size_t Pos) {
     TObjectWriter w;
     w.Off16(BaseCoord(W, R.Offset16(Pos, Pos)));
     w.Off16(BaseCoord(W, R.Offset16(Pos, Pos + 2)));
-    const uint16_t n = W.CountedArray(Pos + 4, 8, "a min-max table");
-    w.U16(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      const size_t r = Pos + 6 + 8 * i;
-      w.Raw(R.Bytes(r, 4, "a feature tag"), 4);
-      w.Off16(BaseCoord(W, R.Offset16(Pos, r + 4)));
-      w.Off16(BaseCoord(W, R.Offset16(Pos, r + 6)));
-    }
+    W.TaggedOffsetArray(w, Pos, Pos + 4, 2, "a min-max table", "a feature tag",
+                        [&](size_t P) { return BaseCoord(W, P); });
     return W.Graph.Add(std::move(w));
   });
 }
@@ -72,13 +65,7 @@ uint32_t BaseScript(TLayoutRewriter& W, size_t Pos) {
     TObjectWriter w;
     w.Off16(BaseValues(W, R.Offset16(Pos, Pos)));
     w.Off16(MinMax(W, R.Offset16(Pos, Pos + 2)));
-    const uint16_t n = W.CountedArray(Pos + 4, 6, "a base script");
-    w.U16(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      const size_t r = Pos + 6 + 6 * i;
-      w.Raw(R.Bytes(r, 4, "a language tag"), 4);
-      w.Off16(MinMax(W, R.Offset16(Pos, r + 4)));
-    }
+    W.TaggedOffsetArray(w, Pos, Pos + 4, 1, "a base script", "a language tag", [&](size_t P) { return MinMax(W, P); });
     return W.Graph.Add(std::move(w));
   });
 }
@@ -87,21 +74,11 @@ uint32_t Axis(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
   const TLayoutReader& R = W.R;
   uint32_t tags = kNoObject, scripts = kNoObject;
-  if (const size_t t = R.Offset16(Pos, Pos); t != TLayoutReader::kNull) {
-    const uint16_t n = W.CountedArray(t, 4, "a baseline tag list");
-    TObjectWriter tw;
-    tw.Raw(R.Bytes(t, 2 + 4 * size_t(n), "a baseline tag list"), 2 + 4 * size_t(n));
-    tags = W.Graph.Add(std::move(tw));
-  }
+  if (const size_t t = R.Offset16(Pos, Pos); t != TLayoutReader::kNull)
+    tags = W.CopiedArray(t, 4, "a baseline tag list");
   if (const size_t s = R.Offset16(Pos, Pos + 2); s != TLayoutReader::kNull) {
-    const uint16_t n = W.CountedArray(s, 6, "a base script list");
     TObjectWriter sw;
-    sw.U16(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      const size_t r = s + 2 + 6 * i;
-      sw.Raw(R.Bytes(r, 4, "a script tag"), 4);
-      sw.Off16(BaseScript(W, R.Offset16(s, r + 4)));
-    }
+    W.TaggedOffsetArray(sw, s, s, 1, "a base script list", "a script tag", [&](size_t P) { return BaseScript(W, P); });
     scripts = W.Graph.Add(std::move(sw));
   }
   TObjectWriter w;

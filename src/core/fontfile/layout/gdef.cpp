@@ -32,12 +32,7 @@ uint32_t PerGlyphList(TLayoutRewriter& W, size_t Pos, const char* What, const st
 }
 
 uint32_t AttachPoint(TLayoutRewriter& W, size_t Pos) {
-  return W.Memo(TMemoKind::AttachPoint, Pos, 0, [&] {
-    const uint16_t n = W.CountedArray(Pos, 2, "an attachment point list");
-    TObjectWriter w;
-    w.Raw(W.R.Bytes(Pos, 2 + 2 * size_t(n), "an attachment point list"), 2 + 2 * size_t(n));
-    return W.Graph.Add(std::move(w));
-  });
+  return W.Memo(TMemoKind::AttachPoint, Pos, 0, [&] { return W.CopiedArray(Pos, 2, "an attachment point list"); });
 }
 
 uint32_t CaretValue(TLayoutRewriter& W, size_t Pos) {
@@ -49,8 +44,7 @@ uint32_t CaretValue(TLayoutRewriter& W, size_t Pos) {
     if (format == 1 || format == 2) {
       w.Raw(R.Bytes(Pos, 4, "a caret value"), 4);
     } else if (format == 3) {
-      w.Raw(R.Bytes(Pos, 4, "a caret value"), 4);
-      w.Off16(W.Device(R.Offset16(Pos, Pos + 4)));
+      W.CopyValueWithDevice(w, Pos, "a caret value");
     } else {
       R.Fail("caret value" + At(Pos) + " has unknown format " + std::to_string(format));
     }
@@ -60,10 +54,8 @@ uint32_t CaretValue(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t LigGlyph(TLayoutRewriter& W, size_t Pos) {
   return W.Memo(TMemoKind::LigGlyph, Pos, 0, [&] {
-    const uint16_t n = W.CountedArray(Pos, 2, "a ligature caret list");
     TObjectWriter w;
-    w.U16(n);
-    for (uint32_t i = 0; i < n; ++i) w.Off16(CaretValue(W, W.R.Offset16(Pos, Pos + 2 + 2 * i)));
+    W.OffsetArray(w, Pos, Pos, "a ligature caret list", [&](size_t P) { return CaretValue(W, P); });
     return W.Graph.Add(std::move(w));
   });
 }

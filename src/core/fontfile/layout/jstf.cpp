@@ -25,18 +25,13 @@ uint32_t ExtenderGlyphs(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t LookupIndices(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  const uint16_t n = W.CountedArray(Pos, 2, "a justification lookup list");
-  TObjectWriter w;
-  w.Raw(W.R.Bytes(Pos, 2 + 2 * size_t(n), "a justification lookup list"), 2 + 2 * size_t(n));
-  return W.Graph.Add(std::move(w));
+  return W.CopiedArray(Pos, 2, "a justification lookup list");
 }
 
 uint32_t JstfMax(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  const uint16_t n = W.CountedArray(Pos, 2, "a justification maximum");
   TObjectWriter w;
-  w.U16(n);
-  for (uint32_t i = 0; i < n; ++i) w.Off16(W.Lookup(W.R.Offset16(Pos, Pos + 2 + 2 * i), 9, RewriteGposSubtable));
+  W.OffsetArray(w, Pos, Pos, "a justification maximum", [&](size_t P) { return W.Lookup(P, 9, RewriteGposSubtable); });
   return W.Graph.Add(std::move(w));
 }
 
@@ -56,10 +51,8 @@ uint32_t JstfPriority(TLayoutRewriter& W, size_t Pos) {
 uint32_t JstfLangSys(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
   return W.Memo(TMemoKind::JstfLangSys, Pos, 0, [&] {
-    const uint16_t n = W.CountedArray(Pos, 2, "a justification language system");
     TObjectWriter w;
-    w.U16(n);
-    for (uint32_t i = 0; i < n; ++i) w.Off16(JstfPriority(W, W.R.Offset16(Pos, Pos + 2 + 2 * i)));
+    W.OffsetArray(w, Pos, Pos, "a justification language system", [&](size_t P) { return JstfPriority(W, P); });
     return W.Graph.Add(std::move(w));
   });
 }
@@ -71,13 +64,8 @@ uint32_t JstfScript(TLayoutRewriter& W, size_t Pos) {
     TObjectWriter w;
     w.Off16(ExtenderGlyphs(W, R.Offset16(Pos, Pos)));
     w.Off16(JstfLangSys(W, R.Offset16(Pos, Pos + 2)));
-    const uint16_t n = W.CountedArray(Pos + 4, 6, "a justification script");
-    w.U16(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      const size_t r = Pos + 6 + 6 * i;
-      w.Raw(R.Bytes(r, 4, "a language tag"), 4);
-      w.Off16(JstfLangSys(W, R.Offset16(Pos, r + 4)));
-    }
+    W.TaggedOffsetArray(w, Pos, Pos + 4, 1, "a justification script", "a language tag",
+                        [&](size_t P) { return JstfLangSys(W, P); });
     return W.Graph.Add(std::move(w));
   });
 }
@@ -88,16 +76,11 @@ uint32_t RewriteJSTF(TLayoutRewriter& W) {
   const TLayoutReader& R = W.R;
   const uint16_t major = R.U16(0), minor = R.U16(2);
   if (major != 1 || minor != 0) R.Fail("unknown version " + std::to_string(major) + "." + std::to_string(minor));
-  const uint16_t n = W.CountedArray(4, 6, "the justification script list");
   TObjectWriter w;
   w.U16(major);
   w.U16(minor);
-  w.U16(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const size_t r = 6 + 6 * i;
-    w.Raw(R.Bytes(r, 4, "a script tag"), 4);
-    w.Off16(JstfScript(W, R.Offset16(0, r + 4)));
-  }
+  W.TaggedOffsetArray(w, 0, 4, 1, "the justification script list", "a script tag",
+                      [&](size_t P) { return JstfScript(W, P); });
   return W.Graph.Add(std::move(w), TLayoutRegion::Header, false);
 }
 

@@ -38,6 +38,38 @@ uint16_t TLayoutRewriter::CountedArray(size_t Pos, size_t Size, const char* What
   return n;
 }
 
+uint32_t TLayoutRewriter::CopiedArray(size_t Pos, size_t Size, const char* What) {
+  const size_t length = 2 + Size * CountedArray(Pos, Size, What);
+  TObjectWriter w;
+  w.Raw(R.Bytes(Pos, length, What), length);
+  return Graph.Add(std::move(w));
+}
+
+void TLayoutRewriter::OffsetArray(TObjectWriter& Out, size_t Holder, size_t CountPos, const char* What,
+                                  const std::function<uint32_t(size_t Pos)>& Child) {
+  const uint16_t n = CountedArray(CountPos, 2, What);
+  Out.U16(n);
+  for (uint32_t i = 0; i < n; ++i) Out.Off16(Child(R.Offset16(Holder, CountPos + 2 + 2 * i)));
+}
+
+void TLayoutRewriter::TaggedOffsetArray(TObjectWriter& Out, size_t Holder, size_t CountPos, size_t Offsets,
+                                        const char* What, const char* TagWhat,
+                                        const std::function<uint32_t(size_t Pos)>& Child) {
+  const size_t size = 4 + 2 * Offsets;
+  const uint16_t n = CountedArray(CountPos, size, What);
+  Out.U16(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const size_t r = CountPos + 2 + size * i;
+    Out.Raw(R.Bytes(r, 4, TagWhat), 4);
+    for (size_t k = 0; k < Offsets; ++k) Out.Off16(Child(R.Offset16(Holder, r + 4 + 2 * k)));
+  }
+}
+
+void TLayoutRewriter::CopyValueWithDevice(TObjectWriter& Out, size_t Pos, const char* What) {
+  Out.Raw(R.Bytes(Pos, 4, What), 4);
+  Out.Off16(Device(R.Offset16(Pos, Pos + 4)));
+}
+
 // ---- glyph sets
 
 std::vector<TCovered> TLayoutRewriter::ReadCoverage(size_t Pos) {

@@ -99,8 +99,20 @@ public:
   // ---- helpers for coverage-tied arrays
   // A 16-bit count at Pos followed by Count records of Size bytes, checked.
   uint16_t CountedArray(size_t Pos, size_t Size, const char* What);
+  // The same array copied as it stands, count included, as one object.
+  uint32_t CopiedArray(size_t Pos, size_t Size, const char* What);
+  // A counted array at CountPos of 16-bit offsets from Holder, each to an
+  // object Child rewrites; Out gets the count and the new offsets.
+  void OffsetArray(TObjectWriter& Out, size_t Holder, size_t CountPos, const char* What,
+                   const std::function<uint32_t(size_t Pos)>& Child);
+  // A counted array at CountPos of records of a 4-byte tag (named TagWhat)
+  // and Offsets 16-bit offsets from Holder, each to an object Child rewrites.
+  void TaggedOffsetArray(TObjectWriter& Out, size_t Holder, size_t CountPos, size_t Offsets, const char* What,
+                         const char* TagWhat, const std::function<uint32_t(size_t Pos)>& Child);
+  // A 4-byte value (format and value) followed by a device offset from Pos.
+  void CopyValueWithDevice(TObjectWriter& Out, size_t Pos, const char* What);
 
-private:
+ private:
   uint32_t ScriptList(size_t Pos);
   uint32_t FeatureList(size_t Pos);
   uint32_t Feature(size_t Pos, const uint8_t* Tag);

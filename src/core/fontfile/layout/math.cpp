@@ -27,15 +27,22 @@ uint32_t MathConstants(TLayoutRewriter& W, size_t Pos) {
   return W.Graph.Add(std::move(w));
 }
 
+// The glyphs of the coverage at Pos that keep their record in the counted
+// array of Size-byte records after it (a record past the count names none).
+std::vector<TCovered> CoveredRecords(TLayoutRewriter& W, size_t Pos, size_t Size, const char* What) {
+  const std::vector<TCovered> covered = W.MapCoverage(W.R.Offset16(Pos, Pos));
+  const uint16_t n = W.CountedArray(Pos + 2, Size, What);
+  std::vector<TCovered> kept;
+  for (const TCovered& c : covered)
+    if (c.Index < n) kept.push_back(c);
+  return kept;
+}
+
 // Italic corrections and top accent attachments: a coverage and a value
 // record per covered glyph.
 uint32_t ValuePerGlyph(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  const std::vector<TCovered> covered = W.MapCoverage(W.R.Offset16(Pos, Pos));
-  const uint16_t n = W.CountedArray(Pos + 2, 4, "math values per glyph");
-  std::vector<TCovered> kept;
-  for (const TCovered& c : covered)
-    if (c.Index < n) kept.push_back(c);
+  const std::vector<TCovered> kept = CoveredRecords(W, Pos, 4, "math values per glyph");
   TObjectWriter w;
   w.Off16(W.WriteCoverage(kept));
   w.U16(kept.size());
@@ -56,11 +63,7 @@ uint32_t MathKern(TLayoutRewriter& W, size_t Pos) {
 
 uint32_t MathKernInfo(TLayoutRewriter& W, size_t Pos) {
   if (Pos == TLayoutReader::kNull) return kNoObject;
-  const std::vector<TCovered> covered = W.MapCoverage(W.R.Offset16(Pos, Pos));
-  const uint16_t n = W.CountedArray(Pos + 2, 8, "the math kern info");
-  std::vector<TCovered> kept;
-  for (const TCovered& c : covered)
-    if (c.Index < n) kept.push_back(c);
+  const std::vector<TCovered> kept = CoveredRecords(W, Pos, 8, "the math kern info");
   TObjectWriter w;
   w.Off16(W.WriteCoverage(kept));
   w.U16(kept.size());

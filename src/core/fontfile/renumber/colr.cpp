@@ -235,6 +235,28 @@ void RenumberClipList(const TRawReader& R, TBytes& Out, const TGlyphMap& Map) {
   }
 }
 
+// One record of the version 1 base glyph list: the old glyph and its paint's
+// offset from the list.
+struct TBaseGlyphPaint {
+  uint16_t Glyph;
+  uint32_t Paint;
+};
+
+// Reads the base glyph list at ListAt and gives every colour glyph to Graph,
+// so that its questions see all of them before any is asked about.
+std::vector<TBaseGlyphPaint> ReadBaseGlyphList(const TRawReader& R, uint32_t ListAt, TPaintGraph& Graph) {
+  const uint32_t count = R.U32(ListAt);
+  R.Need(uint64_t(ListAt) + 4, uint64_t(count) * 6, "the base glyph list");
+  std::vector<TBaseGlyphPaint> records;
+  records.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint64_t p = uint64_t(ListAt) + 4 + uint64_t(i) * 6;
+    records.push_back({R.U16(p), R.U32(p + 2)});
+    Graph.AddBase(records.back().Glyph, uint64_t(ListAt) + records.back().Paint);
+  }
+  return records;
+}
+
 TBytes RenumberVersion1(const TRawReader& R, const TGlyphMap& Map) {
   TBytes out = R.Bytes(0, R.Size());
   // Version 0 records, which a version 1 table may carry for old readers.
@@ -252,21 +274,14 @@ TBytes RenumberVersion1(const TRawReader& R, const TGlyphMap& Map) {
   const uint32_t listAt = R.U32(14);
   std::vector<TBaseRecord> bases;
   if (listAt) {
-    const uint32_t count = R.U32(listAt);
-    R.Need(uint64_t(listAt) + 4, uint64_t(count) * 6, "the base glyph list");
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint64_t p = uint64_t(listAt) + 4 + uint64_t(i) * 6;
-      graph.AddBase(R.U16(p), uint64_t(listAt) + R.U32(p + 2));
-    }
+    const std::vector<TBaseGlyphPaint> records = ReadBaseGlyphList(R, listAt, graph);
     // A color glyph whose paint draws a deleted glyph goes as a whole (the
     // glyph then shows its plain outline): taking one node out of a paint
     // graph would change what the rest of it means.
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint64_t p = uint64_t(listAt) + 4 + uint64_t(i) * 6;
-      const int32_t n = Map.New(R.U16(p));
-      const uint32_t paint = R.U32(p + 2);
-      if (graph.DrawsDeleted(uint64_t(listAt) + paint) || n == TGlyphMap::kDeleted) continue;
-      bases.push_back({n, paint, 0});
+    for (const TBaseGlyphPaint& record : records) {
+      const int32_t n = Map.New(record.Glyph);
+      if (graph.DrawsDeleted(uint64_t(listAt) + record.Paint) || n == TGlyphMap::kDeleted) continue;
+      bases.push_back({n, record.Paint, 0});
     }
     if (!Map.KeepsOrder())
       std::sort(bases.begin(), bases.end(),
@@ -277,7 +292,7 @@ TBytes RenumberVersion1(const TRawReader& R, const TGlyphMap& Map) {
       list.U16(uint32_t(b.Glyph), "base glyph");
       list.U32(b.A);
     }
-    ReplaceInPlace(out, listAt, 4 + uint64_t(count) * 6, list.Bytes());
+    ReplaceInPlace(out, listAt, 4 + uint64_t(records.size()) * 6, list.Bytes());
   }
   graph.VisitLayerList();
   RenumberClipList(R, out, Map);
@@ -317,17 +332,9 @@ std::vector<uint32_t> COLRGlyphsLosingColour(const TBytes& Bytes, const TGlyphMa
     TBytes scratch = Bytes;  // the graph patches glyph numbers as it walks
     TPaintGraph graph(r, scratch, Map);
     if (const uint32_t listAt = r.U32(14)) {
-      const uint32_t count = r.U32(listAt);
-      r.Need(uint64_t(listAt) + 4, uint64_t(count) * 6, "the base glyph list");
-      for (uint32_t i = 0; i < count; ++i) {
-        const uint64_t p = uint64_t(listAt) + 4 + uint64_t(i) * 6;
-        graph.AddBase(r.U16(p), uint64_t(listAt) + r.U32(p + 2));
-      }
-      for (uint32_t i = 0; i < count; ++i) {
-        const uint64_t p = uint64_t(listAt) + 4 + uint64_t(i) * 6;
-        if (Map.New(r.U16(p)) != TGlyphMap::kDeleted && graph.DrawsDeleted(uint64_t(listAt) + r.U32(p + 2)))
-          out.push_back(r.U16(p));
-      }
+      for (const TBaseGlyphPaint& record : ReadBaseGlyphList(r, listAt, graph))
+        if (Map.New(record.Glyph) != TGlyphMap::kDeleted && graph.DrawsDeleted(uint64_t(listAt) + record.Paint))
+          out.push_back(record.Glyph);
     }
   }
   std::sort(out.begin(), out.end());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fontfile/tables/fieldio.h"
 #include "fontfile/tables/tablewindow.h"
 #include "fontfile/warnings.h"
 
@@ -24,6 +25,14 @@ int HexDigit(char C) {
 }
 
 }  // namespace
+
+template <class T, class F>
+void TTablePCLT::Fields(T& Self, F&& Field) {
+  Field(Self.fontNumber), Field(Self.pitch), Field(Self.xHeight), Field(Self.style), Field(Self.typeFamily);
+  Field(Self.capHeight), Field(Self.symbolSet), Field(TFixedText{Self.typeface, 16});
+  Field(Self.characterComplement), Field(TFixedText{Self.fileName, 6});
+  Field(Self.strokeWeight), Field(Self.widthType), Field(Self.serifStyle), Field(Self.reserved);
+}
 
 void TTablePCLT::SetTypeface(const std::string& Text) { typeface = Fit(Text, 16); }
 void TTablePCLT::SetFileName(const std::string& Text) { fileName = Fit(Text, 6); }
@@ -58,37 +67,12 @@ void TTablePCLT::LoadFromStream(TStream& S) {
                               int(int16_t(uint32_t(version) >> 16)), int(uint32_t(version) & 0xFFFF));
     version = 0x00010000;
   }
-  fontNumber = ReadUInt32(t);
-  pitch = ReadUInt16(t);
-  xHeight = ReadUInt16(t);
-  style = ReadUInt16(t);
-  typeFamily = ReadUInt16(t);
-  capHeight = ReadUInt16(t);
-  symbolSet = ReadUInt16(t);
-  std::string face(16, '\0'), file(6, '\0');
-  for (char& c : face) c = char(ReadUInt8(t));
-  characterComplement = ReadBlock<8>(t);
-  for (char& c : file) c = char(ReadUInt8(t));
-  typeface = face;
-  fileName = file;
-  strokeWeight = ReadInt8(t);
-  widthType = ReadInt8(t);
-  serifStyle = ReadUInt8(t);
-  reserved = ReadUInt8(t);
+  Fields(*this, TFieldReader{t});
 }
 
 void TTablePCLT::SaveToStream(TStream& S) const {
   WriteFixed(S, 0x00010000);
-  WriteUInt32(S, fontNumber);
-  for (uint16_t v : {pitch, xHeight, style, typeFamily, capHeight, symbolSet}) WriteUInt16(S, v);
-  const std::string face = Fit(typeface, 16), file = Fit(fileName, 6);
-  S.Write(face.data(), 16);
-  WriteBlock<8>(S, characterComplement);
-  S.Write(file.data(), 6);
-  WriteInt8(S, strokeWeight);
-  WriteInt8(S, widthType);
-  WriteUInt8(S, serifStyle);
-  WriteUInt8(S, reserved);
+  Fields(*this, TFieldWriter{S});
 }
 
 }  // namespace tsy

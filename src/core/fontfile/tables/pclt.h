@@ -32,6 +32,9 @@ public:
   uint8_t serifStyle = 0, reserved = 0;
 
 private:
+  // Every field after the version, in file order (defined where it is used).
+  template <class T, class F>
+  static void Fields(T& Self, F&& Field);
   std::string typeface = std::string(16, ' ');
   std::string fileName = std::string(6, ' ');
 };

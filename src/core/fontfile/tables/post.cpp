@@ -5,6 +5,7 @@
 
 #include "fontfile/fontexception.h"
 #include "fontfile/renumber/glyphmap.h"
+#include "fontfile/tables/fieldio.h"
 #include "fontfile/tables/macglyphs.h"
 #include "fontfile/tables/tablewindow.h"
 #include "fontfile/warnings.h"
@@ -22,31 +23,19 @@ std::string Cut(const std::string& Name) { return Name.size() > 255 ? Name.subst
 int Major(int32_t F) { return int(int16_t(uint32_t(F) >> 16)); }
 int Minor(int32_t F) { return int(uint32_t(F) & 0xFFFF); }
 
+// The 32-byte header, in file order; reading and writing walk this list.
+template <class T, class F>
+void HeaderFields(T& Self, F&& Field) {
+  Field(Self.format), Field(Self.italicAngle), Field(Self.underlinePosition), Field(Self.underlineThickness);
+  Field(Self.isFixedPitch), Field(Self.minMemType42), Field(Self.maxMemType42), Field(Self.minMemType1);
+  Field(Self.maxMemType1);
+}
+
 }  // namespace
 
-void TTablePost::ReadHeader(TStream& S) {
-  format = ReadFixed(S);
-  italicAngle = ReadFixed(S);
-  underlinePosition = ReadInt16(S);
-  underlineThickness = ReadInt16(S);
-  isFixedPitch = ReadUInt32(S);
-  minMemType42 = ReadUInt32(S);
-  maxMemType42 = ReadUInt32(S);
-  minMemType1 = ReadUInt32(S);
-  maxMemType1 = ReadUInt32(S);
-}
+void TTablePost::ReadHeader(TStream& S) { HeaderFields(*this, TFieldReader{S}); }
 
-void TTablePost::WriteHeader(TStream& S) const {
-  WriteFixed(S, format);
-  WriteFixed(S, italicAngle);
-  WriteInt16(S, underlinePosition);
-  WriteInt16(S, underlineThickness);
-  WriteUInt32(S, isFixedPitch);
-  WriteUInt32(S, minMemType42);
-  WriteUInt32(S, maxMemType42);
-  WriteUInt32(S, minMemType1);
-  WriteUInt32(S, maxMemType1);
-}
+void TTablePost::WriteHeader(TStream& S) const { HeaderFields(*this, TFieldWriter{S}); }
 
 void TTablePost::LoadFromStream(TStream& S) {
   Names.clear();

@@ -1,4 +1,4 @@
-#include "validation/validationbuttons.h"
+#include "glyphview/validationbuttons.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "autospacing/automaticmetrics.h"
 #include "core/document/glyphcommands_support.h"
-#include "fontfile/fontexception.h"
 #include "document/openfont.h"
-#include "kerning/automaticmetrics.h"
+#include "fontfile/fontexception.h"
 #include "outline/outline.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"

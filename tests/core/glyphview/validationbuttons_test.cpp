@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/validation/test_glyphs.h"
-#include "validation/validationbuttons.h"
+#include "glyphview/validationbuttons.h"
 
 namespace tsy {
 namespace {

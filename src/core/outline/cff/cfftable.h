@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fontfile/cff/charstring.h"
 #include "fontfile/fonttable.h"
+#include "outline/cff/charstring.h"
 
 namespace tsy {
 

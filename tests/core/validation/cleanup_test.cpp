@@ -1,13 +1,13 @@
 // The clean-up operations on small glyphs: what each removes or adds, what it
 // leaves alone, and the glyph kinds it does not apply to.
-#include "outline/cleanup.h"
+#include "validation/cleanup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "validation/problems.h"
 #include "core/validation/test_glyphs.h"
+#include "validation/problems.h"
 
 namespace tsy {
 namespace {

@@ -1,4 +1,4 @@
-#include "outline/cleanup.h"
+#include "validation/cleanup.h"
 
 #include <algorithm>
 

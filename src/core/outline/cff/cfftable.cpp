@@ -1,4 +1,4 @@
-#include "fontfile/tables/cff.h"
+#include "outline/cff/cfftable.h"
 
 #include <algorithm>
 #include <cmath>

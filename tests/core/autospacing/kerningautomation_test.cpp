@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "autospacing/kerningautomation.h"
 #include "core/document/glyphcommands_support.h"
 #include "document/openfont.h"
 #include "document/tablesnapshot.h"
@@ -13,7 +14,6 @@
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/head.h"
 #include "kerning/kernpairfile.h"
-#include "kerning/kerningautomation.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 

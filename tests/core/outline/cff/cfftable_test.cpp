@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "fontfile/fontexception.h"
-#include "fontfile/tables/cff.h"
 #include "fontfile/tables/maxp.h"
 #include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
+#include "outline/cff/cfftable.h"
 #include "support/cffbuilder.h"
 
 using namespace tsy;

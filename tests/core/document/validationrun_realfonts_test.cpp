@@ -15,9 +15,9 @@
 
 #include "document/fontmanager.h"
 #include "document/openfont.h"
+#include "document/validationrun.h"
 #include "settings/registrysettings.h"
 #include "validation/summary.h"
-#include "validation/validationrun.h"
 
 namespace tsy {
 namespace {

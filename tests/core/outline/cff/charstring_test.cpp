@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "fontfile/cff/cubicquad.h"
 #include "fontfile/fontexception.h"
-#include "fontfile/tables/cff.h"
+#include "outline/cff/cfftable.h"
+#include "outline/cff/cubicquad.h"
 #include "support/cffbuilder.h"
 
 using namespace tsy;

@@ -2,10 +2,10 @@
 // span, or coincide with a neighbour, and can go without changing the
 // drawn outline (or, with the diagonal switches, changing it by at most the
 // given distance).
+#include "outline/redundantpoints.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "validation/problems.h"
 
 namespace tsy {
 
@@ -294,13 +294,6 @@ bool FindRedundantPoints(const TOutlineContours& Contours, TPointSelection& Sele
   }
   Selection.Sort();
   return found;
-}
-
-bool FindRedundantPoints(const TOutlineBase& Outline, TPointSelection& Selection, bool DiagonalOnCurve,
-                         double MaxOffCurveDistance, double MaxOnCurveDistance, bool DiagonalOffCurve) {
-  if (Outline.GetKind() != okSimple) return false;
-  return FindRedundantPoints(static_cast<const TOutlineSimple&>(Outline).Contours, Selection, DiagonalOnCurve,
-                             MaxOffCurveDistance, MaxOnCurveDistance, DiagonalOffCurve);
 }
 
 bool DeleteSelectedPoints(TOutlineContours& Contours, TPointSelection Selection) {

@@ -1,4 +1,4 @@
-#include "validation/validationrun.h"
+#include "document/validationrun.h"
 
 #include <algorithm>
 #include <cmath>

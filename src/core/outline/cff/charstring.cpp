@@ -1,11 +1,11 @@
-#include "fontfile/cff/charstring.h"
+#include "outline/cff/charstring.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "fontfile/cff/cubicquad.h"
 #include "fontfile/fontexception.h"
-#include "validation/problems.h"
+#include "outline/cff/cubicquad.h"
+#include "outline/redundantpoints.h"
 
 namespace tsy {
 

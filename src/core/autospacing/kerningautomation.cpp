@@ -1,4 +1,4 @@
-#include "kerning/kerningautomation.h"
+#include "autospacing/kerningautomation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "kerning/automaticmetrics.h"
+#include "autospacing/automaticmetrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,11 +8,11 @@
 
 #include "core/document/glyphcommands_support.h"
 #include "core/validation/test_glyphs.h"
+#include "document/validationrun.h"
 #include "settings/registrysettings.h"
 #include "validation/problems.h"
 #include "validation/stoprequest.h"
 #include "validation/summary.h"
-#include "validation/validationrun.h"
 
 namespace tsy {
 namespace {

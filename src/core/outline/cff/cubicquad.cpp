@@ -1,4 +1,4 @@
-#include "fontfile/cff/cubicquad.h"
+#include "outline/cff/cubicquad.h"
 
 #include <algorithm>
 #include <cmath>
