@@ -2,6 +2,7 @@
 
 #include "controls/listchoice.h"
 
+#include <QScrollBar>
 #include <algorithm>
 
 #include "document/platformlines.h"
@@ -27,6 +28,10 @@ void TPlatformList::SetLines(const TPlatformStrings& Lines) {
   clear();
   for (const TPlatformLine& line : FLines) addItem(QString::fromStdString(line.Text));
   if (row >= 0 && count() > 0) setCurrentRow(std::min(row, count() - 1));
+  // Wide enough for its longest line ("Unicode 2.0 and onwards semantics,
+  // full") beside a vertical scroll bar, so no line hides behind a
+  // horizontal one.
+  setMinimumWidth(sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width());
 }
 
 void TPlatformList::SelectDefault(TRegistrySettings& Settings) {

@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -40,6 +42,7 @@
 #include "naming/subfamily.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
+#include "support/click.h"
 #include "support/fontfixtures.h"
 
 namespace tsy {
@@ -195,6 +198,9 @@ TEST(NamingForm, ListsPlatformsAndLanguagesAndAddsAndDeletes) {
   TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
   TPlatformInformation info;
   TNamingForm f(name, m->Font().Cmap(), info, settings);
+  // Every platform line is readable whole, without a horizontal scroll bar.
+  ASSERT_TRUE(test::ShowActive(&f));
+  EXPECT_FALSE(f.Platforms()->horizontalScrollBar()->isVisible());
   f.Platforms()->SelectEntry({3, 1});
   // fontTools lists 31 languages for (3,1) in FreeSerif.
   EXPECT_EQ(f.Languages()->count(), 31);
