@@ -18,6 +18,10 @@ struct TFixedText {
   TText& Text;
   size_t Length;
 };
+// Spelt out: clang before 17 deduces no template arguments for an
+// aggregate by itself.
+template <class TText>
+TFixedText(TText&, size_t) -> TFixedText<TText>;
 
 // 64-bit fields of font headers are always LONGDATETIME.
 struct TFieldReader {
