@@ -60,6 +60,8 @@ int RunAutokern(const std::vector<std::string>& Args) {
       p.MinimumValue = WholeNumber(value(), a, 0, 5000);
     } else if (a == "--positive") {
       p.AllowPositive = true;
+    } else if (a == "--optical") {
+      p.Gap = tsy::TKerningGap::Optical;
     } else if (a == "--add") {
       p.AddToExisting = true;
     } else if (a == "--replace") {

@@ -1,6 +1,7 @@
 #include "autospacing/kerningautomation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -93,12 +94,14 @@ void TKerningAutomation::BuildProfiles(const TTrueTypeFont& Font, const std::vec
   }
 }
 
-int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right) const {
+int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right, TKerningGap Gap) const {
   const TKerningCoordinates& l = FItems.at(Left);
   const TKerningCoordinates& r = FItems.at(Right);
-  // Both profiles ascend by row: one merge pass finds the shared rows.
-  bool shared = false;
-  double m = std::numeric_limits<double>::max();
+  // Both profiles ascend by row: one merge pass finds the shared rows. The
+  // kOpticalRows narrowest distances are kept, narrowest first.
+  std::array<double, kOpticalRows> narrowest{};
+  size_t kept = 0;
+  const size_t wanted = Gap == TKerningGap::Optical ? kOpticalRows : 1;
   size_t a = 0, b = 0;
   while (a < l.RightProfile.size() && b < r.LeftProfile.size()) {
     const TValues& rv = l.RightProfile[a];
@@ -108,12 +111,20 @@ int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right) const {
     } else if (tv.Row < rv.Row) {
       ++b;
     } else {
-      m = std::min(m, tv.X - rv.X);
-      shared = true;
+      const double d = tv.X - rv.X;
+      if (kept < wanted) {
+        narrowest[kept++] = d;
+      } else if (d < narrowest[kept - 1]) {
+        narrowest[kept - 1] = d;
+      }
+      std::sort(narrowest.begin(), narrowest.begin() + kept);
       ++a, ++b;
     }
   }
-  if (!shared) return 0;
+  if (kept == 0) return 0;
+  double m = 0;
+  for (size_t i = 0; i < kept; ++i) m += narrowest[i];
+  m /= double(kept);
   const double result = -std::round(m + l.Advance);
   if (result < INT16_MIN || result > INT16_MAX)
     throw ERangeError(Format("The kerning distance %.0f of glyphs %d and %d does not fit 16 bits", result,
@@ -121,13 +132,13 @@ int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right) const {
   return int32_t(result);
 }
 
-int32_t TKerningAutomation::DistanceOf(uint16_t Left, uint16_t Right) const {
+int32_t TKerningAutomation::DistanceOf(uint16_t Left, uint16_t Right, TKerningGap Gap) const {
   int l = -1, r = -1;
   for (size_t i = 0; i < FItems.size(); ++i) {
     if (FItems[i].GlyphIndex == Left) l = int(i);
     if (FItems[i].GlyphIndex == Right) r = int(i);
   }
-  return l < 0 || r < 0 ? 0 : PairDistance(size_t(l), size_t(r));
+  return l < 0 || r < 0 ? 0 : PairDistance(size_t(l), size_t(r), Gap);
 }
 
 std::vector<std::pair<uint16_t, uint16_t>> AllPairsOf(const std::vector<uint16_t>& Glyphs) {
@@ -154,7 +165,8 @@ void ComputeKerningPairs(const TKerningAutomation& Automation,
   for (const auto& [left, right] : Candidates) {
     if (r.Result.PairCount() >= kPairCapacity) break;
     const auto li = item.find(left), ri = item.find(right);
-    const int64_t base = li == item.end() || ri == item.end() ? 0 : Automation.PairDistance(li->second, ri->second);
+    const int64_t base =
+        li == item.end() || ri == item.end() ? 0 : Automation.PairDistance(li->second, ri->second, P.Gap);
     int64_t value = base + P.WhiteSpace;
     const bool qualifies = P.AllowPositive ? std::llabs(value) >= P.MinimumValue : -value >= P.MinimumValue;
     if (!qualifies) continue;

@@ -6,6 +6,10 @@
 // edge and the right glyph's left edge equal to the white space asked for.
 // The gap runs from edge to edge, where the outline crosses the row's
 // centre line, so the white space a renderer leaves is the one asked for.
+// Optically, the gap is instead the mean of the three narrowest rows: a
+// corner or a single tip that comes close (the foot of R beside A, the arm
+// of k beside y) counts for less than a long stretch of edge, as a
+// designer sees it, and such pairs are kerned tighter.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +28,12 @@ struct TValues {
   int32_t Row = 0;
 };
 
+// How the gap between two glyphs is measured.
+enum class TKerningGap {
+  Narrowest,  // the narrowest row: no row is closer than the white space
+  Optical,    // the mean of the kOpticalRows narrowest rows
+};
+
 class TKerningCoordinates {
  public:
   std::vector<TValues> LeftProfile;   // left edge of the ink per inked row, ascending rows
@@ -36,6 +46,7 @@ class TKerningAutomation {
  public:
   static constexpr int kBitmapHeight = 100;
   static constexpr int kBaselineRow = 75;
+  static constexpr size_t kOpticalRows = 3;
 
   // Pixels per font unit: 65 pixels per em. Throws FontException for a font
   // without head or with an em of 0 units, which cannot be measured.
@@ -49,11 +60,12 @@ class TKerningAutomation {
   // The kerning that makes the gap between item Left (first) and item
   // Right 0: -(Advance(Left) + m) rounded, with m the narrowest distance
   // in font units from the left glyph's right edge to the right glyph's
-  // left edge on the rows both have ink; 0 when they share no row. Range
-  // error when it leaves 16 bits.
-  int32_t PairDistance(size_t Left, size_t Right) const;
+  // left edge on the rows both have ink (optically, the mean of the
+  // narrowest rows' distances); 0 when they share no row. Range error when
+  // it leaves 16 bits.
+  int32_t PairDistance(size_t Left, size_t Right, TKerningGap Gap = TKerningGap::Narrowest) const;
   // The same by glyph (the last profile of each); 0 without a profile.
-  int32_t DistanceOf(uint16_t Left, uint16_t Right) const;
+  int32_t DistanceOf(uint16_t Left, uint16_t Right, TKerningGap Gap = TKerningGap::Narrowest) const;
 
   const std::vector<TKerningCoordinates>& Items() const { return FItems; }
   double Scale() const { return FScale; }
@@ -69,6 +81,7 @@ struct TAutoKerningParameters {
   int WhiteSpace = 100;
   int MinimumValue = 50;
   bool AllowPositive = false;
+  TKerningGap Gap = TKerningGap::Narrowest;
   // Add new pairs to the existing ones (else the result holds only this
   // run's pairs).
   bool AddToExisting = false;

@@ -144,10 +144,11 @@ TAutoKerningForm::TAutoKerningForm(const TTrueTypeFont& Font, const TTableKern* 
   FWhite = WholeField(parameters, 5000, 100);
   FMinimum = WholeField(parameters, 5000, 50);
   FPositive = new QCheckBox(QStringLiteral("&Allow for positive kerning values"), parameters);
+  FOptical = new QCheckBox(QStringLiteral("Measure the gap &optically (the three narrowest rows)"), parameters);
   FReplaceLabel = new QLabel(QStringLiteral("&Replace existing kerning"), parameters);
   FReplace = new QComboBox(parameters);
-  FReplace->addItems({QStringLiteral("Always"), QStringLiteral("Never"),
-                      QStringLiteral("When new value differs more than")});
+  FReplace->addItems(
+      {QStringLiteral("Always"), QStringLiteral("Never"), QStringLiteral("When new value differs more than")});
   FReplace->setCurrentIndex(2);
   FReplaceLabel->setBuddy(FReplace);
   FPercent = WholeField(parameters, 100000, 25);
@@ -160,6 +161,7 @@ TAutoKerningForm::TAutoKerningForm(const TTrueTypeFont& Font, const TTableKern* 
   form->addRow(QStringLiteral("&White space between characters:"), FWhite);
   form->addRow(QStringLiteral("&Minimum absolute kerning value:"), FMinimum);
   form->addRow(QString(), FPositive);
+  form->addRow(QString(), FOptical);
   form->addRow(FReplaceLabel, replaceRow);
   connect(FReplace, &QComboBox::currentIndexChanged, this, &TAutoKerningForm::UpdateState);
   FPages->addWidget(parameters);
@@ -204,6 +206,7 @@ TAutoKerningParameters TAutoKerningForm::Parameters() const {
   p.WhiteSpace = int(FWhite->Value());
   p.MinimumValue = int(FMinimum->Value());
   p.AllowPositive = FPositive->isChecked();
+  p.Gap = FOptical->isChecked() ? TKerningGap::Optical : TKerningGap::Narrowest;
   p.AddToExisting = FAdd->isChecked();
   p.Replace = TReplaceKerning(FReplace->currentIndex());
   p.ReplacePercent = double(FPercent->Value());

@@ -58,6 +58,7 @@ class TAutoKerningForm : public QDialog {
   TvnxExtendedSpinEdit* WhiteSpaceField() const { return FWhite; }
   TvnxExtendedSpinEdit* MinimumField() const { return FMinimum; }
   QCheckBox* PositiveBox() const { return FPositive; }
+  QCheckBox* OpticalBox() const { return FOptical; }
   QComboBox* ReplaceChoice() const { return FReplace; }
   TvnxExtendedSpinEdit* PercentField() const { return FPercent; }
   QLabel* NewCountLabel() const { return FNewCount; }
@@ -93,6 +94,7 @@ class TAutoKerningForm : public QDialog {
   TvnxExtendedSpinEdit* FWhite;
   TvnxExtendedSpinEdit* FMinimum;
   QCheckBox* FPositive;
+  QCheckBox* FOptical;
   QLabel* FReplaceLabel;
   QComboBox* FReplace;
   TvnxExtendedSpinEdit* FPercent;

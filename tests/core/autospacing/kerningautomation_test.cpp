@@ -220,7 +220,7 @@ struct TAgreement {
   size_t All = 0, AllAgree = 0, Measured = 0, MeasuredAgree = 0;
 };
 
-TAgreement SignAgreement(const std::string& File) {
+TAgreement SignAgreement(const std::string& File, TKerningGap Gap) {
   TTrueTypeFont font;
   TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
   LoadFontWithSettings(font, File, settings);
@@ -244,7 +244,7 @@ TAgreement SignAgreement(const std::string& File) {
   for (const TImportedPair& p : pairs) {
     const int own = font.Kern()->Pair(size_t(font.Kern()->FindPair(p.Left, p.Right))).Value;
     if (std::abs(own) < 50) continue;
-    const int generated = a.DistanceOf(p.Left, p.Right) + 100;
+    const int generated = a.DistanceOf(p.Left, p.Right, Gap) + 100;
     const bool agree = (generated < 0) == (own < 0);
     ++out.All;
     out.AllAgree += agree;
@@ -258,21 +258,45 @@ TAgreement SignAgreement(const std::string& File) {
 
 // Pairs without a shared row (a space, glyphs at different heights) get the
 // white space alone: their sign is the white space's, not a measurement,
-// so the agreement that counts is the one of the measured pairs. Measured
-// edge to edge, the gaps are as wide as asked, and DejaVu's designers kern
-// some diagonal pairs tighter than a narrowest gap of 100 units (R-A, k-y,
-// r-x come out at +2 to +11 against their -55 to -83): 94.7 % of its
-// measured pairs agree, 99.6 % of Liberation Sans's.
+// so the agreement that counts is the one of the measured pairs. At the
+// narrowest row, the gaps are as wide as asked, and DejaVu's designers kern
+// some pairs tighter where only a corner comes that close (R-A, k-y, r-x
+// come out at +2 to +11 against their -55 to -83): 94.7 % of its measured
+// pairs agree, 99.6 % of Liberation Sans's. Measured optically, those
+// pairs are kerned too, and both fonts agree in 95 % or more.
 TEST(KerningAutomation, SignsAgreeWithTheDesignersKerning) {
-  for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                           "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"}) {
-    const TAgreement a = SignAgreement(file);
-    EXPECT_GT(a.Measured, 100u) << file;
-    const double measured = double(a.MeasuredAgree) / double(a.Measured);
-    EXPECT_GE(measured, 0.94) << file << ": " << a.Measured << " measured pairs";
-    std::printf("%s: %zu measured pairs, %.1f %% agree; of all %zu pairs, %.1f %%\n", file, a.Measured,
-                measured * 100, a.All, 100.0 * double(a.AllAgree) / double(a.All));
-  }
+  struct TCase {
+    TKerningGap Gap;
+    double Least;
+  };
+  for (const TCase c : {TCase{TKerningGap::Narrowest, 0.94}, TCase{TKerningGap::Optical, 0.95}})
+    for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"}) {
+      const char* rule = c.Gap == TKerningGap::Optical ? "optical" : "narrowest";
+      const TAgreement a = SignAgreement(file, c.Gap);
+      EXPECT_GT(a.Measured, 100u) << file;
+      const double measured = double(a.MeasuredAgree) / double(a.Measured);
+      EXPECT_GE(measured, c.Least) << file << ", " << rule << ": " << a.Measured << " measured pairs";
+      std::printf("%s, %s: %zu measured pairs, %.1f %% agree; of all %zu pairs, %.1f %%\n", file, rule, a.Measured,
+                  measured * 100, a.All, 100.0 * double(a.AllAgree) / double(a.All));
+    }
+}
+
+// The optical gap is the mean of the three narrowest rows: where the edges
+// open up from a corner (R's foot beside A) the pair is kerned tighter than
+// at its narrowest row; where they run side by side (H beside H) the two
+// measures are the same.
+TEST(KerningAutomation, OpticalGapKernsCornersTighterAndParallelEdgesAlike) {
+  TTrueTypeFont font;
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  LoadFontWithSettings(font, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", settings);
+  const auto glyph = [&](char32_t C) { return uint16_t(font.Cmap()->UnicodeGlyph(C)); };
+  const uint16_t r = glyph(U'R'), a = glyph(U'A'), h = glyph(U'H');
+  TKerningAutomation automation;
+  automation.BuildProfiles(font, {r, a, h});
+  EXPECT_LT(automation.DistanceOf(r, a, TKerningGap::Optical) + 100, 0);
+  EXPECT_GT(automation.DistanceOf(r, a, TKerningGap::Narrowest) + 100, 0);
+  EXPECT_EQ(automation.DistanceOf(h, h, TKerningGap::Optical), automation.DistanceOf(h, h, TKerningGap::Narrowest));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -31,6 +32,8 @@
 #include "application/tsyapplication.h"
 #include "document/tablesnapshot.h"
 #include "kerning/gposkerning.h"
+#include "autospacing/kerningautomation.h"
+#include "support/click.h"
 #include "support/fontfixtures.h"
 #include "support/screenshot.h"
 #include "tools/autokerningform.h"
@@ -182,8 +185,16 @@ TEST(AutoKerningForm, ImportsTheDialogsExportAndComputesOnlyThosePairs) {
 // FreeType's monochrome rendering of a glyph at 65 pixels per em: per
 // bitmap row (from the baseline up, in pixels) the first and last ink
 // columns relative to the pen.
+// The ink of one glyph as FreeType's rasteriser draws it, unhinted, at its
+// own origin, in pixels of 65 per em: per pixel row, where the ink starts
+// and ends along the row's centre line, which decides for a renderer which
+// of the row's pixels are ink. The outline is rendered kFine times larger
+// (odd, so that one fine row runs through each row's centre), so an edge is
+// known to 1/kFine of a pixel.
+constexpr int kFine = 17;
+
 struct TInk {
-  std::map<int, std::pair<int, int>> Rows;
+  std::map<int, std::pair<double, double>> Rows;
   double Advance = 0;  // pixels, unrounded
 };
 
@@ -193,28 +204,35 @@ TInk Render(FT_Face Face, FT_UInt Glyph) {
       FT_Render_Glyph(Face->glyph, FT_RENDER_MODE_MONO))
     return ink;
   const FT_Bitmap& b = Face->glyph->bitmap;
-  ink.Advance = Face->glyph->linearHoriAdvance / 65536.0;  // 16.16
-  for (unsigned y = 0; y < b.rows; ++y)
+  ink.Advance = Face->glyph->linearHoriAdvance / 65536.0 / kFine;  // 16.16
+  for (unsigned y = 0; y < b.rows; ++y) {
+    // Fine row j spans [j, j + 1) upwards; the centre of pixel row k lies
+    // in fine row k * kFine + kFine / 2.
+    const int fine = Face->glyph->bitmap_top - int(y) - 1;
+    const int offset = ((fine - kFine / 2) % kFine + kFine) % kFine;
+    if (offset != 0) continue;
+    const int row = (fine - kFine / 2 - offset) / kFine;
+    int first = -1, last = -1;
     for (unsigned x = 0; x < b.width; ++x)
       if (b.buffer[y * unsigned(b.pitch) + x / 8] & (0x80 >> (x % 8))) {
-        const int row = Face->glyph->bitmap_top - int(y);
-        const int col = Face->glyph->bitmap_left + int(x);
-        auto [it, fresh] = ink.Rows.try_emplace(row, col, col);
-        it->second.first = std::min(it->second.first, col);
-        it->second.second = std::max(it->second.second, col);
+        if (first < 0) first = int(x);
+        last = int(x);
       }
+    if (first < 0) continue;
+    const int left = Face->glyph->bitmap_left;
+    ink.Rows[row] = {double(left + first) / kFine, double(left + last + 1) / kFine};
+  }
   return ink;
 }
 
 // The wizard's pairs of a few round, straight and sloped letters with
-// period and comma, in FreeType's own rendering at 65 pixels per em: on the
+// period and comma, in FreeType's rendering at 65 pixels per em: on the
 // rows both glyphs have ink, the narrowest gap from the right edge of the
-// left glyph's last ink column to the left edge of the right glyph's first
-// (the right one moved by the unrounded advance and kerning) is the white
-// space asked for, within a pixel (two renderings of the same outline may
-// differ by a pixel at an edge) and the rounding of the value to a whole
-// unit, and on average within 0.4 pixels (measured centre to centre, as
-// before, the gaps came out a whole pixel narrower).
+// left glyph's ink to the left edge of the right glyph's (the right one
+// moved by the unrounded advance and kerning) is the white space asked for,
+// every pair within what the measurement and the rounding to whole units
+// allow (a tenth of a pixel here). Measured centre to centre, as before,
+// the gaps came out a whole pixel narrower.
 TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
   for (const char* font : {kDejaVu, "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"}) {
     SCOPED_TRACE(font);
@@ -241,9 +259,11 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face;
     ASSERT_EQ(FT_New_Face(library, file.toUtf8().constData(), 0, &face), 0);
-    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 65), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 65 * kFine), 0);
     const double white = 100 * 65.0 / face->units_per_EM;  // pixels
-    const double tolerance = 1 + 65.0 / face->units_per_EM;
+    // An edge is read to within half a fine pixel on each side, and the
+    // value is rounded to a whole unit.
+    const double tolerance = 1.0 / kFine + 0.5 * 65.0 / face->units_per_EM;
     int measured = 0, off = 0, near = 0;
     double worst = 0, sum = 0;
     for (size_t i = 0; i < kern.PairCount(); ++i) {
@@ -251,11 +271,11 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
       const TInk left = Render(face, p.Left), right = Render(face, p.Right);
       FT_Vector k{};
       ASSERT_EQ(FT_Get_Kerning(face, p.Left, p.Right, FT_KERNING_UNFITTED, &k), 0);
-      const double shift = left.Advance + k.x / 64.0;
+      const double shift = left.Advance + k.x / 64.0 / kFine;
       double gap = INT_MAX;
       for (const auto& [row, span] : left.Rows) {
         const auto other = right.Rows.find(row);
-        if (other != right.Rows.end()) gap = std::min(gap, other->second.first + shift - (span.second + 1));
+        if (other != right.Rows.end()) gap = std::min(gap, other->second.first + shift - span.second);
       }
       if (gap == INT_MAX) continue;  // no shared row: the value is the white space itself
       ++measured;
@@ -272,8 +292,36 @@ TEST(AutoKerningForm, GapsOfTheGeneratedPairsInFreeTypeAreTheWhiteSpace) {
                 measured, near, sum / measured, worst);
     EXPECT_GT(measured, 100);
     EXPECT_EQ(off, 0);
-    EXPECT_LT(std::fabs(sum / measured), 0.4);
+    EXPECT_LT(std::fabs(sum / measured), 0.05);
   }
+}
+
+// With the gap measured optically (the box clicked), R beside A, where only
+// R's foot comes close, is kerned as the engine's optical gap gives it and
+// tighter than at the narrowest row.
+TEST(AutoKerningForm, OpticalGapIsTheClickedChoice) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  m->SetKerningInGpos(false);
+  TWizard wizard([&](TAutoKerningForm& F) {
+    F.NextClick();
+    ChooseCharacters(F, m->Font(), U"RA");
+    F.NextClick();
+    F.MinimumField()->SetValue(0);
+    test::Click(F.OpticalBox());
+    F.NextClick();
+    F.NextClick();
+  });
+  ASSERT_TRUE(RunAutoKerning(*m, TRegistrySettings::Instance(), nullptr));
+  const uint16_t r = uint16_t(m->Font().Cmap()->UnicodeGlyph(U'R'));
+  const uint16_t a = uint16_t(m->Font().Cmap()->UnicodeGlyph(U'A'));
+  TKerningAutomation automation;
+  automation.BuildProfiles(m->Font(), {r, a});
+  const int optical = automation.DistanceOf(r, a, TKerningGap::Optical) + 100;
+  ASSERT_LT(optical, automation.DistanceOf(r, a, TKerningGap::Narrowest) + 100);
+  const TTableKern& kern = *m->Font().Kern();
+  const int at = kern.FindPair(r, a);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(kern.Pair(size_t(at)).Value, optical);
 }
 
 // Where the Kerning dialog edits GPOS, the wizard's pairs go there: one
