@@ -84,6 +84,14 @@ public:
 
   // The glyph's name as text engines print it: the post name, else "gidN".
   std::string GlyphName(uint32_t Glyph) const;
+  // The glyph GlyphName gives Name for: the first glyph with that post
+  // name, else N for "gidN" within the font; -1 when none.
+  int GlyphOfName(const std::string& Name) const;
+
+  // The ISO 15924 script HarfBuzz guesses for Text (its first character of
+  // a script of its own; empty when none has one), and whether the text
+  // runs right to left.
+  static std::string GuessScript(const std::u32string& Text, bool* RightToLeft = nullptr);
 
   // Feature tags of GSUB and GPOS in tag order; script tags likewise.
   std::vector<TLayoutTag> Features();
