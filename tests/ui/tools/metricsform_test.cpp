@@ -424,6 +424,12 @@ TEST_F(MetricsWindow, Pictures) {
     night->parentWidget()->resize(900, 380);
     ClickPair(night, 0);
     test::GrabWidget(night, QStringLiteral("metrics_pair_dark"));
+    // A glyph typed by name in right-to-left text: it comes first, on the right.
+    night->TextEdit()->setText(QString::fromUtf8("/Eng.alt \u05E9\u05DC\u05D5\u05DD"));
+    ASSERT_EQ(night->Line().Glyphs.size(), 5u);
+    EXPECT_EQ(night->Line().Glyphs[4].Glyph, kEngAlt);
+    ClickGlyph(night, 4);
+    test::GrabWidget(night, QStringLiteral("metrics_rtl_dark"));
   }
   test::ExpectNothingClipped(form, "metrics");
   // A glyph without a character, and right-to-left text.
