@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct hb_face_t;
@@ -59,6 +60,20 @@ struct TLayoutTag {
 // asked (kern, liga, the forms of complex scripts...); a switch in the
 // windows starts on for these and off for the others (smcp, ss01, onum...).
 bool IsDefaultFeature(const std::string& Tag);
+
+// GlyphOfName for many names at once: the names are read once, at the
+// first look-up, so it serves while the font's names stay as they are
+// (one text's parse, one selection's text).
+class TGlyphNameIndex {
+public:
+  explicit TGlyphNameIndex(const TTrueTypeFont& Font) : FFont(Font) {}
+  int operator()(const std::string& Name);
+
+private:
+  const TTrueTypeFont& FFont;
+  bool FBuilt = false;
+  std::unordered_map<std::string, int> FGlyphs;
+};
 
 class TShapingFont {
 public:

@@ -215,9 +215,10 @@ QWidget* TMetricsForm::LineView() const { return FView; }
 
 QString TMetricsForm::TextOfGlyphs(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs) {
   const TShapingFont names(Font);
+  TGlyphNameIndex index(Font);
   return QString::fromStdU16String(MetricsTextOfGlyphs(
       Font, Glyphs, [&names](int G) { return names.GlyphName(uint32_t(G)); },
-      [&names](const std::string& Name) { return names.GlyphOfName(Name); }));
+      [&index](const std::string& Name) { return index(Name); }));
 }
 
 void TMetricsForm::UpdateTitle() {
@@ -245,8 +246,9 @@ void TMetricsForm::Reshape() {
   if (FManager.FontOwnedByWorker()) return FontChanged();
   QString notice;
   try {
+    TGlyphNameIndex index(FManager.Font());
     const TMetricsText text = ParseMetricsText(FText->text().toStdU16String(),
-                                               [this](const std::string& Name) { return FShaper->GlyphOfName(Name); });
+                                               [&index](const std::string& Name) { return index(Name); });
     // Typed glyphs meet their neighbours outside the shaper: their pairs
     // take the value this window edits.
     const TPairValue pairValue = [this](int Left, int Right) {

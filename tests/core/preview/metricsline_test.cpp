@@ -233,6 +233,10 @@ TEST_F(DejaVuMetrics, NamesLeadToGlyphsAndTheSelectionBecomesTypeableText) {
   EXPECT_EQ(Named("gid05970"), -1);
   EXPECT_EQ(Named("gid99999"), -1);
   EXPECT_EQ(Named("Eng.al"), -1);
+  // The index for many names finds what the single look-up finds.
+  TGlyphNameIndex index(M.Font());
+  for (const std::string name : {"Eng.alt", "uni0311.case", "A", "gid5970", "gid05970", "gid99999", "Eng.al", ""})
+    EXPECT_EQ(index(name), Named(name)) << name;
   const auto nameOf = [this](int G) { return Shaper->GlyphName(uint32_t(G)); };
   const auto glyphOf = [this](const std::string& N) { return Named(N); };
   const std::vector<int32_t> selection{Glyph(U'A'), breve, Glyph(U'/'), eng, Glyph(U'\u00C5')};
@@ -249,6 +253,7 @@ TEST_F(DejaVuMetrics, NamesLeadToGlyphsAndTheSelectionBecomesTypeableText) {
   // A name that leads to another glyph (or cannot be typed) is replaced by
   // the glyph's number.
   M.Font().Post()->SetName(size_t(eng), "A");
+  EXPECT_EQ(TGlyphNameIndex(M.Font())("A"), Glyph(U'A'));
   EXPECT_EQ(MetricsTextOfGlyphs(M.Font(), {eng}, nameOf, glyphOf), u"/gid5970 ");
   M.Font().Post()->SetName(size_t(eng), "Eng alt");
   EXPECT_EQ(MetricsTextOfGlyphs(M.Font(), {eng}, nameOf, glyphOf), u"/gid5970 ");
