@@ -6,6 +6,7 @@
 // the window's three fields, so that a change of one keeps the others as a
 // designer expects.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,18 +23,69 @@ struct TMetricsGlyph {
   int64_t OffsetY = 0;  // font units above the baseline
   int32_t Advance = 0;  // what the shaper moved the pen by (kerning included)
   int32_t HmtxAdvance = 0;
+  // Typed by name and placed as it is, not shaped: its advance is the hmtx
+  // advance, plus the kerning of the pair it begins.
+  bool Placed = false;
   bool HasInk = false;
   TFloatRect Ink;  // relative to the glyph's origin
 };
 
+// Glyphs in visual order, left to right, as the shaper returns them.
 struct TMetricsLine {
   std::vector<TMetricsGlyph> Glyphs;
   int64_t Width = 0;  // font units
+  bool RightToLeft = false;
 };
 
-// Shapes Characters (a lone surrogate shapes as U+FFFD) and places every
-// glyph; glyphs the font does not have (a damaged layout table) are left
-// out. An unknown feature, script or language raises FontException.
+// The pair of glyphs either side of the place where glyph Gap + 1 begins,
+// in the order of the text (the order kerning tables store pairs in):
+// right to left, the glyph on the right comes first.
+struct TMetricsPair {
+  size_t First = 0, Second = 0;  // indices into Line.Glyphs
+};
+TMetricsPair LogicalPair(const TMetricsLine& Line, size_t Gap);
+
+// The window's text: runs of characters to shape, and glyphs typed by name
+// ("/a.sc") to place as they are, in the order of the text.
+struct TMetricsTextItem {
+  std::u32string Characters;  // empty for a glyph
+  int Glyph = -1;
+};
+struct TMetricsText {
+  std::vector<TMetricsTextItem> Items;
+  // Names that denote no glyph, in the order typed; they are left out.
+  std::vector<std::string> UnknownNames;
+};
+
+// "\XXXX" and "\\" as in the Preview (DecodePreviewText); "/" followed by a
+// name is the glyph of that name, where a name runs over printable ASCII
+// up to a space (which belongs to the name and is dropped), "/", "\" or
+// the end; "//" is a slash, and so is a "/" that no name follows.
+// GlyphOfName gives the glyph of a name or -1.
+TMetricsText ParseMetricsText(const std::u16string& Text, const std::function<int(const std::string&)>& GlyphOfName);
+
+// The window's text for Glyphs: a glyph with a character as that character
+// (escaped as the Preview escapes it, a slash doubled), one without as
+// "/name " with NameOf's name, or "/gidN " when that name would not lead
+// back to it (GlyphOfName says where a name leads).
+std::u16string MetricsTextOfGlyphs(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs,
+                                   const std::function<std::string(int)>& NameOf,
+                                   const std::function<int(const std::string&)>& GlyphOfName);
+
+// The kerning of Left followed by Right as the font keeps it.
+using TPairValue = std::function<int(int Left, int Right)>;
+
+// Shapes each run of characters (a lone surrogate shapes as U+FFFD) and
+// places every glyph. All runs are shaped in the script and direction of
+// the whole text, so the line reads as the text shaped at once would; a
+// line of names alone runs left to right. Where a typed glyph meets a
+// neighbour, PairValue's kerning is added to the advance of the first of
+// the pair in the text, as the shaper applies a pair. Glyphs the font does
+// not have (a damaged layout table) are left out. An unknown feature,
+// script or language raises FontException.
+TMetricsLine LayoutMetricsLine(TShapingFont& Shaper, const TTrueTypeFont& Font,
+                               const std::vector<TMetricsTextItem>& Items, const TShapeOptions& Options,
+                               const TPairValue& PairValue);
 TMetricsLine LayoutMetricsLine(TShapingFont& Shaper, const TTrueTypeFont& Font, const std::u32string& Characters,
                                const TShapeOptions& Options);
 

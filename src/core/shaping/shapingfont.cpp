@@ -248,6 +248,56 @@ std::string TShapingFont::GlyphName(uint32_t Glyph) const {
   return "gid" + std::to_string(Glyph);
 }
 
+namespace {
+
+// "gidN" for a glyph of the font, as HarfBuzz names a glyph without a name.
+int GlyphOfNumberName(const TTrueTypeFont& Font, const std::string& Name) {
+  if (Name.size() > 3 && Name.size() <= 8 && Name.compare(0, 3, "gid") == 0 &&
+      Name.find_first_not_of("0123456789", 3) == std::string::npos && (Name[3] != '0' || Name.size() == 4)) {
+    const size_t g = std::stoul(Name.substr(3));
+    if (g < Font.GlyphCount()) return int(g);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int TShapingFont::GlyphOfName(const std::string& Name) const {
+  if (Name.empty()) return -1;
+  const TTablePost* post = FFont.Post();
+  if (post && post->HasGlyphNames()) {
+    const size_t count = std::min(post->NameCount(), FFont.GlyphCount());
+    for (size_t g = 0; g < count; ++g)
+      if (post->GetName(g) == Name) return int(g);
+  }
+  return GlyphOfNumberName(FFont, Name);
+}
+
+int TGlyphNameIndex::operator()(const std::string& Name) {
+  if (Name.empty()) return -1;
+  if (!FBuilt) {
+    FBuilt = true;
+    const TTablePost* post = FFont.Post();
+    if (post && post->HasGlyphNames()) {
+      const size_t count = std::min(post->NameCount(), FFont.GlyphCount());
+      for (size_t g = 0; g < count; ++g) FGlyphs.emplace(post->GetName(g), int(g));  // the first glyph keeps a name
+    }
+  }
+  const auto it = FGlyphs.find(Name);
+  return it != FGlyphs.end() ? it->second : GlyphOfNumberName(FFont, Name);
+}
+
+std::string TShapingFont::GuessScript(const std::u32string& Text, bool* RightToLeft) {
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(Text.data()), int(Text.size()), 0, -1);
+  hb_buffer_guess_segment_properties(buffer);
+  const hb_script_t guessed = hb_buffer_get_script(buffer);
+  const std::string script = guessed == HB_SCRIPT_INVALID ? std::string() : TagText(hb_script_to_iso15924_tag(guessed));
+  if (RightToLeft) *RightToLeft = hb_buffer_get_direction(buffer) == HB_DIRECTION_RTL;
+  hb_buffer_destroy(buffer);
+  return script;
+}
+
 std::vector<TLayoutTag> TShapingFont::Tags(bool Features) {
   hb_face_t* face = hb_font_get_face(Font());
   std::map<std::string, TLayoutTag> all;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct hb_face_t;
@@ -60,6 +61,20 @@ struct TLayoutTag {
 // windows starts on for these and off for the others (smcp, ss01, onum...).
 bool IsDefaultFeature(const std::string& Tag);
 
+// GlyphOfName for many names at once: the names are read once, at the
+// first look-up, so it serves while the font's names stay as they are
+// (one text's parse, one selection's text).
+class TGlyphNameIndex {
+public:
+  explicit TGlyphNameIndex(const TTrueTypeFont& Font) : FFont(Font) {}
+  int operator()(const std::string& Name);
+
+private:
+  const TTrueTypeFont& FFont;
+  bool FBuilt = false;
+  std::unordered_map<std::string, int> FGlyphs;
+};
+
 class TShapingFont {
 public:
   explicit TShapingFont(const TTrueTypeFont& Font);
@@ -84,6 +99,14 @@ public:
 
   // The glyph's name as text engines print it: the post name, else "gidN".
   std::string GlyphName(uint32_t Glyph) const;
+  // The glyph GlyphName gives Name for: the first glyph with that post
+  // name, else N for "gidN" within the font; -1 when none.
+  int GlyphOfName(const std::string& Name) const;
+
+  // The ISO 15924 script HarfBuzz guesses for Text (its first character of
+  // a script of its own; empty when none has one), and whether the text
+  // runs right to left.
+  static std::string GuessScript(const std::u32string& Text, bool* RightToLeft = nullptr);
 
   // Feature tags of GSUB and GPOS in tag order; script tags likewise.
   std::vector<TLayoutTag> Features();

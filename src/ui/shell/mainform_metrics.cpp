@@ -11,7 +11,6 @@
 #include "application/tsyapplication.h"
 #include "document/fontmanager.h"
 #include "glyphedit/glypheditform.h"
-#include "preview/previewlayout.h"
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
 #include "tools/metricsform.h"
@@ -37,7 +36,7 @@ void TMainFormTSY4::UpdateMetricsCommands() {
 TMetricsForm* TMainFormTSY4::OpenMetricsWindow(TFontOverviewForm* Form, int Glyph) {
   const std::vector<int32_t> glyphs =
       Glyph >= 0 ? std::vector<int32_t>{Glyph} : Form->Manager().SelectedGlyphs().Glyphs();
-  const QString text = QString::fromStdU16String(PreviewTextOfGlyphs(Form->Manager().Font(), glyphs));
+  const QString text = TMetricsForm::TextOfGlyphs(Form->Manager().Font(), glyphs);
   auto* metrics = new TMetricsForm(*Form, text);
   QMdiSubWindow* sub = FMdiArea->addSubWindow(metrics);
   sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -26,7 +26,6 @@
 #include "fontfile/fontexception.h"
 #include "fontfile/tables/head.h"
 #include "fontfile/tables/hhea.h"
-#include "preview/previewlayout.h"
 #include "shaping/shapingfont.h"
 
 namespace tsy {
@@ -122,7 +121,8 @@ TMetricsForm::TMetricsForm(TFontWindow& Overview, const QString& Text, QWidget* 
   auto* textLabel = new QLabel(QStringLiteral("Te&xt:"), this);
   FText = new QLineEdit(Text, this);
   FText->setObjectName(QStringLiteral("edMetricsText"));
-  FText->setToolTip(QStringLiteral("Text to space; \\XXXX is the character with that hexadecimal code"));
+  FText->setToolTip(QStringLiteral("Text to space; \\XXXX is the character with that hexadecimal code, /name "
+                                   "the glyph of that name (ended by a space), // a slash"));
   textLabel->setBuddy(FText);
   auto* sizeLabel = new QLabel(QStringLiteral("Si&ze:"), this);
   FSize = new TvnxExtendedSpinEdit(this);
@@ -195,6 +195,7 @@ TMetricsForm::TMetricsForm(TFontWindow& Overview, const QString& Text, QWidget* 
   fields->setColumnStretch(7, 1);
   layout->addLayout(fields);
   FNotice = new QLabel(this);
+  FNotice->setObjectName(QStringLiteral("lbMetricsNotice"));
   FNotice->setWordWrap(true);
   FNotice->hide();
   layout->addWidget(FNotice);
@@ -211,6 +212,14 @@ TMetricsForm::~TMetricsForm() = default;
 TvnxExtendedSpinEdit* TMetricsForm::Field(TSpacingField F) const { return FFields[int(F)]; }
 
 QWidget* TMetricsForm::LineView() const { return FView; }
+
+QString TMetricsForm::TextOfGlyphs(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs) {
+  const TShapingFont names(Font);
+  TGlyphNameIndex index(Font);
+  return QString::fromStdU16String(MetricsTextOfGlyphs(
+      Font, Glyphs, [&names](int G) { return names.GlyphName(uint32_t(G)); },
+      [&index](const std::string& Name) { return index(Name); }));
+}
 
 void TMetricsForm::UpdateTitle() {
   setWindowTitle(QFileInfo(QString::fromStdString(FManager.FileName())).fileName() +
@@ -237,7 +246,24 @@ void TMetricsForm::Reshape() {
   if (FManager.FontOwnedByWorker()) return FontChanged();
   QString notice;
   try {
-    FLine = LayoutMetricsLine(*FShaper, FManager.Font(), DecodePreviewText(FText->text().toStdU16String()), {});
+    TGlyphNameIndex index(FManager.Font());
+    const TMetricsText text = ParseMetricsText(FText->text().toStdU16String(),
+                                               [&index](const std::string& Name) { return index(Name); });
+    // Typed glyphs meet their neighbours outside the shaper: their pairs
+    // take the value this window edits.
+    const TPairValue pairValue = [this](int Left, int Right) {
+      try {
+        return FManager.KerningPairValue(Left, Right);
+      } catch (const std::exception&) {
+        return 0;  // told when the pair is selected
+      }
+    };
+    FLine = LayoutMetricsLine(*FShaper, FManager.Font(), text.Items, {}, pairValue);
+    QStringList unknown;
+    for (const std::string& name : text.UnknownNames) unknown << QString::fromStdString(name);
+    if (!unknown.isEmpty())
+      notice = QStringLiteral("No glyph is named %1; it is left out of the line (type // for a slash).")
+                   .arg(unknown.join(QStringLiteral(", ")));
   } catch (const std::exception& e) {
     FLine = {};
     notice = QString::fromUtf8(e.what());
@@ -311,8 +337,9 @@ void TMetricsForm::RenderLine() {
   // The kerning the shaper applied between each glyph and the next.
   p.setPen(kerning);
   for (size_t i = 0; i + 1 < FLine.Glyphs.size(); ++i) {
-    const int k = FLine.Glyphs[i].Advance - FLine.Glyphs[i].HmtxAdvance;
-    if (k == 0 || FLine.Glyphs[i + 1].Advance == 0) continue;
+    const TMetricsPair pair = LogicalPair(FLine, i);
+    const int k = FLine.Glyphs[pair.First].Advance - FLine.Glyphs[pair.First].HmtxAdvance;
+    if (k == 0 || FLine.Glyphs[pair.Second].Advance == 0) continue;
     const int x = XOfUnits(double(FLine.Glyphs[i + 1].Pen));
     p.drawText(QRect(x - 40, bottom + 2, 80, kLabelRow - 2), Qt::AlignHCenter | Qt::AlignTop, QString::number(k));
   }
@@ -363,14 +390,18 @@ void TMetricsForm::ShowSelection() {
     FFields[2]->SetValue(s.RightSideBearing);
     label = QStringLiteral("Glyph %1 %2").arg(QString::fromStdString(FManager.GlyphIndexText(g)),
                                               QString::fromStdString(FShaper->GlyphName(uint32_t(g))));
+    if (FLine.Glyphs[size_t(FSelectedGlyph)].Placed) label += QStringLiteral(" (typed by name: placed as it is)");
   } else {
     for (TvnxExtendedSpinEdit* f : FFields) f->setText(QString());
   }
   FKerningTable->clear();
   if (pair) {
-    const int l = FLine.Glyphs[size_t(FSelectedPair)].Glyph, r = FLine.Glyphs[size_t(FSelectedPair) + 1].Glyph;
+    const TMetricsPair logical = LogicalPair(FLine, size_t(FSelectedPair));
+    const int l = FLine.Glyphs[logical.First].Glyph, r = FLine.Glyphs[logical.Second].Glyph;
     label = QStringLiteral("Pair %1 %2").arg(QString::fromStdString(FShaper->GlyphName(uint32_t(l))),
                                              QString::fromStdString(FShaper->GlyphName(uint32_t(r))));
+    // The pair is named in the order of the text, as kerning tables keep it.
+    if (FLine.RightToLeft) label += QStringLiteral(" (right to left: the first is on the right)");
     try {
       const int value = FManager.KerningPairValue(l, r);
       FKerning->SetValue(value);
@@ -379,7 +410,7 @@ void TMetricsForm::ShowSelection() {
       // The shaper may kern this pair through something the edit does not
       // reach (a lookup of another script, the kern table behind GPOS):
       // say so rather than let a change seem to do nothing.
-      const TMetricsGlyph& first = FLine.Glyphs[size_t(FSelectedPair)];
+      const TMetricsGlyph& first = FLine.Glyphs[logical.First];
       const int applied = first.Advance - first.HmtxAdvance;
       if (applied != value)
         where += QStringLiteral("; the line applies %1 here, from kerning this field does not change").arg(applied);
@@ -439,8 +470,9 @@ void TMetricsForm::StepGlyph(int Delta) {
 
 void TMetricsForm::StepKerning(int Delta) {
   if (FManager.FontOwnedByWorker()) return;
-  const TMetricsGlyph& l = FLine.Glyphs[size_t(FSelectedPair)];
-  const TMetricsGlyph& r = FLine.Glyphs[size_t(FSelectedPair) + 1];
+  const TMetricsPair logical = LogicalPair(FLine, size_t(FSelectedPair));
+  const TMetricsGlyph& l = FLine.Glyphs[logical.First];
+  const TMetricsGlyph& r = FLine.Glyphs[logical.Second];
   int now = 0;
   try {
     now = FManager.KerningPairValue(l.Glyph, r.Glyph);
@@ -479,7 +511,8 @@ void TMetricsForm::ApplyGlyphField(TSpacingField F, int64_t Value) {
 }
 
 void TMetricsForm::ApplyKerning(int64_t Value) {
-  const int l = FLine.Glyphs[size_t(FSelectedPair)].Glyph, r = FLine.Glyphs[size_t(FSelectedPair) + 1].Glyph;
+  const TMetricsPair logical = LogicalPair(FLine, size_t(FSelectedPair));
+  const int l = FLine.Glyphs[logical.First].Glyph, r = FLine.Glyphs[logical.Second].Glyph;
   try {
     if (!FManager.SetKerningPair(l, r, Value)) ShowSelection();
   } catch (const std::exception& e) {

@@ -24,16 +24,21 @@ namespace tsy {
 
 class TFontWindow;
 class TShapingFont;
+class TTrueTypeFont;
 class TTrueTypeFontManager;
 class TvnxExtendedSpinEdit;
 
 class TMetricsForm : public QWidget {
   Q_OBJECT
 public:
-  // Text as the Preview takes it ("\XXXX" escapes). The window follows the
-  // overview's notifications and closes with it.
+  // Text as the Preview takes it ("\XXXX" escapes), and "/name" for a
+  // glyph by name (see ParseMetricsText). The window follows the overview's
+  // notifications and closes with it.
   TMetricsForm(TFontWindow& Overview, const QString& Text, QWidget* Parent = nullptr);
   ~TMetricsForm() override;
+  // The text that shows Glyphs in the line: characters where they have
+  // one, names where not.
+  static QString TextOfGlyphs(const TTrueTypeFont& Font, const std::vector<int32_t>& Glyphs);
 
   TTrueTypeFontManager& Manager() const { return FManager; }
 
@@ -48,10 +53,14 @@ public:
   TvnxExtendedSpinEdit* KerningEdit() const { return FKerning; }
   QLabel* SelectionLabel() const { return FSelectionLabel; }
   QLabel* KerningTableLabel() const { return FKerningTable; }
+  // What keeps the text from showing in full (an unknown glyph name); hidden
+  // when nothing does.
+  QLabel* NoticeLabel() const { return FNotice; }
   QPushButton* HelpButton() const { return FHelp; }
   const TMetricsLine& Line() const { return FLine; }
-  // The selection: a glyph of the line, or the pair of glyph Index and the
-  // next; -1 when none.
+  // The selection: a glyph of the line, or the place where glyph Index + 1
+  // begins (the pair either side, in the order of the text: LogicalPair);
+  // -1 when none.
   int SelectedGlyph() const { return FSelectedGlyph; }
   int SelectedPair() const { return FSelectedPair; }
   TSpacingField CurrentField() const { return FCurrentField; }

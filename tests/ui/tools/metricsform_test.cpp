@@ -36,6 +36,9 @@ namespace tsy {
 namespace {
 
 constexpr int kA = 36, kV = 57;  // in DejaVu Sans
+// Glyphs of DejaVu Sans without a character, and Hebrew letters.
+constexpr int kEngAlt = 5970, kExclamdownCase = 6213;
+constexpr int kShin = 1344, kLamed = 1331, kVav = 1324;
 
 class MetricsWindow : public ::testing::Test {
 protected:
@@ -81,6 +84,23 @@ protected:
     QTest::keyClick(Field, Qt::Key_Return);
   }
   std::vector<std::string> Levels() { return Manager().History().UndoCaptions(); }
+  // hb-shape's line for Text on the font as it would be saved; empty when
+  // hb-shape is not installed.
+  QString HbShape(const QString& Text) {
+    const QString hbShape = QStandardPaths::findExecutable(QStringLiteral("hb-shape"));
+    if (hbShape.isEmpty()) return {};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("kerned.ttf"));
+    const std::vector<uint8_t> bytes = test::SavedBytes(Font());
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write %1").arg(file);
+    out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    out.close();
+    QProcess p;
+    p.start(hbShape, {file, Text});
+    if (!p.waitForFinished(20000)) return QStringLiteral("hb-shape did not finish");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
 
   std::unique_ptr<TMainFormTSY4> Frame;
   TFontOverviewForm* Overview = nullptr;
@@ -205,20 +225,8 @@ TEST_F(MetricsWindow, APairsGposKerningStepsTypesAndReachesTheShaper) {
   EXPECT_EQ(Levels(), std::vector<std::string>(3, "Edit Kerning"));
 
   // hb-shape on the font as it would be saved.
-  const QString hbShape = QStandardPaths::findExecutable(QStringLiteral("hb-shape"));
-  if (!hbShape.isEmpty()) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("kerned.ttf"));
-    const std::vector<uint8_t> bytes = test::SavedBytes(Font());
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    out.close();
-    QProcess p;
-    p.start(hbShape, {file, QStringLiteral("AV")});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("[A=0+1251|V=1+1401]"));
-  }
+  const QString shaped = HbShape(QStringLiteral("AV"));
+  if (!shaped.isEmpty()) EXPECT_EQ(shaped, QStringLiteral("[A=0+1251|V=1+1401]"));
   for (int i = 0; i < 3; ++i) Frame->ActionUndo()->trigger();
   EXPECT_EQ(test::SavedBytes(Font()), Saved);
   EXPECT_EQ(int(form->KerningEdit()->Value()), -131);
@@ -235,6 +243,108 @@ TEST_F(MetricsWindow, APairsGposKerningStepsTypesAndReachesTheShaper) {
   EXPECT_FALSE(form->KerningTableLabel()->text().contains(QStringLiteral("applies")));
   Frame->ActionUndo()->trigger();
   EXPECT_EQ(test::SavedBytes(Font()), Saved);
+}
+
+TEST_F(MetricsWindow, GlyphsWithoutACharacterAreSpacedAndKernedByName) {
+  TMetricsForm* form = OpenOn({kA, kEngAlt});
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->TextEdit()->text(), QStringLiteral("A/Eng.alt "));
+  ASSERT_EQ(form->Line().Glyphs.size(), 2u);
+  EXPECT_EQ(form->Line().Glyphs[1].Glyph, kEngAlt);
+  EXPECT_TRUE(form->NoticeLabel()->isHidden());
+
+  ClickGlyph(form, 1);
+  ASSERT_EQ(form->SelectedGlyph(), 1);
+  EXPECT_TRUE(form->SelectionLabel()->text().contains(QStringLiteral("Eng.alt")));
+  EXPECT_EQ(int(form->Field(TSpacingField::AdvanceWidth)->Value()), 1532);
+  Key(form, Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(Font().Hmtx()->AdvanceWidth(kEngAlt), 1533);
+  EXPECT_EQ(form->Line().Glyphs[1].Advance, 1533);
+  EXPECT_EQ(Levels(), std::vector<std::string>{"Metrics glyph $1752 - Eng.alt"});
+
+  // The pair A-Eng.alt: the shaper never sees it, the line applies the
+  // value the field edits.
+  ClickPair(form, 0);
+  ASSERT_EQ(form->SelectedPair(), 0);
+  const int before = Manager().KerningPairValue(kA, kEngAlt);
+  EXPECT_EQ(int(form->KerningEdit()->Value()), before);
+  Key(form, Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(Manager().KerningPairValue(kA, kEngAlt), before - 10);
+  EXPECT_EQ(form->Line().Glyphs[0].Advance, 1401 + before - 10);
+  EXPECT_EQ(form->Line().Glyphs[1].Pen, 1401 + before - 10);
+  EXPECT_FALSE(form->KerningTableLabel()->text().contains(QStringLiteral("applies")));
+
+  // Typed as a user types it: "/name" and a space, "//" a slash.
+  test::Click(form->TextEdit());
+  QTest::keyClick(form->TextEdit(), Qt::Key_End);
+  QTest::keyClicks(form->TextEdit(), QStringLiteral("/exclamdown.case //"));
+  ASSERT_EQ(form->Line().Glyphs.size(), 4u);
+  EXPECT_EQ(form->Line().Glyphs[2].Glyph, kExclamdownCase);
+  EXPECT_EQ(form->Line().Glyphs[3].Glyph, Font().Cmap()->UnicodeGlyph(U'/'));
+  ClickPair(form, 1);
+  EXPECT_TRUE(form->SelectionLabel()->text().contains(QStringLiteral("Eng.alt exclamdown.case")));
+  // A name no glyph has is told, and the rest of the line stays.
+  QTest::keyClicks(form->TextEdit(), QStringLiteral("/nosuch"));
+  EXPECT_FALSE(form->NoticeLabel()->isHidden());
+  EXPECT_TRUE(form->NoticeLabel()->text().contains(QStringLiteral("nosuch")));
+  EXPECT_EQ(form->Line().Glyphs.size(), 4u);
+  EXPECT_EQ(Levels().size(), 2u);
+  for (int i = 0; i < 2; ++i) Frame->ActionUndo()->trigger();
+  EXPECT_EQ(test::SavedBytes(Font()), Saved);
+  EXPECT_TRUE(Said.isEmpty()) << Said.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MetricsWindow, RightToLeftPairsAreKernedInTheOrderOfTheText) {
+  TMetricsForm* form = OpenOn({kA});
+  ASSERT_TRUE(form);
+  test::Click(form->TextEdit());
+  QTest::keyClick(form->TextEdit(), Qt::Key_A, Qt::ControlModifier);
+  // As a Hebrew keyboard layout types: keys that carry their letter.
+  for (const QChar c : QString::fromUtf8("\u05E9\u05DC\u05D5"))
+    QTest::sendKeyEvent(QTest::Click, form->TextEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+  ASSERT_EQ(form->TextEdit()->text(), QString::fromUtf8("\u05E9\u05DC\u05D5"));
+  const TMetricsLine& line = form->Line();
+  ASSERT_EQ(line.Glyphs.size(), 3u);
+  // Drawn as read: vav on the left, shin on the right.
+  EXPECT_EQ(line.Glyphs[0].Glyph, kVav);
+  EXPECT_EQ(line.Glyphs[2].Glyph, kShin);
+
+  // Between lamed and shin: the pair shin-lamed, shin first as typed.
+  ClickPair(form, 1);
+  ASSERT_EQ(form->SelectedPair(), 1);
+  EXPECT_TRUE(form->SelectionLabel()->text().contains(QStringLiteral("uni05E9 uni05DC")));
+  const int64_t width = line.Width;
+  Key(form, Qt::Key_Left);
+  EXPECT_EQ(Manager().KerningPairValue(kShin, kLamed), -1);
+  EXPECT_EQ(Manager().KerningPairValue(kLamed, kShin), 0);
+  // Left takes space away, Right gives it, whatever the direction.
+  EXPECT_EQ(line.Width, width - 1);
+  Key(form, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(line.Width, width + 9);
+  Type(form->KerningEdit(), QStringLiteral("-150"));
+  EXPECT_EQ(int(form->KerningEdit()->Value()), -150);
+  // The line and applications apply it where HarfBuzz puts a pair's value:
+  // on the advance of the first of the pair in the text.
+  EXPECT_EQ(line.Glyphs[2].Advance, 1451 - 150);
+  const QString shaped = HbShape(QString::fromUtf8("\u05E9\u05DC\u05D5"));
+  if (!shaped.isEmpty())
+    EXPECT_EQ(shaped, QStringLiteral("[uni05D5=2+558|uni05DC=1+1164|uni05E9=0+1301]"));
+  EXPECT_FALSE(form->KerningTableLabel()->text().contains(QStringLiteral("applies")));
+
+  // Between vav and lamed: lamed-vav. A glyph typed by name joins the
+  // text's direction and its pairs keep the text's order too.
+  ClickPair(form, 0);
+  EXPECT_TRUE(form->SelectionLabel()->text().contains(QStringLiteral("uni05DC uni05D5")));
+  form->TextEdit()->setText(QString::fromUtf8("\u05E9/uni05DC \u05D5"));
+  ASSERT_EQ(form->Line().Glyphs.size(), 3u);
+  EXPECT_TRUE(form->Line().Glyphs[1].Placed);
+  EXPECT_EQ(form->Line().Glyphs[2].Advance, 1451 - 150);
+  ClickPair(form, 1);
+  EXPECT_EQ(int(form->KerningEdit()->Value()), -150);
+  EXPECT_EQ(Levels().size(), 3u);
+  for (int i = 0; i < 3; ++i) Frame->ActionUndo()->trigger();
+  EXPECT_EQ(test::SavedBytes(Font()), Saved);
+  EXPECT_TRUE(Said.isEmpty()) << Said.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MetricsWindow, ValuesTheFontCannotHoldAreRefusedWithAMessage) {
@@ -314,8 +424,21 @@ TEST_F(MetricsWindow, Pictures) {
     night->parentWidget()->resize(900, 380);
     ClickPair(night, 0);
     test::GrabWidget(night, QStringLiteral("metrics_pair_dark"));
+    // A glyph typed by name in right-to-left text: it comes first, on the right.
+    night->TextEdit()->setText(QString::fromUtf8("/Eng.alt \u05E9\u05DC\u05D5\u05DD"));
+    ASSERT_EQ(night->Line().Glyphs.size(), 5u);
+    EXPECT_EQ(night->Line().Glyphs[4].Glyph, kEngAlt);
+    ClickGlyph(night, 4);
+    test::GrabWidget(night, QStringLiteral("metrics_rtl_dark"));
   }
   test::ExpectNothingClipped(form, "metrics");
+  // A glyph without a character, and right-to-left text.
+  form->TextEdit()->setText(QStringLiteral("A/Eng.alt A/exclamdown.case //V"));
+  ClickGlyph(form, 1);
+  test::GrabWidget(form, QStringLiteral("metrics_unmapped"));
+  form->TextEdit()->setText(QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD /nosuch"));
+  ClickPair(form, 1);
+  test::GrabWidget(form, QStringLiteral("metrics_rtl"));
 }
 
 }  // namespace
