@@ -29,6 +29,7 @@
 #include "controls/numbertext.h"
 #include "controls/palettecolor.h"
 #include "dialogs/kerningnewpairform.h"
+#include "document/tablesnapshot.h"
 #include "fontfile/fontexception.h"
 #include "fontfile/tables/kern.h"
 #include "fontfile/tables/post.h"
@@ -136,6 +137,7 @@ TKerningForm::TKerningForm(TTableKern& Kern, const TTrueTypeFont& Font, const st
     }
   }
   if (FGpos) FGposRows = FGpos->ListPairs();
+  if (!FReadOnly) FKernAtStart = TableBytes(FKern);
   FWhere = new QComboBox(this);
   FWhere->addItem(QStringLiteral("GPOS (what applications use)"));
   FWhere->addItem(QStringLiteral("kern table"));
@@ -326,8 +328,6 @@ int TKerningForm::FindRow(uint16_t Left, uint16_t Right) const {
 }
 
 void TKerningForm::SetRowValue(int Row, int16_t Value) {
-  FEdited = true;
-  FWhere->setEnabled(false);
   if (GposMode()) {
     // Back at the value the font gives the pair, it is no edit: the pair
     // stays as explicit, or as implicit, as it was (a value typed beyond
@@ -340,7 +340,14 @@ void TKerningForm::SetRowValue(int Row, int16_t Value) {
       FGposEdited[pair] = Value;
   } else
     FKern.Pair(size_t(Row)).Value = Value;
+  UpdateWhereLock();
 }
+
+bool TKerningForm::HasEdits() const {
+  return !GposEdits().empty() || (!FReadOnly && TableBytes(FKern) != FKernAtStart);
+}
+
+void TKerningForm::UpdateWhereLock() { FWhere->setEnabled(!HasEdits()); }
 
 std::vector<TGposPairEdit> TKerningForm::GposEdits() const {
   std::vector<TGposPairEdit> out;
@@ -494,8 +501,6 @@ void TKerningForm::ValueFieldEdited() {
 void TKerningForm::DeleteSelectedPair() {
   const int row = SelectedPair();
   if (IsReadOnly() || row < 0) return;
-  FEdited = true;
-  FWhere->setEnabled(false);
   if (GposMode()) {
     const std::pair<uint16_t, uint16_t> pair = FGposRows[size_t(row)];
     if (!GposExplicit(pair.first, pair.second)) return;
@@ -504,6 +509,7 @@ void TKerningForm::DeleteSelectedPair() {
     else
       FGposEdited.erase(pair);
     // The class value comes back; a pair nothing else positions leaves.
+    UpdateWhereLock();
     int16_t v = 0;
     if (GposValue(pair.first, pair.second, v)) {
       RefreshPairRow(row);
@@ -514,6 +520,7 @@ void TKerningForm::DeleteSelectedPair() {
     FGposRows.erase(FGposRows.begin() + row);
   } else {
     FKern.DeletePair(size_t(row));
+    UpdateWhereLock();
   }
   FillPairs();
   if (PairCount() > 0) SelectPair(std::min(row, PairCount() - 1));
@@ -524,9 +531,8 @@ void TKerningForm::DeleteSelectedPair() {
 
 void TKerningForm::ClearPairs() {
   if (IsReadOnly() || GposMode()) return;
-  FEdited = true;
-  FWhere->setEnabled(false);
   FKern.Clear();
+  UpdateWhereLock();
   FillPairs();
 }
 
@@ -543,14 +549,10 @@ void TKerningForm::btnNewClick() {
     const uint16_t l = uint16_t(dialog.LeftGlyph()), r = uint16_t(dialog.RightGlyph());
     bool present = true;
     if (FindRow(l, r) < 0 && GposMode()) {
-      FEdited = true;
-      FWhere->setEnabled(false);
       FGposEdited[{l, r}] = int16_t(0);
       FGposRows.insert(std::lower_bound(FGposRows.begin(), FGposRows.end(), std::make_pair(l, r)), {l, r});
       FillPairs();
     } else if (FindRow(l, r) < 0) {
-      FEdited = true;
-      FWhere->setEnabled(false);
       try {
         TKerningPair p;
         p.Left = l;
@@ -570,6 +572,7 @@ void TKerningForm::btnNewClick() {
       FPairs->scrollTo(FPairModel->index(row), QAbstractItemView::PositionAtTop);
     }
   }
+  UpdateWhereLock();
   UpdateCaption();
   ShowPairValue();
   UpdateButtons();

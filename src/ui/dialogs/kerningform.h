@@ -128,6 +128,8 @@ class TKerningForm : public QDialog {
   bool GposValue(uint16_t Left, uint16_t Right, int16_t& Value) const;
   bool GposExplicit(uint16_t Left, uint16_t Right) const;
   void SetRowValue(int Row, int16_t Value);
+  bool HasEdits() const;
+  void UpdateWhereLock();
 
   TTableKern& FKern;
   const TTrueTypeFont& FFont;
@@ -162,8 +164,10 @@ class TKerningForm : public QDialog {
   std::optional<TGposKerning> FGpos;
   std::vector<std::pair<uint16_t, uint16_t>> FGposRows;
   std::map<std::pair<uint16_t, uint16_t>, std::optional<int16_t>> FGposEdited;
-  // Set by the first edit: the choice then stays, so OK records one level.
-  bool FEdited = false;
+  // The kern table's file form when the dialog opened. While either place
+  // differs from the font, the choice of place stays, so OK records one
+  // level; an edit put back is none and frees the choice again.
+  std::vector<uint8_t> FKernAtStart;
 };
 
 }  // namespace tsy

@@ -37,6 +37,7 @@
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "support/fontfixtures.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -165,38 +166,50 @@ TEST(CompositeDialogs, ChooserJumpsToATypedGlyph) {
   EXPECT_EQ(chooser.Chosen(), kA);
 }
 
+// The name searched, the cell chosen (clicked, or its code typed on the
+// grid) and OK, by keyboard and by mouse.
 TEST(CompositeDialogs, ChooserSearchesAndAddsTheChosenGlyph) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  std::vector<QString> notes;
-  auto previous = TSelectCompositeGlyphMemberForm::SetMessageHandler(
-      [&](QWidget*, const QString& T, bool) { notes.push_back(T); });
-  TAnswering ok([&](QDialog& D) {
-    auto& chooser = dynamic_cast<TSelectCompositeGlyphMemberForm&>(D);
-    chooser.resize(600, 500);
-    chooser.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(chooser.Grid()->Columns(),
-              std::max(1, (chooser.Grid()->viewport()->width() - 1) / chooser.Grid()->CellWidth()));
-    chooser.NameField()->setText(QStringLiteral("grave"));
-    chooser.FindNextName();
-    const int first = chooser.Chosen();
-    ASSERT_GE(first, 0);
-    EXPECT_NE(std::string(m->Font().Post()->GetName(size_t(first))).find("grave"), std::string::npos);
-    chooser.NameField()->setText(QStringLiteral("no glyph has this name"));
-    chooser.FindNextName();
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "The Tessary has finished searching the font.");
-    chooser.ChooseCell(kA);
-    EXPECT_TRUE(chooser.OkButton()->isEnabled());
-  }, QDialogButtonBox::Ok);
-  // Aacute gets a third member, A.
-  ASSERT_TRUE(AddCompositeGlyphMember(*m, kAacute, nullptr));
-  TSelectCompositeGlyphMemberForm::SetMessageHandler(previous);
-  const auto* c = dynamic_cast<const TOutlineComposite*>(m->Font().Outlines.Items(kAacute));
-  ASSERT_NE(c, nullptr);
-  ASSERT_EQ(c->Members.size(), 3u);
-  EXPECT_EQ(c->Members[2].GlyphIndex, kA);
-  EXPECT_EQ(m->History().UndoCaption(), "Glyph $0083 - Add Composite Glyph Member");
+  for (const test::TInput way : test::kBothInputs) {
+    SCOPED_TRACE(test::InputName(way));
+    const test::TUser user(way);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+    std::vector<QString> notes;
+    auto previous = TSelectCompositeGlyphMemberForm::SetMessageHandler(
+        [&](QWidget*, const QString& T, bool) { notes.push_back(T); });
+    test::TUserRun run(user, [&](QDialog& D) {
+      auto& chooser = dynamic_cast<TSelectCompositeGlyphMemberForm&>(D);
+      chooser.resize(600, 500);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(chooser.Grid()->Columns(),
+                std::max(1, (chooser.Grid()->viewport()->width() - 1) / chooser.Grid()->CellWidth()));
+      user.TypeOver(chooser.NameField(), QStringLiteral("grave"));
+      user.Press(chooser.FindNameButton());
+      const int first = chooser.Chosen();
+      ASSERT_GE(first, 0);
+      EXPECT_NE(std::string(m->Font().Post()->GetName(size_t(first))).find("grave"), std::string::npos);
+      user.TypeOver(chooser.NameField(), QStringLiteral("no glyph has this name"));
+      user.Press(chooser.FindNameButton());
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0], "The Tessary has finished searching the font.");
+      if (user.ByMouse()) {
+        chooser.Grid()->ShowGlyph(kA);
+        test::PressAndRelease(chooser.Grid()->viewport(), chooser.Grid()->CellRect(kA).center());
+      } else {
+        chooser.Grid()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(chooser.Grid(), QStringLiteral("U+0041"));
+      }
+      EXPECT_EQ(chooser.Chosen(), kA);
+      EXPECT_TRUE(chooser.OkButton()->isEnabled());
+    });
+    // Aacute gets a third member, A.
+    ASSERT_TRUE(AddCompositeGlyphMember(*m, kAacute, nullptr));
+    TSelectCompositeGlyphMemberForm::SetMessageHandler(previous);
+    const auto* c = dynamic_cast<const TOutlineComposite*>(m->Font().Outlines.Items(kAacute));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->Members.size(), 3u);
+    EXPECT_EQ(c->Members[2].GlyphIndex, kA);
+    EXPECT_EQ(m->History().UndoCaption(), "Glyph $0083 - Add Composite Glyph Member");
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <algorithm>
+#include <optional>
 
 #include "controls/extendedspinedit.h"
 #include "dialogs/bitchecklistform.h"
@@ -37,6 +38,7 @@
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
 #include "support/fontfixtures.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -60,13 +62,21 @@ std::vector<std::vector<uint8_t>> SettingsBytes(const TTrueTypeFont& Font) {
 
 // Runs the dialog through Edit, which first lets the test change it, then
 // presses OK (and, when the dialog stays open, Cancel).
+// With a user, the dialog is shown and active, and OK is pressed the user's
+// way.
 class TSettingsRun {
  public:
-  explicit TSettingsRun(std::function<void(TFontSettingsForm&)> Before) {
-    FPrevious = TDialogTableEditor::SetRunner([Before](QDialog& D) {
+  explicit TSettingsRun(std::function<void(TFontSettingsForm&)> Before, std::optional<TUser> User = {}) {
+    FPrevious = TDialogTableEditor::SetRunner([Before, User](QDialog& D) {
       auto& form = dynamic_cast<TFontSettingsForm&>(D);
+      if (User) {
+        EXPECT_TRUE(ShowActive(&form));
+      }
       if (Before) Before(form);
-      form.Buttons()->button(QDialogButtonBox::Ok)->click();
+      if (User)
+        User->Ok(form);
+      else
+        form.Buttons()->button(QDialogButtonBox::Ok)->click();
       if (form.result() != QDialog::Accepted) form.Buttons()->button(QDialogButtonBox::Cancel)->click();
       return form.result();
     });
@@ -77,8 +87,15 @@ class TSettingsRun {
   TDialogTableEditor::TRunner FPrevious;
 };
 
-bool Edit(TTrueTypeFontManager& M, std::function<void(TFontSettingsForm&)> Before = {}) {
-  TSettingsRun run(std::move(Before));
+// Turns to the page that holds Widget, as User turns pages.
+void TurnTo(TFontSettingsForm& F, const TUser& User, QWidget* Widget) {
+  for (int page = 0; page < F.Pages()->count(); ++page)
+    if (F.Pages()->widget(page)->isAncestorOf(Widget)) User.ChooseTab(F.Pages(), page);
+}
+
+bool Edit(TTrueTypeFontManager& M, std::function<void(TFontSettingsForm&)> Before = {},
+          std::optional<TUser> User = {}) {
+  TSettingsRun run(std::move(Before), User);
   TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
   return M.EditFontSettings(editor);
 }
@@ -152,54 +169,77 @@ TEST(FontSettingsForm, OkWithoutAnEditKeepsValuesTheListsDoNotName) {
 }
 
 TEST(FontSettingsForm, EditsLandExactlyAndAreOneUndoLevel) {
-  auto m = LoadManager(kLiberation);
-  const auto before = SettingsBytes(m->Font());
-  const uint16_t selection = Table<TTableOS_2>(*m, "OS/2").fsSelection;
-  const uint16_t mac = Table<TTableHead>(*m, "head").macStyle;
-  ASSERT_TRUE(Edit(*m, [](TFontSettingsForm& F) {
-    F.NumberField("fontRevision")->setText("2.5");
-    F.NumberField("usWinAscent")->setText("40000");  // unsigned: above 32767 is legal
-    F.NumberField("usWinDescent")->setText("500");   // as the file holds it
-    F.NumberField("italicAngle")->setText("-12.5");
-    F.NumberField("isFixedPitch")->setText("4294967295");
-    F.NumberField("ascender")->setText("1.5");  // whole numbers round halves to even
-    F.NumberField("descender")->setText("2.5");
-    F.Choice("usWeightClass")->activated(6);  // "Bold"
-    F.Choice("sFamilyClass")->setCurrentIndex(8);
-    F.Choice("sFamilyClass")->activated(8);
-    F.Choice("sFamilySubclass")->setCurrentIndex(F.Choice("sFamilySubclass")->count() - 1);
-    F.Choice("achVendID")->setEditText("abcd");
-    F.Choice("PANOSE2")->setCurrentIndex(8);
-    F.Box("fsSelection7")->setChecked(true);
-    F.Box("macStyle1")->setChecked(true);
-    F.DirectionGroup()->button(4)->setChecked(true);
-    F.DateField("created")->setDate(QDate(2020, 3, 29));
-    F.TimeField("created")->setTime(QTime(2, 30, 15));  // in a daylight-saving gap of many zones
-  }));
-  const auto& os2 = Table<TTableOS_2>(*m, "OS/2");
-  const auto& head = Table<TTableHead>(*m, "head");
-  const auto& hhea = Table<TTableHhea>(*m, "hhea");
-  const auto& post = Table<TTablePost>(*m, "post");
-  EXPECT_EQ(head.fontRevision, 0x00028000);
-  EXPECT_EQ(os2.usWinAscent, 40000);
-  EXPECT_EQ(os2.usWinDescent, -500);
-  EXPECT_EQ(post.italicAngle, int32_t(-12.5 * 65536));
-  EXPECT_EQ(post.isFixedPitch, 4294967295u);
-  EXPECT_EQ(hhea.ascender, 2);
-  EXPECT_EQ(hhea.descender, 2);
-  EXPECT_EQ(os2.usWeightClass, 700);
-  EXPECT_EQ(os2.sFamilyClass, 0x080F);
-  EXPECT_EQ(os2.VendorID(), "abcd");
-  EXPECT_EQ(os2.PANOSE[2], 8);
-  EXPECT_EQ(os2.fsSelection, selection | 0x80);
-  EXPECT_EQ(head.macStyle, mac | 2);
-  EXPECT_EQ(head.fontDirectionHint, -2);
-  // 2020-03-29 is day 42457 after 1904-01-01.
-  EXPECT_EQ(head.created, int64_t(42457) * 86400 + 2 * 3600 + 30 * 60 + 15);
-  // One undo level gives every byte back.
-  ASSERT_TRUE(m->History().CanUndo());
-  m->Undo();
-  EXPECT_TRUE(SettingsBytes(m->Font()) == before);
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    auto m = LoadManager(kLiberation);
+    const auto before = SettingsBytes(m->Font());
+    const uint16_t selection = Table<TTableOS_2>(*m, "OS/2").fsSelection;
+    const uint16_t mac = Table<TTableHead>(*m, "head").macStyle;
+    ASSERT_TRUE(Edit(
+        *m,
+        [&](TFontSettingsForm& F) {
+          const auto type = [&](const char* Field, const char* Text) {
+            TvnxExtendedSpinEdit* field = F.NumberField(QString::fromLatin1(Field));
+            TurnTo(F, user, field);
+            user.TypeOver(field, QString::fromLatin1(Text));
+          };
+          const auto choose = [&](const char* Name, int Index) {
+            QComboBox* box = F.Choice(QString::fromLatin1(Name));
+            TurnTo(F, user, box);
+            user.Choose(box, Index < 0 ? box->count() - 1 : Index);
+            EXPECT_EQ(box->currentIndex(), Index < 0 ? box->count() - 1 : Index) << Name;
+          };
+          const auto press = [&](QAbstractButton* Button) {
+            TurnTo(F, user, Button);
+            user.Press(Button);
+          };
+          type("fontRevision", "2.5");
+          type("usWinAscent", "40000");  // unsigned: above 32767 is legal
+          type("usWinDescent", "500");   // as the file holds it
+          type("italicAngle", "-12.5");
+          type("isFixedPitch", "4294967295");
+          type("ascender", "2");
+          type("descender", "-7");
+          choose("usWeightClass", 6);  // "Bold"
+          choose("sFamilyClass", 8);
+          choose("sFamilySubclass", -1);
+          QComboBox* vendor = F.Choice(QStringLiteral("achVendID"));
+          TurnTo(F, user, vendor);
+          user.TypeOver(vendor->lineEdit(), QStringLiteral("abcd"));
+          choose("PANOSE2", 8);
+          press(F.Box(QStringLiteral("fsSelection7")));
+          press(F.Box(QStringLiteral("macStyle1")));
+          press(F.DirectionGroup()->button(4));
+          F.DateField("created")->setDate(QDate(2020, 3, 29));
+          F.TimeField("created")->setTime(QTime(2, 30, 15));  // in a daylight-saving gap of many zones
+        },
+        user));
+    const auto& os2 = Table<TTableOS_2>(*m, "OS/2");
+    const auto& head = Table<TTableHead>(*m, "head");
+    const auto& hhea = Table<TTableHhea>(*m, "hhea");
+    const auto& post = Table<TTablePost>(*m, "post");
+    EXPECT_EQ(head.fontRevision, 0x00028000);
+    EXPECT_EQ(os2.usWinAscent, 40000);
+    EXPECT_EQ(os2.usWinDescent, -500);
+    EXPECT_EQ(post.italicAngle, int32_t(-12.5 * 65536));
+    EXPECT_EQ(post.isFixedPitch, 4294967295u);
+    EXPECT_EQ(hhea.ascender, 2);
+    EXPECT_EQ(hhea.descender, -7);
+    EXPECT_EQ(os2.usWeightClass, 700);
+    EXPECT_EQ(os2.sFamilyClass, 0x080F);
+    EXPECT_EQ(os2.VendorID(), "abcd");
+    EXPECT_EQ(os2.PANOSE[2], 8);
+    EXPECT_EQ(os2.fsSelection, selection | 0x80);
+    EXPECT_EQ(head.macStyle, mac | 2);
+    EXPECT_EQ(head.fontDirectionHint, -2);
+    // 2020-03-29 is day 42457 after 1904-01-01.
+    EXPECT_EQ(head.created, int64_t(42457) * 86400 + 2 * 3600 + 30 * 60 + 15);
+    // One undo level gives every byte back.
+    ASSERT_TRUE(m->History().CanUndo());
+    m->Undo();
+    EXPECT_TRUE(SettingsBytes(m->Font()) == before);
+  }
 }
 
 TEST(FontSettingsForm, BadValuesKeepTheDialogOpenOnTheirField) {

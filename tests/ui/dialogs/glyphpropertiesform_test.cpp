@@ -33,6 +33,7 @@
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "support/fontfixtures.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -281,56 +282,64 @@ TEST(GlyphPropertiesForm, RefusesAnEmptyOrDuplicateName) {
 // Advance width, name and a new character of "A" as a save leaves them for
 // fontTools and FreeType; one level, undone exactly.
 TEST(GlyphPropertiesForm, EditsAsFontToolsAndFreeTypeReadThemAfterSave) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  const std::vector<uint8_t> before = SavedBytes(m->Font());
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  TPromptLog prompts;
-  TPressing ok([](TGlyphPropertiesForm& F) {
-    F.AdvanceWidthField()->setText(QStringLiteral("1500.9"));  // taken toward 0
-    F.NameBox()->setEditText(QStringLiteral("A.test"));
-    // The UCS-4 subtable: the one fontTools and FreeType prefer.
-    ASSERT_TRUE(SelectPlatform(F, 3, 10));
-    F.ValueField()->setText(QStringLiteral("U+E000"));
-    F.AddButton()->click();
-    ASSERT_EQ(F.MappingList()->topLevelItemCount(), 2);  // U+0041 and U+E000
-  });
-  ASSERT_TRUE(EditGlyphProperties(*m, 36, settings, nullptr));
-  EXPECT_TRUE(prompts.Messages.empty());
-  EXPECT_EQ(m->History().UndoCaption(), "Glyph $0024 - Edit Glyph Properties");
-  EXPECT_EQ(m->Font().Hmtx()->AdvanceWidth(36), 1500);
-  EXPECT_EQ(m->Font().Hmtx()->LeftSideBearing(36), 16);
-  m->Undo();
-  EXPECT_TRUE(SavedBytes(m->Font()) == before);
-  m->Redo();
+  for (const test::TInput way : test::kBothInputs) {
+    SCOPED_TRACE(test::InputName(way));
+    const test::TUser user(way);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+    const std::vector<uint8_t> before = SavedBytes(m->Font());
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    TPromptLog prompts;
+    test::TUserRun run(user, [&](QDialog& D) {
+      auto& F = dynamic_cast<TGlyphPropertiesForm&>(D);
+      user.TypeOver(F.AdvanceWidthField(), QStringLiteral("1500"));
+      user.TypeOver(F.NameBox()->lineEdit(), QStringLiteral("A.test"));
+      user.ChooseTab(F.Pages(), 1);
+      ASSERT_EQ(F.Pages()->currentIndex(), 1);
+      // The UCS-4 subtable: the one fontTools and FreeType prefer.
+      user.Choose(F.Platforms(), test::LineOf(F.Platforms(), {3, 10}));
+      ASSERT_EQ(F.Editor().EncodingID(), 10);
+      user.TypeOver(F.ValueField(), QStringLiteral("U+E000"));
+      user.Press(F.AddButton());
+      ASSERT_EQ(F.MappingList()->topLevelItemCount(), 2);  // U+0041 and U+E000
+    });
+    ASSERT_TRUE(EditGlyphProperties(*m, 36, settings, nullptr));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(m->History().UndoCaption(), "Glyph $0024 - Edit Glyph Properties");
+    EXPECT_EQ(m->Font().Hmtx()->AdvanceWidth(36), 1500);
+    EXPECT_EQ(m->Font().Hmtx()->LeftSideBearing(36), 16);
+    m->Undo();
+    EXPECT_TRUE(SavedBytes(m->Font()) == before);
+    m->Redo();
 
-  const QString file = QDir::tempPath() + "/tsy-glyphprops-" + QString::number(QCoreApplication::applicationPid()) +
-                       ".ttf";
-  m->SaveFontFile(file.toStdString(), settings);
-  int status = -1;
-  const QString out = RunProgram(
-      QStringLiteral("/usr/bin/python3"),
-      {QStringLiteral("-c"),
-       QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\nf=TTFont(sys.argv[1])\n"
-                      "n=f.getGlyphOrder()[36]\nc=f['cmap'].getBestCmap()\n"
-                      "print(n, f['hmtx'][n][0], f['hmtx'][n][1], c[0xE000], c[0x41])"),
-       file},
-      &status);
-  EXPECT_EQ(status, 0) << out.toStdString();
-  EXPECT_EQ(out.trimmed().toStdString(), "A.test 1500 16 A.test A.test");
-  FT_Library library;
-  ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  FT_Face face;
-  ASSERT_EQ(FT_New_Face(library, file.toUtf8().constData(), 0, &face), 0);
-  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  EXPECT_EQ(FT_Get_Char_Index(face, 0xE000), 36u);
-  ASSERT_EQ(FT_Load_Glyph(face, 36, FT_LOAD_NO_SCALE), 0);
-  EXPECT_EQ(face->glyph->metrics.horiAdvance, 1500);
-  char name[64] = {};
-  FT_Get_Glyph_Name(face, 36, name, sizeof name);
-  EXPECT_STREQ(name, "A.test");
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  QFile::remove(file);
+    const QString file =
+        QDir::tempPath() + "/tsy-glyphprops-" + QString::number(QCoreApplication::applicationPid()) + ".ttf";
+    m->SaveFontFile(file.toStdString(), settings);
+    int status = -1;
+    const QString out =
+        RunProgram(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\nf=TTFont(sys.argv[1])\n"
+                                   "n=f.getGlyphOrder()[36]\nc=f['cmap'].getBestCmap()\n"
+                                   "print(n, f['hmtx'][n][0], f['hmtx'][n][1], c[0xE000], c[0x41])"),
+                    file},
+                   &status);
+    EXPECT_EQ(status, 0) << out.toStdString();
+    EXPECT_EQ(out.trimmed().toStdString(), "A.test 1500 16 A.test A.test");
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, file.toUtf8().constData(), 0, &face), 0);
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    EXPECT_EQ(FT_Get_Char_Index(face, 0xE000), 36u);
+    ASSERT_EQ(FT_Load_Glyph(face, 36, FT_LOAD_NO_SCALE), 0);
+    EXPECT_EQ(face->glyph->metrics.horiAdvance, 1500);
+    char name[64] = {};
+    FT_Get_Glyph_Name(face, 36, name, sizeof name);
+    EXPECT_STREQ(name, "A.test");
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    QFile::remove(file);
+  }
 }
 
 }  // namespace

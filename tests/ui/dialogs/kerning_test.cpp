@@ -39,6 +39,7 @@
 #include "kerning/gposkerning.h"
 #include "support/click.h"
 #include "support/screenshot.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -107,63 +108,72 @@ QString RunProgram(const QString& Program, const QStringList& Args, int& Status)
   return QString::fromUtf8(p.readAll());
 }
 
+// In the kern table, chosen by keyboard and by mouse: the pair's line, the
+// value typed, OK.
 TEST(KerningForm, DejaVuAVSetToMinus150ReadsBackInFreeTypeFontToolsAndOts) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  const TCmapEncodingSubTable* unicode = m->Font().Cmap()->FindSubTable(3, 1);
-  const uint16_t a = uint16_t(unicode->GlyphOf('A')), v = uint16_t(unicode->GlyphOf('V'));
-  const int row = m->Font().Kern()->FindPair(a, v);
-  ASSERT_GE(row, 0);
-  const int before = m->Font().Kern()->Pair(size_t(row)).Value;
-  ASSERT_NE(before, -150);
-  const size_t pairs = m->Font().Kern()->PairCount();
-  {
-    TAnswering answer([&](TKerningForm& F) {
-      EXPECT_TRUE(F.GposMode());
-      F.SetGposMode(false);
-      EXPECT_EQ(F.windowTitle(), QStringLiteral("Kerning [%1 kerning pairs]").arg(pairs));
-      EXPECT_TRUE(F.GposNotice()->isVisibleTo(&F));
-      EXPECT_FALSE(F.ReadOnlyNotice()->isVisibleTo(&F));
-      F.SelectPair(row);
-      EXPECT_EQ(F.ValueBar()->value(), before);
-      F.ValueField()->setText(QStringLiteral("-150"));
-      EXPECT_EQ(F.ValueBar()->value(), -150);
-    });
-    TDialogTableEditor editor(nullptr, settings);
-    ASSERT_TRUE(m->EditKerning(editor));
+  for (const test::TInput way : test::kBothInputs) {
+    SCOPED_TRACE(test::InputName(way));
+    const test::TUser user(way);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    const TCmapEncodingSubTable* unicode = m->Font().Cmap()->FindSubTable(3, 1);
+    const uint16_t a = uint16_t(unicode->GlyphOf('A')), v = uint16_t(unicode->GlyphOf('V'));
+    const int row = m->Font().Kern()->FindPair(a, v);
+    ASSERT_GE(row, 0);
+    const int before = m->Font().Kern()->Pair(size_t(row)).Value;
+    ASSERT_NE(before, -150);
+    const size_t pairs = m->Font().Kern()->PairCount();
+    {
+      test::TUserRun run(user, [&](QDialog& D) {
+        auto& F = dynamic_cast<TKerningForm&>(D);
+        EXPECT_TRUE(F.GposMode());
+        user.Choose(F.WhereBox(), 1);
+        ASSERT_FALSE(F.GposMode());
+        EXPECT_EQ(F.windowTitle(), QStringLiteral("Kerning [%1 kerning pairs]").arg(pairs));
+        EXPECT_TRUE(F.GposNotice()->isVisibleTo(&F));
+        EXPECT_FALSE(F.ReadOnlyNotice()->isVisibleTo(&F));
+        user.Choose(F.PairList(), row);
+        ASSERT_EQ(F.SelectedPair(), row);
+        EXPECT_EQ(F.ValueBar()->value(), before);
+        user.TypeOver(F.ValueField(), QStringLiteral("-150"));
+        EXPECT_EQ(F.ValueBar()->value(), -150);
+      });
+      TDialogTableEditor editor(nullptr, settings);
+      ASSERT_TRUE(m->EditKerning(editor));
+    }
+    EXPECT_EQ(m->History().UndoCaption(), "Edit Kerning");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("DejaVuSans-kerned.ttf"));
+    m->SaveFontFile(file.toStdString(), settings);
+
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, file.toUtf8().constData(), 0, &face), 0);
+    FT_Vector k{};
+    ASSERT_EQ(FT_Get_Kerning(face, FT_Get_Char_Index(face, 'A'), FT_Get_Char_Index(face, 'V'), FT_KERNING_UNSCALED, &k),
+              0);
+    EXPECT_EQ(k.x, -150);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    int status = -1;
+    const QString diff = RunProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\n"
+                        "def pairs(p):\n  d={}\n  for t in TTFont(p)['kern'].kernTables: d.update(t.kernTable)\n"
+                        "  return d\n"
+                        "a=pairs(sys.argv[1]);b=pairs(sys.argv[2])\n"
+                        "print(len(a),len(b),[(k,a.get(k),b.get(k)) for k in sorted(set(a)|set(b)) "
+                        "if a.get(k)!=b.get(k)])"),
+         QString::fromLatin1(kDejaVu), file},
+        status);
+    EXPECT_EQ(status, 0) << diff.toStdString();
+    EXPECT_EQ(diff.trimmed(), QStringLiteral("%1 %1 [(('A', 'V'), %2, -150)]").arg(pairs).arg(before));
+    const QString ots = RunProgram(QStringLiteral("ots-sanitize"), {file, file + ".ots"}, status);
+    EXPECT_EQ(status, 0) << ots.toStdString();
   }
-  EXPECT_EQ(m->History().UndoCaption(), "Edit Kerning");
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("DejaVuSans-kerned.ttf"));
-  m->SaveFontFile(file.toStdString(), settings);
-
-  FT_Library library;
-  ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  FT_Face face;
-  ASSERT_EQ(FT_New_Face(library, file.toUtf8().constData(), 0, &face), 0);
-  FT_Vector k{};
-  ASSERT_EQ(FT_Get_Kerning(face, FT_Get_Char_Index(face, 'A'), FT_Get_Char_Index(face, 'V'), FT_KERNING_UNSCALED, &k),
-            0);
-  EXPECT_EQ(k.x, -150);
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-
-  int status = -1;
-  const QString diff =
-      RunProgram(QStringLiteral("/usr/bin/python3"),
-          {QStringLiteral("-c"),
-           QStringLiteral("import sys\nfrom fontTools.ttLib import TTFont\n"
-                          "def pairs(p):\n  d={}\n  for t in TTFont(p)['kern'].kernTables: d.update(t.kernTable)\n"
-                          "  return d\n"
-                          "a=pairs(sys.argv[1]);b=pairs(sys.argv[2])\n"
-                          "print(len(a),len(b),[(k,a.get(k),b.get(k)) for k in sorted(set(a)|set(b)) "
-                          "if a.get(k)!=b.get(k)])"),
-           QString::fromLatin1(kDejaVu), file},
-          status);
-  EXPECT_EQ(status, 0) << diff.toStdString();
-  EXPECT_EQ(diff.trimmed(), QStringLiteral("%1 %1 [(('A', 'V'), %2, -150)]").arg(pairs).arg(before));
-  const QString ots = RunProgram(QStringLiteral("ots-sanitize"), {file, file + ".ots"}, status);
-  EXPECT_EQ(status, 0) << ots.toStdString();
 }
 
 // GPOS mode, driven by mouse and keys: the A-V pair shows the class value

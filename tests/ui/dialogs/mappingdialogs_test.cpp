@@ -39,6 +39,7 @@
 #include "settings/settingsbackend.h"
 #include "support/click.h"
 #include "support/fontfixtures.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -217,23 +218,32 @@ TEST(CharacterMappingForm, MovedCharacterAndUcs4CopyAsFreeTypeFontToolsAndOtsRea
 // ((3, 10) for FreeType and HarfBuzz): the dialog names them, and unticked
 // the edit stays in the shown subtable.
 TEST(CharacterMappingForm, AddedCharacterReachesEveryUnicodeSubtableUnlessKeptToOne) {
-  for (const bool everywhere : {true, false}) {
-    SCOPED_TRACE(everywhere);
+  // Each choice by keyboard and by mouse.
+  struct TCase {
+    bool Everywhere;
+    TInput Way;
+  };
+  for (const TCase c : {TCase{true, TInput::Keyboard}, TCase{true, TInput::Mouse}, TCase{false, TInput::Keyboard},
+                        TCase{false, TInput::Mouse}}) {
+    const bool everywhere = c.Everywhere;
+    SCOPED_TRACE(testing::Message() << everywhere << " " << InputName(c.Way));
+    const TUser user(c.Way);
     std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
     const int exclam = m->Font().Cmap()->FindSubTable(3, 1)->GlyphOf('!');
     ASSERT_GT(exclam, 0);
     TPromptLog prompts;
     TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
     std::string shown;
-    TPressing ok([&](QDialog& D) {
+    TUserRun run(user, [&](QDialog& D) {
       auto& form = dynamic_cast<TCharacterToGlyphIndexMappingForm&>(D);
-      form.Platforms()->SelectEntry({3, 1});
-      form.SelectGlyph(exclam);
+      user.Choose(form.Platforms(), LineOf(form.Platforms(), {3, 1}));
+      user.Choose(form.Glyphs(), exclam);
+      ASSERT_EQ(form.ShownGlyph(), exclam);
       QCheckBox* same = form.findChild<TGlyphMappingsGroup*>()->SameInOthersBox();
       shown = same->isVisibleTo(&form) ? same->text().remove(QLatin1Char('&')).toStdString() : "";
-      if (!everywhere) same->click();
-      form.ValueField()->setText(QStringLiteral("U+E000"));
-      form.AddButton()->click();
+      if (!everywhere) user.Press(same);
+      user.TypeOver(form.ValueField(), QStringLiteral("U+E000"));
+      user.Press(form.AddButton());
     });
     TDialogTableEditor editor(nullptr, settings);
     ASSERT_TRUE(m->EditCharacterMappings(editor));
@@ -282,43 +292,53 @@ TEST(CharacterMappingForm, ChoosingAPlatformByClickKeepsTheGlyphListInPlace) {
   EXPECT_FALSE(m->EditCharacterMappings(editor));
 }
 
+// By keyboard and by mouse: the subtable, the glyph, the character in the
+// Select dialog and OK, each chosen as a user chooses it.
 TEST(CharacterMappingForm, MacintoshSubtablesPickMacintoshCodes) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  ASSERT_EQ(m->Font().Cmap()->FindSubTable(1, 0)->Format, 6);  // DejaVu keeps (1, 0) as format 6
-  TPromptLog prompts;
-  uint32_t picked = 0;
-  bool overruled = false;
-  prompts.Run = [&](QDialog& D) {
-    if (dynamic_cast<TGlyphAlreadyMappedForm*>(&D)) {
-      overruled = true;  // é has a glyph already
-      return int(QDialog::Accepted);
-    }
-    auto& pick = dynamic_cast<TAddCharacterToGlyphIndexMappingForm&>(D);
-    EXPECT_EQ(pick.Blocks()->topLevelItemCount(), 1);
-    EXPECT_EQ(pick.Blocks()->topLevelItem(0)->text(2), "Mac Characters");
-    TCharacterRowsModel* rows = pick.Rows();
-    for (int r = 0; r < rows->rowCount(); ++r)
-      if (rows->index(r, 2).data().toString() == "LATIN SMALL LETTER E WITH ACUTE") {
-        pick.Characters()->setCurrentIndex(rows->index(r, 0));
-        picked = rows->Code(r);
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+    ASSERT_EQ(m->Font().Cmap()->FindSubTable(1, 0)->Format, 6);  // DejaVu keeps (1, 0) as format 6
+    TPromptLog prompts;
+    uint32_t picked = 0;
+    bool overruled = false;
+    prompts.Run = [&](QDialog& D) {
+      if (dynamic_cast<TGlyphAlreadyMappedForm*>(&D)) {
+        overruled = true;  // é has a glyph already
+        return int(QDialog::Accepted);
       }
-    return int(QDialog::Accepted);
-  };
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  TPressing ok([&](QDialog& D) {
-    auto& form = dynamic_cast<TCharacterToGlyphIndexMappingForm&>(D);
-    form.Platforms()->SelectEntry({1, 0});
-    form.SelectGlyph(200);
-    form.SelectButton()->click();
-    EXPECT_TRUE(overruled);
-    ASSERT_EQ(form.MappingList()->topLevelItemCount(), 1);
-    EXPECT_EQ(form.MappingList()->topLevelItem(0)->text(1), "LATIN SMALL LETTER E WITH ACUTE");
-  });
-  TDialogTableEditor editor(nullptr, settings);
-  ASSERT_TRUE(m->EditCharacterMappings(editor));
-  EXPECT_EQ(picked, 0x8Eu);  // é in Macintosh Roman
-  EXPECT_EQ(m->Font().Cmap()->FindSubTable(1, 0)->GlyphOf(0x8E), 200);
-  EXPECT_EQ(m->Font().Cmap()->FindSubTable(1, 0)->GlyphOf(0xE9), m->Font().Cmap()->FindSubTable(3, 1)->GlyphOf(0xC8));
+      auto& pick = dynamic_cast<TAddCharacterToGlyphIndexMappingForm&>(D);
+      EXPECT_TRUE(ShowActive(&pick));
+      EXPECT_EQ(pick.Blocks()->topLevelItemCount(), 1);
+      EXPECT_EQ(pick.Blocks()->topLevelItem(0)->text(2), "Mac Characters");
+      TCharacterRowsModel* rows = pick.Rows();
+      for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->index(r, 2).data().toString() == "LATIN SMALL LETTER E WITH ACUTE") {
+          user.Choose(pick.Characters(), rows->index(r, 0));
+          picked = rows->Code(r);
+        }
+      user.Ok(pick);
+      return pick.result();
+    };
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    TUserRun run(user, [&](QDialog& D) {
+      auto& form = dynamic_cast<TCharacterToGlyphIndexMappingForm&>(D);
+      user.Choose(form.Platforms(), LineOf(form.Platforms(), {1, 0}));
+      user.Choose(form.Glyphs(), 200);
+      ASSERT_EQ(form.ShownGlyph(), 200);
+      user.Press(form.SelectButton());
+      EXPECT_TRUE(overruled);
+      ASSERT_EQ(form.MappingList()->topLevelItemCount(), 1);
+      EXPECT_EQ(form.MappingList()->topLevelItem(0)->text(1), "LATIN SMALL LETTER E WITH ACUTE");
+    });
+    TDialogTableEditor editor(nullptr, settings);
+    ASSERT_TRUE(m->EditCharacterMappings(editor));
+    EXPECT_EQ(picked, 0x8Eu);  // é in Macintosh Roman
+    EXPECT_EQ(m->Font().Cmap()->FindSubTable(1, 0)->GlyphOf(0x8E), 200);
+    EXPECT_EQ(m->Font().Cmap()->FindSubTable(1, 0)->GlyphOf(0xE9),
+              m->Font().Cmap()->FindSubTable(3, 1)->GlyphOf(0xC8));
+  }
 }
 
 TEST(CharacterMappingForm, FormatChangeAsksBeforeRemovingAndRefusalsKeepTheDialogOpen) {
@@ -449,35 +469,39 @@ TEST(PostscriptNamesForm, GeneratedNamesAreUniqueAndFreeTypeReadsThem) {
 }
 
 TEST(PostscriptNamesForm, OnlyTypedTextNamesAGlyphAndUntickingWaitsForOk) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kLiberation);
-  const std::string name36 = m->Font().Post()->GetName(36);
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  TPressing ok([&](QDialog& D) {
-    auto& form = dynamic_cast<TPostscriptNamesForm&>(D);
-    ASSERT_TRUE(form.IncludeBox()->isChecked());
-    form.SelectGlyph(36);
-    EXPECT_EQ(form.NameField()->currentText().toStdString(), name36);
-    // Text the dialog sets is not an edit; typing is, and only name
-    // characters get in.
-    form.NameField()->setEditText(QStringLiteral("shown"));
-    EXPECT_EQ(form.Post().GetName(36), name36);
-    form.NameField()->lineEdit()->selectAll();
-    QTest::keyClicks(form.NameField()->lineEdit(), QStringLiteral("my (A)/x"));
-    EXPECT_EQ(form.Post().GetName(36), "myAx");
-    form.IncludeBox()->click();
-    EXPECT_FALSE(form.NameField()->isEnabled());
-    EXPECT_TRUE(form.Post().HasGlyphNames());
-    EXPECT_EQ(form.Post().GetName(36), "myAx");
-    form.IncludeBox()->click();
-    EXPECT_EQ(form.Post().GetName(36), "myAx");
-    form.ClearAllAction()->trigger();
-    for (size_t g = 0; g < m->Font().GlyphCount(); ++g) ASSERT_EQ(form.Post().GetName(g), "") << g;
-    form.IncludeBox()->click();
-  });
-  TDialogTableEditor editor(nullptr, settings);
-  ASSERT_TRUE(m->EditPostscriptNames(editor));
-  EXPECT_FALSE(m->Font().Post()->HasGlyphNames());
-  EXPECT_EQ(m->History().UndoCaption(), "Edit Postscript Names");
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kLiberation);
+    const std::string name36 = m->Font().Post()->GetName(36);
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    TUserRun run(user, [&](QDialog& D) {
+      auto& form = dynamic_cast<TPostscriptNamesForm&>(D);
+      ASSERT_TRUE(form.IncludeBox()->isChecked());
+      user.Choose(form.Glyphs(), 36);
+      ASSERT_EQ(form.SelectedGlyph(), 36);
+      EXPECT_EQ(form.NameField()->currentText().toStdString(), name36);
+      // Text the dialog sets is not an edit; typing is, and only name
+      // characters get in.
+      form.NameField()->setEditText(QStringLiteral("shown"));
+      EXPECT_EQ(form.Post().GetName(36), name36);
+      user.TypeOver(form.NameField()->lineEdit(), QStringLiteral("my (A)/x"));
+      EXPECT_EQ(form.Post().GetName(36), "myAx");
+      user.Press(form.IncludeBox());
+      EXPECT_FALSE(form.NameField()->isEnabled());
+      EXPECT_TRUE(form.Post().HasGlyphNames());
+      EXPECT_EQ(form.Post().GetName(36), "myAx");
+      user.Press(form.IncludeBox());
+      EXPECT_EQ(form.Post().GetName(36), "myAx");
+      form.ClearAllAction()->trigger();
+      for (size_t g = 0; g < m->Font().GlyphCount(); ++g) ASSERT_EQ(form.Post().GetName(g), "") << g;
+      user.Press(form.IncludeBox());
+    });
+    TDialogTableEditor editor(nullptr, settings);
+    ASSERT_TRUE(m->EditPostscriptNames(editor));
+    EXPECT_FALSE(m->Font().Post()->HasGlyphNames());
+    EXPECT_EQ(m->History().UndoCaption(), "Edit Postscript Names");
+  }
 }
 
 TEST(PostscriptNamesForm, WarnsWhenTheFileCannotStoreEveryName) {

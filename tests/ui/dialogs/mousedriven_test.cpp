@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -43,10 +46,12 @@
 #include "fontfile/tables/os2.h"
 #include "fontfile/tables/post.h"
 #include "fontfile/truetypefont.h"
+#include "kerning/gposkerning.h"
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "support/click.h"
 #include "support/fontfixtures.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -88,14 +93,6 @@ class TByMouse {
 
 void ClickOk(QDialog& D) { Click(D.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)); }
 
-// The line of List that stands for the pair; fails the test when missing.
-int LineOf(TPlatformList* List, uint16_t Platform, uint16_t Encoding) {
-  for (size_t i = 0; i < List->Lines().size(); ++i)
-    if (List->Lines()[i].Entry.PlatformID == Platform && List->Lines()[i].Entry.EncodingID == Encoding) return int(i);
-  ADD_FAILURE() << "no line for (" << Platform << ", " << Encoding << ")";
-  return 0;
-}
-
 std::u16string NameOf(const TTrueTypeFont& Font, uint16_t Platform, uint16_t Encoding, uint16_t Language, uint16_t Id) {
   std::u16string text;
   if (const TNamePlatformList* p = Font.Name()->FindPlatform(Platform, Encoding))
@@ -115,7 +112,7 @@ TEST(ByMouse, NamingClickedPlatformShowsItsStringsAndKeepsTheEditTypedThere) {
   });
   TByMouse mouse([&](QDialog& D) {
     auto& f = dynamic_cast<TNamingForm&>(D);
-    ClickLine(f.Platforms(), LineOf(f.Platforms(), 1, 0));
+    ClickLine(f.Platforms(), LineOf(f.Platforms(), {1, 0}));
     const std::optional<TEncodingEntry> chosen = f.Platforms()->SelectedEntry();
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->PlatformID, 1);
@@ -139,7 +136,7 @@ TEST(ByMouse, NamingClickedLanguageEnablesItsFields) {
   auto m = LoadManager(kFreeSerif);
   TByMouse mouse([&](QDialog& D) {
     auto& f = dynamic_cast<TNamingForm&>(D);
-    ClickLine(f.Platforms(), LineOf(f.Platforms(), 3, 1));
+    ClickLine(f.Platforms(), LineOf(f.Platforms(), {3, 1}));
     ASSERT_TRUE(ClickLine(f.Languages(), QStringLiteral("Danish - Denmark")));
     ASSERT_NE(f.Languages()->currentItem(), nullptr);
     EXPECT_EQ(f.Languages()->currentItem()->text(), QStringLiteral("Danish - Denmark"));
@@ -157,12 +154,12 @@ TEST(ByMouse, CharacterMappingClickedSubtableAndGlyphAreTheOnesShown) {
   TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
   TByMouse mouse([&](QDialog& D) {
     auto& f = dynamic_cast<TCharacterToGlyphIndexMappingForm&>(D);
-    ClickLine(f.Platforms(), LineOf(f.Platforms(), 1, 0));
+    ClickLine(f.Platforms(), LineOf(f.Platforms(), {1, 0}));
     EXPECT_EQ(f.Editor().PlatformID(), 1);
     EXPECT_EQ(f.Editor().EncodingID(), 0);
     ClickLine(f.Glyphs(), 36);
     EXPECT_EQ(f.ShownGlyph(), 36);
-    ClickLine(f.Platforms(), LineOf(f.Platforms(), 3, 1));
+    ClickLine(f.Platforms(), LineOf(f.Platforms(), {3, 1}));
     EXPECT_EQ(f.Editor().PlatformID(), 3);
     EXPECT_EQ(f.Editor().EncodingID(), 1);
     Click(D.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
@@ -184,7 +181,7 @@ TEST(ByMouse, GlyphPropertiesAddsTheMappingToTheClickedSubtable) {
     PressAndRelease(tabs, tabs->tabRect(1).center());
     ASSERT_EQ(f.Pages()->currentIndex(), 1);
     ASSERT_EQ(f.Editor().EncodingID(), 10);
-    ClickLine(f.Platforms(), LineOf(f.Platforms(), 3, 1));
+    ClickLine(f.Platforms(), LineOf(f.Platforms(), {3, 1}));
     EXPECT_EQ(f.Editor().EncodingID(), 1);
     TypeOver(f.ValueField(), QStringLiteral("$E000"));
     Click(f.AddButton());
@@ -195,19 +192,24 @@ TEST(ByMouse, GlyphPropertiesAddsTheMappingToTheClickedSubtable) {
 }
 
 TEST(ByMouse, NewKerningPairTakesTheClickedGlyphs) {
-  auto m = LoadManager(kDejaVu);
-  TKerningNewPairForm f(m->Font());
-  ASSERT_TRUE(ShowActive(&f));
-  ClickLine(f.LeftList(), 36);
-  ClickLine(f.RightList(), 57);
-  EXPECT_EQ(f.LeftGlyph(), 36);
-  EXPECT_EQ(f.RightGlyph(), 57);
-  EXPECT_TRUE(f.LeftName()->text().contains(QStringLiteral("A"))) << f.LeftName()->text().toStdString();
-  EXPECT_TRUE(f.RightName()->text().contains(QStringLiteral("V"))) << f.RightName()->text().toStdString();
-  QPushButton* ok = f.Buttons()->button(QDialogButtonBox::Ok);
-  ASSERT_TRUE(ok->isEnabled());
-  Click(ok);
-  EXPECT_EQ(f.result(), int(QDialog::Accepted));
+  // And by keyboard, the arrows on each list.
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    auto m = LoadManager(kDejaVu);
+    TKerningNewPairForm f(m->Font());
+    ASSERT_TRUE(ShowActive(&f));
+    user.Choose(f.LeftList(), 36);
+    user.Choose(f.RightList(), 57);
+    EXPECT_EQ(f.LeftGlyph(), 36);
+    EXPECT_EQ(f.RightGlyph(), 57);
+    EXPECT_TRUE(f.LeftName()->text().contains(QStringLiteral("A"))) << f.LeftName()->text().toStdString();
+    EXPECT_TRUE(f.RightName()->text().contains(QStringLiteral("V"))) << f.RightName()->text().toStdString();
+    QPushButton* ok = f.Buttons()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(ok->isEnabled());
+    user.Ok(f);
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+  }
 }
 
 TEST(ByMouse, PostScriptNameTypedAfterAClickRenamesTheClickedGlyph) {
@@ -307,6 +309,71 @@ TEST(ByMouse, AddGaspRefusesALimitBeyond65535) {
   Click(f.Buttons()->button(QDialogButtonBox::Ok));
   EXPECT_EQ(f.result(), int(QDialog::Accepted));
   EXPECT_EQ(f.Limit(), 65535);
+}
+
+// Clicks one of the scroll bar's arrows: a step up or down.
+void ClickArrow(QScrollBar* Bar, bool Up) {
+  QStyleOptionSlider option;
+  option.initFrom(Bar);
+  option.orientation = Bar->orientation();
+  option.minimum = Bar->minimum();
+  option.maximum = Bar->maximum();
+  option.sliderPosition = Bar->sliderPosition();
+  option.sliderValue = Bar->value();
+  option.singleStep = Bar->singleStep();
+  option.pageStep = Bar->pageStep();
+  const QRect arrow = Bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                   Up ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, Bar);
+  PressAndRelease(Bar, arrow.center());
+}
+
+// Chooses GPOS or the kern table in the kerning dialog's "Kerning pairs of".
+void ChooseKerningPlace(TKerningForm& F, bool Gpos) {
+  ChooseItem(F.WhereBox(), Gpos ? 0 : 1);
+  ASSERT_EQ(F.GposMode(), Gpos);
+}
+
+// While an edit stands the choice of place is locked, so that OK records one
+// level; an edit put back (typed or with the scroll bar's arrows) is no edit
+// and frees it, and the other place can then be edited. Starting in either
+// place.
+TEST(ByMouse, KerningPlaceIsFreeAgainOnceTheValueIsBackAtTheFonts) {
+  for (const bool startInGpos : {true, false}) {
+    SCOPED_TRACE(startInGpos);
+    auto m = LoadManager(kDejaVu);
+    const std::vector<uint8_t> kern = TableBytes(*m->Font().Kern());
+    const std::vector<uint8_t> gpos = GposBytes(m->Font());
+    TByMouse mouse([&](QDialog& D) {
+      auto& f = dynamic_cast<TKerningForm&>(D);
+      if (!startInGpos) ChooseKerningPlace(f, false);
+      ClickLine(f.PairList(), 0);
+      const int before = f.RowPair(0).Value;
+      ASSERT_TRUE(f.WhereBox()->isEnabled());
+      TypeOver(f.ValueField(), QString::number(before + 7));
+      EXPECT_FALSE(f.WhereBox()->isEnabled());
+      TypeOver(f.ValueField(), QString::number(before));
+      EXPECT_TRUE(f.WhereBox()->isEnabled());
+      ClickArrow(f.ValueBar(), true);
+      EXPECT_EQ(f.RowPair(0).Value, before + 1);
+      EXPECT_FALSE(f.WhereBox()->isEnabled());
+      ClickArrow(f.ValueBar(), false);
+      EXPECT_EQ(f.RowPair(0).Value, before);
+      EXPECT_TRUE(f.WhereBox()->isEnabled());
+      ChooseKerningPlace(f, !startInGpos);
+      ClickLine(f.PairList(), 0);
+      TypeOver(f.ValueField(), QString::number(f.RowPair(0).Value - 5));
+      EXPECT_FALSE(f.WhereBox()->isEnabled());
+      ClickOk(D);
+    });
+    TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+    ASSERT_TRUE(m->EditKerning(editor));
+    // One level, in the place edited last; the other place keeps every byte.
+    m->Undo();
+    EXPECT_FALSE(m->History().CanUndo());
+    m->Redo();
+    EXPECT_EQ(TableBytes(*m->Font().Kern()) == kern, !startInGpos);
+    EXPECT_EQ(GposBytes(m->Font()) == gpos, startInGpos);
+  }
 }
 
 TEST(ByMouse, KerningValueBeyondTheRangeKeepsThePairAndIsRefused) {

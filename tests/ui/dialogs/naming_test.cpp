@@ -43,6 +43,7 @@
 #include "settings/registrysettings.h"
 #include "settings/settingsbackend.h"
 #include "support/click.h"
+#include "support/user.h"
 #include "support/fontfixtures.h"
 
 namespace tsy {
@@ -191,49 +192,60 @@ TEST(NamingForm, OkWithoutAnEditRecordsNothingOnRealFonts) {
   EXPECT_EQ(licence->Bytes.size(), 2u * 4765u);
 }
 
+// By keyboard and by mouse: the platform chosen lists its languages, Add
+// offers only what is missing, a box ticked stores its field, and Delete
+// on the last line moves to the new last one.
 TEST(NamingForm, ListsPlatformsAndLanguagesAndAddsAndDeletes) {
-  auto m = LoadManager(kFreeSerif);
-  TTableName name;
-  name.Assign(*m->Font().Name());
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  TPlatformInformation info;
-  TNamingForm f(name, m->Font().Cmap(), info, settings);
-  // Every platform line is readable whole, without a horizontal scroll bar.
-  ASSERT_TRUE(test::ShowActive(&f));
-  EXPECT_FALSE(f.Platforms()->horizontalScrollBar()->isVisible());
-  f.Platforms()->SelectEntry({3, 1});
-  // fontTools lists 31 languages for (3,1) in FreeSerif.
-  EXPECT_EQ(f.Languages()->count(), 31);
-  for (int i = 1; i < f.Languages()->count(); ++i)
-    EXPECT_LE(QString::compare(f.Languages()->item(i - 1)->text(), f.Languages()->item(i)->text(),
-                               Qt::CaseInsensitive),
-              0);
-  // Add offers only what is missing; the new language is selected and empty.
-  TNamingHooks::TRunner previous = TNamingHooks::SetRunner([](QDialog& D) {
-    auto* add = qobject_cast<TAddLocalLanguageDataForm*>(&D);
-    EXPECT_EQ(add->List()->count(), 135 - 31);
-    EXPECT_FALSE(add->OkButton()->isEnabled());
-    const QList<QListWidgetItem*> hits = add->List()->findItems("Afrikaans - South Africa", Qt::MatchExactly);
-    EXPECT_EQ(hits.size(), 1);
-    add->List()->setCurrentItem(hits.first());
-    EXPECT_TRUE(add->OkButton()->isEnabled());
-    return int(QDialog::Accepted);
-  });
-  f.AddButton()->click();
-  TNamingHooks::SetRunner(previous);
-  EXPECT_EQ(f.Languages()->count(), 32);
-  EXPECT_EQ(f.Languages()->currentItem()->text(), "Afrikaans - South Africa");
-  EXPECT_FALSE(f.Rows().Find(1)->Box->isChecked());
-  EXPECT_EQ(f.Rows().Find(1)->Field->text(), "not included.");
-  // Ticking a box stores the field's text as it stands.
-  f.Rows().Find(7)->Box->click();
-  EXPECT_EQ(name.FindPlatform(3, 1)->FindLanguage(0x0436)->FindName(7)->Text, u"not included.");
-  // Deleting the last line selects the new last one.
-  const int last = f.Languages()->count() - 1;
-  f.Languages()->setCurrentRow(last);
-  const QString before = f.Languages()->item(last - 1)->text();
-  f.DeleteButton()->click();
-  EXPECT_EQ(f.Languages()->currentItem()->text(), before);
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    auto m = LoadManager(kFreeSerif);
+    TTableName name;
+    name.Assign(*m->Font().Name());
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    TPlatformInformation info;
+    TNamingForm f(name, m->Font().Cmap(), info, settings);
+    // Every platform line is readable whole, without a horizontal scroll bar.
+    ASSERT_TRUE(test::ShowActive(&f));
+    EXPECT_FALSE(f.Platforms()->horizontalScrollBar()->isVisible());
+    user.Choose(f.Platforms(), LineOf(f.Platforms(), {3, 1}));
+    // fontTools lists 31 languages for (3,1) in FreeSerif.
+    EXPECT_EQ(f.Languages()->count(), 31);
+    for (int i = 1; i < f.Languages()->count(); ++i)
+      EXPECT_LE(QString::compare(f.Languages()->item(i - 1)->text(), f.Languages()->item(i)->text(),
+                                 Qt::CaseInsensitive),
+                0);
+    // Add offers only what is missing; the new language is selected and empty.
+    TNamingHooks::TRunner previous = TNamingHooks::SetRunner([&](QDialog& D) {
+      auto* add = qobject_cast<TAddLocalLanguageDataForm*>(&D);
+      EXPECT_TRUE(test::ShowActive(add));
+      EXPECT_EQ(add->List()->count(), 135 - 31);
+      EXPECT_FALSE(add->OkButton()->isEnabled());
+      const QList<QListWidgetItem*> hits = add->List()->findItems("Afrikaans - South Africa", Qt::MatchExactly);
+      EXPECT_EQ(hits.size(), 1);
+      user.Choose(add->List(), add->List()->row(hits.first()));
+      EXPECT_TRUE(add->OkButton()->isEnabled());
+      user.Ok(*add);
+      return add->result();
+    });
+    user.Press(f.AddButton());
+    TNamingHooks::SetRunner(previous);
+    EXPECT_EQ(f.Languages()->count(), 32);
+    ASSERT_NE(f.Languages()->currentItem(), nullptr);
+    EXPECT_EQ(f.Languages()->currentItem()->text(), "Afrikaans - South Africa");
+    EXPECT_FALSE(f.Rows().Find(1)->Box->isChecked());
+    EXPECT_EQ(f.Rows().Find(1)->Field->text(), "not included.");
+    // Ticking a box stores the field's text as it stands.
+    user.Press(f.Rows().Find(7)->Box);
+    EXPECT_EQ(name.FindPlatform(3, 1)->FindLanguage(0x0436)->FindName(7)->Text, u"not included.");
+    // Deleting the last line selects the new last one.
+    const int last = f.Languages()->count() - 1;
+    user.Choose(f.Languages(), last);
+    const QString before = f.Languages()->item(last - 1)->text();
+    user.Press(f.DeleteButton());
+    ASSERT_NE(f.Languages()->currentItem(), nullptr);
+    EXPECT_EQ(f.Languages()->currentItem()->text(), before);
+  }
 }
 
 TEST(NamingForm, FamilyNameIsCutOnlyWhenEditedAndNeverInsideAPair) {
@@ -416,52 +428,63 @@ TEST(NamingForm, OkRefusesAStringTooLongForItsRecord) {
 }
 
 TEST(AutoNameForm, WizardOnFreeSerifBoldItalicLocalizesTheStyle) {
-  auto m = LoadManager(kFreeSerifBoldItalic);
-  TTableName before;
-  before.Assign(*m->Font().Name());
-  std::vector<std::string> pages;
-  TAnswering answer([&](QDialog& D) {
-    auto* w = qobject_cast<TAutoNameForm*>(&D);
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->StyleList()->currentText(), "Bold Italic");
-    EXPECT_EQ(w->FamilyField()->text(), "FreeSerif");
-    w->NextButton()->click();
-    EXPECT_EQ(w->Page(), 1);
-    EXPECT_EQ(w->PostScriptField()->text(), "FreeSerif-BoldItalic");
-    w->NextButton()->click();  // Finish
-  });
-  TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
-  EXPECT_TRUE(m->AutomaticNaming(editor));
-  EXPECT_EQ(m->History().UndoCaption(), "Automatic Naming");
-  const TTableName& after = *m->Font().Name();
-  const TFontSubfamilyNames& words = TFontSubfamilyNames::Instance();
-  int localized = 0;
-  for (const auto& lang : before.FindPlatform(3, 1)->Languages) {
-    const uint16_t id = lang->LanguageID;
-    if (id == 1033) continue;
-    const TNameLanguageList* now = after.FindPlatform(3, 1)->FindLanguage(id);
-    ASSERT_NE(now, nullptr);
-    for (const auto& field : lang->Fields) {
-      std::u16string text;
-      ASSERT_TRUE(now->GetName(field->NameID, text));
-      const TFontSubfamily* entry = words.Find(id);
-      if (entry && field->NameID == 2) {
-        EXPECT_EQ(text, entry->Words[3]) << id;
-        ++localized;
-      } else if (entry && field->NameID == 4) {
-        EXPECT_EQ(text, u"FreeSerif " + entry->Words[3]) << id;
-      } else if (field->NameID == 2) {  // no style words for the language: the English style
-        EXPECT_EQ(text, u"Bold Italic") << id;
-      } else if (field->NameID == 4) {
-        EXPECT_EQ(text, u"FreeSerif Bold Italic") << id;
-      } else {
-        EXPECT_EQ(text, field->Text) << id << " " << field->NameID;
+  // The style chosen away and back, Next and Finish pressed: by keyboard and by mouse.
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    auto m = LoadManager(kFreeSerifBoldItalic);
+    TTableName before;
+    before.Assign(*m->Font().Name());
+    TAnswering answer([&](QDialog& D) {
+      auto* w = qobject_cast<TAutoNameForm*>(&D);
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(test::ShowActive(w));
+      EXPECT_EQ(w->StyleList()->currentText(), "Bold Italic");
+      EXPECT_EQ(w->FamilyField()->text(), "FreeSerif");
+      const int boldItalic = w->StyleList()->currentIndex();
+      user.Choose(w->StyleList(), boldItalic == 0 ? 1 : 0);
+      EXPECT_NE(w->StyleList()->currentText(), "Bold Italic");
+      user.Choose(w->StyleList(), boldItalic);
+      EXPECT_EQ(w->StyleList()->currentText(), "Bold Italic");
+      user.Press(w->NextButton());
+      EXPECT_EQ(w->Page(), 1);
+      EXPECT_EQ(w->PostScriptField()->text(), "FreeSerif-BoldItalic");
+      user.Press(w->NextButton());  // Finish
+      EXPECT_FALSE(w->isVisible());
+    });
+    TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+    EXPECT_TRUE(m->AutomaticNaming(editor));
+    EXPECT_EQ(m->History().UndoCaption(), "Automatic Naming");
+    const TTableName& after = *m->Font().Name();
+    const TFontSubfamilyNames& words = TFontSubfamilyNames::Instance();
+    int localized = 0;
+    for (const auto& lang : before.FindPlatform(3, 1)->Languages) {
+      const uint16_t id = lang->LanguageID;
+      if (id == 1033) continue;
+      const TNameLanguageList* now = after.FindPlatform(3, 1)->FindLanguage(id);
+      ASSERT_NE(now, nullptr);
+      for (const auto& field : lang->Fields) {
+        std::u16string text;
+        ASSERT_TRUE(now->GetName(field->NameID, text));
+        const TFontSubfamily* entry = words.Find(id);
+        if (entry && field->NameID == 2) {
+          EXPECT_EQ(text, entry->Words[3]) << id;
+          ++localized;
+        } else if (entry && field->NameID == 4) {
+          EXPECT_EQ(text, u"FreeSerif " + entry->Words[3]) << id;
+        } else if (field->NameID == 2) {  // no style words for the language: the English style
+          EXPECT_EQ(text, u"Bold Italic") << id;
+        } else if (field->NameID == 4) {
+          EXPECT_EQ(text, u"FreeSerif Bold Italic") << id;
+        } else {
+          EXPECT_EQ(text, field->Text) << id << " " << field->NameID;
+        }
       }
     }
+    EXPECT_GT(localized, 3);
+    // Finishing again gives the same table: nothing more is recorded.
+    EXPECT_FALSE(m->AutomaticNaming(editor));
   }
-  EXPECT_GT(localized, 3);
-  // Finishing again gives the same table: nothing more is recorded.
-  EXPECT_FALSE(m->AutomaticNaming(editor));
 }
 
 TEST(AutoNameForm, PostScriptFieldIsCheckedAtFinish) {

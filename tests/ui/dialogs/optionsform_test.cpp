@@ -16,9 +16,11 @@
 #include "application/tsyapplication.h"
 #include "controls/extendedcustomedit.h"
 #include "controls/extendedspinedit.h"
+#include "controls/fieldrange.h"
 #include "dialogs/extendedwarningform.h"
 #include "settings/registrysettings.h"
 #include "support/modal.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -99,52 +101,94 @@ TEST_F(TOptionsFixture, ShowsStoredValuesIncludingTheOnesThatAreNotOneToOne) {
   EXPECT_FALSE(Find<TvnxExtendedSpinEdit>(form, "DefaultZoomFactor")->isEnabled());
 }
 
+// Every kind of control, set by keyboard and by mouse: pages chosen from
+// the list, boxes ticked, numbers typed, a drop-down line chosen, a warning
+// line unticked, and OK.
 TEST_F(TOptionsFixture, OkWritesEveryValue) {
-  TOptionsForm form(Settings);
-  Find<QCheckBox>(form, "ValueHexadecimal")->setChecked(false);
-  Find<QCheckBox>(form, "ShowGrid")->setChecked(false);
-  Find<QRadioButton>(form, "ZoomFactorChoice")->setChecked(true);
-  Find<TvnxExtendedSpinEdit>(form, "DefaultZoomFactor")->setText("250");
-  Find<QCheckBox>(form, "UndoLimitMaxCountBox")->setChecked(true);
-  Find<TvnxExtendedSpinEdit>(form, "OverviewUndoLimitMaxCount")->setText("50");
-  Find<TvnxExtendedSpinEdit>(form, "OverviewSingleWidth")->setText("300");  // beyond the field's 200
-  Find<TvnxExtendedSpinEdit>(form, "GridDistance")->setText("25");
-  Find<QCheckBox>(form, "DiagonalRedundantOnCurvePointsDetection")->setChecked(true);
-  Find<TvnxExtendedSpinEdit>(form, "MaximumRedundantOnCurvePointsDistance")->SetValue(1.5L);
-  Find<QCheckBox>(form, "DefaultNamingFontDesignerIncluded")->setChecked(true);
-  Find<TvnxExtendedEdit>(form, "DefaultNamingFontDesignerText")->setText("A. Designer");
-  Find<TvnxExtendedEdit>(form, "SampleFileName")->setText("/tmp/sample.ttf");
-  Find<QComboBox>(form, "GlyphCaptionType")->setCurrentIndex(3);
-  Find<QRadioButton>(form, "ChildWindowState1")->setChecked(true);
-  Find<QRadioButton>(form, "LocalExtremeCoordinatesDetection")->setChecked(true);
-  form.WarnList()->item(3)->setCheckState(Qt::Unchecked);
+  for (const test::TInput way : test::kBothInputs) {
+    SCOPED_TRACE(test::InputName(way));
+    const test::TUser user(way);
+    auto backend = std::make_shared<TMemorySettingsBackend>();
+    TRegistrySettings settings{backend};
+    TOptionsForm form(settings);
+    ASSERT_TRUE(test::ShowActive(&form));
+    auto* pages = Find<QListWidget>(form, "PageList");
+    const auto reach = [&](QWidget* Widget) {
+      for (const QString& name : TOptionsForm::PageNames())
+        if (form.Page(name)->isAncestorOf(Widget) && form.CurrentPage() != name)
+          user.Choose(pages, int(TOptionsForm::PageNames().indexOf(name)));
+    };
+    const auto set = [&](const char* Name, bool On) {
+      auto* box = form.findChild<QAbstractButton*>(Name);
+      ASSERT_NE(box, nullptr) << Name;
+      reach(box);
+      if (box->isChecked() != On) user.Press(box);
+      EXPECT_EQ(box->isChecked(), On) << Name;
+    };
+    const auto type = [&](const char* Name, const char* Text) {
+      auto* field = Find<QLineEdit>(form, Name);
+      reach(field);
+      user.TypeOver(field, QString::fromLatin1(Text));
+    };
+    set("ValueHexadecimal", false);
+    set("ShowGrid", false);
+    set("ZoomFactorChoice", true);
+    type("DefaultZoomFactor", "250");
+    set("UndoLimitMaxCountBox", true);
+    type("OverviewUndoLimitMaxCount", "50");
+    type("OverviewSingleWidth", "300");  // beyond the field's 200: OK refuses it below
+    type("GridDistance", "25");
+    set("DiagonalRedundantOnCurvePointsDetection", true);
+    type("MaximumRedundantOnCurvePointsDistance", "1.5");
+    set("DefaultNamingFontDesignerIncluded", true);
+    type("DefaultNamingFontDesignerText", "A. Designer");
+    type("SampleFileName", "/tmp/sample.ttf");
+    auto* caption = Find<QComboBox>(form, "GlyphCaptionType");
+    reach(caption);
+    user.Choose(caption, 3);
+    set("ChildWindowState1", true);
+    set("LocalExtremeCoordinatesDetection", true);
+    reach(form.WarnList());
+    user.ToggleCheck(form.WarnList(), 3);
+    EXPECT_EQ(form.WarnList()->item(3)->checkState(), Qt::Unchecked);
 
-  EXPECT_TRUE(Settings.ValueHexadecimal());  // nothing is written before OK
-  Press(form, QDialogButtonBox::Ok);
-  EXPECT_EQ(form.result(), QDialog::Accepted);
+    QStringList said;
+    const TFieldRangeDisplay previous = SetFieldRangeDisplay([&](QWidget*, const QString& Text) { said << Text; });
+    user.Ok(form);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().contains(QStringLiteral(": 300 is not a value from "))) << said.first().toStdString();
+    auto* width = Find<QLineEdit>(form, "OverviewSingleWidth");
+    EXPECT_TRUE(width->hasFocus());
+    EXPECT_TRUE(settings.ValueHexadecimal());  // nothing is written before OK
+    user.TypeOver(width, "200");
+    user.Ok(form);
+    SetFieldRangeDisplay(previous);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 
-  EXPECT_FALSE(Settings.ValueHexadecimal());
-  EXPECT_FALSE(Settings.ShowGrid());
-  EXPECT_FALSE(Settings.AutoFitGlyphInWindow());
-  EXPECT_DOUBLE_EQ(Settings.DefaultZoomFactor(), 2.5);
-  EXPECT_EQ(Settings.OverviewUndoLimitMaxCount(), 50);
-  EXPECT_EQ(Settings.OverviewUndoLimitMaxSize(), 0);  // unchecked
-  EXPECT_EQ(Settings.OverviewSingleWidth(), 200);
-  EXPECT_EQ(Settings.GridDistance(), 25);
-  EXPECT_TRUE(Settings.DiagonalRedundantOnCurvePointsDetection());
-  EXPECT_DOUBLE_EQ(Settings.MaximumRedundantOnCurvePointsDistance(), 1.5);
-  EXPECT_TRUE(Settings.DefaultNamingFontDesignerIncluded());
-  EXPECT_EQ(Settings.DefaultNamingFontDesignerText(), "A. Designer");
-  EXPECT_EQ(Settings.SampleFileName(), "/tmp/sample.ttf");
-  EXPECT_EQ(Settings.GlyphCaptionType(), 3);
-  EXPECT_EQ(Settings.ChildWindowState(), 1);
-  EXPECT_TRUE(Settings.LocalExtremeCoordinatesDetection());
-  EXPECT_FALSE(Settings.WarnBeforeExecutingGlyphTransformProgram());
-  EXPECT_TRUE(Settings.WarnBeforeSortingGlyphs());
-  // Untouched values go back as they were.
-  EXPECT_EQ(Settings.DefaultNamingCopyrightText(), "Typeface \xC2\xA9 <your company>. <year>. All Rights Reserved");
-  EXPECT_DOUBLE_EQ(Settings.MaximumRedundantOffCurvePointsDistance(), 0.2);
-  EXPECT_EQ(Settings.OverviewSampleFont(), "Arial");
+    EXPECT_FALSE(settings.ValueHexadecimal());
+    EXPECT_FALSE(settings.ShowGrid());
+    EXPECT_FALSE(settings.AutoFitGlyphInWindow());
+    EXPECT_DOUBLE_EQ(settings.DefaultZoomFactor(), 2.5);
+    EXPECT_EQ(settings.OverviewUndoLimitMaxCount(), 50);
+    EXPECT_EQ(settings.OverviewUndoLimitMaxSize(), 0);  // unchecked
+    EXPECT_EQ(settings.OverviewSingleWidth(), 200);
+    EXPECT_EQ(settings.GridDistance(), 25);
+    EXPECT_TRUE(settings.DiagonalRedundantOnCurvePointsDetection());
+    EXPECT_DOUBLE_EQ(settings.MaximumRedundantOnCurvePointsDistance(), 1.5);
+    EXPECT_TRUE(settings.DefaultNamingFontDesignerIncluded());
+    EXPECT_EQ(settings.DefaultNamingFontDesignerText(), "A. Designer");
+    EXPECT_EQ(settings.SampleFileName(), "/tmp/sample.ttf");
+    EXPECT_EQ(settings.GlyphCaptionType(), 3);
+    EXPECT_EQ(settings.ChildWindowState(), 1);
+    EXPECT_TRUE(settings.LocalExtremeCoordinatesDetection());
+    EXPECT_FALSE(settings.WarnBeforeExecutingGlyphTransformProgram());
+    EXPECT_TRUE(settings.WarnBeforeSortingGlyphs());
+    // Untouched values go back as they were.
+    EXPECT_EQ(settings.DefaultNamingCopyrightText(), "Typeface \xC2\xA9 <your company>. <year>. All Rights Reserved");
+    EXPECT_DOUBLE_EQ(settings.MaximumRedundantOffCurvePointsDistance(), 0.2);
+    EXPECT_EQ(settings.OverviewSampleFont(), "Arial");
+  }
 }
 
 TEST_F(TOptionsFixture, CancelWritesNothing) {

@@ -59,6 +59,7 @@
 #include "shell/fontoverviewform.h"
 #include "shell/mainformtsy4.h"
 #include "support/fontfixtures.h"
+#include "support/user.h"
 
 namespace tsy {
 namespace {
@@ -111,36 +112,50 @@ TEST(TableDialogs, OkWithoutAChangeRecordsNothingOnEveryInstalledFont) {
 // ---------------------------------------------------------------------------
 // Grayscale
 
+// By keyboard and by mouse: the line chosen is the range shown, a typed
+// limit changes the range and its line, each box owns its bit, and OK
+// stores what was done.
 TEST(GaspForm, RowsAndEnablingFollowTheSelection) {
-  TTableGasp t;
-  for (TGaspRange r : {TGaspRange{8, 2}, TGaspRange{16, 1}, TGaspRange{0xFFFF, 3}}) t.AddRange(r);
-  TGaspForm form(t);
-  ASSERT_EQ(form.List()->topLevelItemCount(), 3);
-  EXPECT_EQ(form.List()->topLevelItem(0)->text(0), "    8");
-  EXPECT_EQ(form.List()->topLevelItem(2)->text(1), "Gridfitting and grayscale rendering");
-  EXPECT_EQ(form.SelectedRow(), 0) << "the first row is selected on opening";
-  form.SelectRow(1);
-  EXPECT_TRUE(form.LimitField()->isEnabled());
-  EXPECT_EQ(double(form.LimitField()->MinValue()), 9);
-  EXPECT_EQ(double(form.LimitField()->MaxValue()), 65534);
-  EXPECT_TRUE(form.DeleteButton()->isEnabled());
-  form.SelectRow(2);
-  EXPECT_FALSE(form.LimitField()->isEnabled());
-  EXPECT_FALSE(form.DeleteButton()->isEnabled());
-  // Typing a limit changes the range and its row at once.
-  form.SelectRow(1);
-  form.LimitField()->setText("12");
-  EXPECT_EQ(t.Range(1).MaxPPEM, 12);
-  EXPECT_EQ(form.List()->topLevelItem(1)->text(0), "   12");
-  form.LimitField()->setText("7");  // below the neighbour: not taken
-  EXPECT_EQ(t.Range(1).MaxPPEM, 12);
-  // Each box owns its bit.
-  form.BitBox(TGaspEditor::bSymmetricGridfit)->click();
-  EXPECT_EQ(t.Range(1).Behavior, 0x5);
-  EXPECT_EQ(t.Version, 1);
-  form.SelectRow(-1);
-  for (int bit = 0; bit < TGaspEditor::kBitCount; ++bit) EXPECT_FALSE(form.BitBox(bit)->isEnabled());
-  EXPECT_FALSE(form.DeleteButton()->isEnabled());
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    TTableGasp t;
+    for (TGaspRange r : {TGaspRange{8, 2}, TGaspRange{16, 1}, TGaspRange{0xFFFF, 3}}) t.AddRange(r);
+    TGaspForm form(t);
+    ASSERT_TRUE(ShowActive(&form));
+    ASSERT_EQ(form.List()->topLevelItemCount(), 3);
+    EXPECT_EQ(form.List()->topLevelItem(0)->text(0), "    8");
+    EXPECT_EQ(form.List()->topLevelItem(2)->text(1), "Gridfitting and grayscale rendering");
+    EXPECT_EQ(form.SelectedRow(), 0) << "the first row is selected on opening";
+    user.Choose(form.List(), 1);
+    EXPECT_EQ(form.SelectedRow(), 1);
+    EXPECT_TRUE(form.LimitField()->isEnabled());
+    EXPECT_EQ(double(form.LimitField()->MinValue()), 9);
+    EXPECT_EQ(double(form.LimitField()->MaxValue()), 65534);
+    EXPECT_TRUE(form.DeleteButton()->isEnabled());
+    user.Choose(form.List(), 2);
+    EXPECT_FALSE(form.LimitField()->isEnabled());
+    EXPECT_FALSE(form.DeleteButton()->isEnabled());
+    // Typing a limit changes the range and its row at once.
+    user.Choose(form.List(), 1);
+    user.TypeOver(form.LimitField(), "12");
+    EXPECT_EQ(t.Range(1).MaxPPEM, 12);
+    EXPECT_EQ(form.List()->topLevelItem(1)->text(0), "   12");
+    // Each box owns its bit.
+    user.Press(form.BitBox(TGaspEditor::bSymmetricGridfit));
+    EXPECT_EQ(t.Range(1).Behavior, 0x5);
+    EXPECT_EQ(t.Version, 1);
+    user.TypeOver(form.LimitField(), "7");  // below the neighbour: not taken
+    EXPECT_EQ(t.Range(1).MaxPPEM, 12);
+    user.TypeOver(form.LimitField(), "12");
+    user.Ok(form);
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(t.Range(1).MaxPPEM, 12);
+    EXPECT_EQ(t.Range(1).Behavior, 0x5);
+    form.SelectRow(-1);
+    for (int bit = 0; bit < TGaspEditor::kBitCount; ++bit) EXPECT_FALSE(form.BitBox(bit)->isEnabled());
+    EXPECT_FALSE(form.DeleteButton()->isEnabled());
+  }
 }
 
 TEST(GaspForm, InsertIntoAnEmptyTableOffersOnlyTheClosingLimit) {
@@ -168,23 +183,29 @@ TEST(GaspForm, FreeFontVersionOneTablesSurviveClicksAndOk) {
   auto* gasp = FindTyped<TTableGasp>(m->Font(), "gasp");
   ASSERT_TRUE(gasp);
   const std::vector<uint8_t> before = TableBytes(*gasp);
-  bool symmetricShown = false;
-  TPressing ok([&](QDialog& D) {
-    auto& form = dynamic_cast<TGaspForm&>(D);
-    for (int row = 0; row < form.List()->topLevelItemCount(); ++row) {
-      form.SelectRow(row);
-      symmetricShown = symmetricShown || form.BitBox(TGaspEditor::bSymmetricGridfit)->isChecked() ||
-                       form.BitBox(TGaspEditor::bSymmetricSmoothing)->isChecked();
-      // A click and a click back: the bit the box owns returns, the
-      // others were never touched.
-      form.BitBox(TGaspEditor::bGridfit)->click();
-      form.BitBox(TGaspEditor::bGridfit)->click();
-    }
-  });
-  TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
-  EXPECT_FALSE(m->EditGrayscale(editor));
-  EXPECT_TRUE(symmetricShown) << "FreeSans Bold has version 1 flags";
-  EXPECT_EQ(TableBytes(*FindTyped<TTableGasp>(m->Font(), "gasp")), before);
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    bool symmetricShown = false;
+    TUserRun run(user, [&](QDialog& D) {
+      auto& form = dynamic_cast<TGaspForm&>(D);
+      for (int row = 0; row < form.List()->topLevelItemCount(); ++row) {
+        user.Choose(form.List(), row);
+        ASSERT_EQ(form.SelectedRow(), row);
+        symmetricShown = symmetricShown || form.BitBox(TGaspEditor::bSymmetricGridfit)->isChecked() ||
+                         form.BitBox(TGaspEditor::bSymmetricSmoothing)->isChecked();
+        // A click and a click back: the bit the box owns returns, the
+        // others were never touched.
+        user.Press(form.BitBox(TGaspEditor::bGridfit));
+        user.Press(form.BitBox(TGaspEditor::bGridfit));
+      }
+    });
+    TDialogTableEditor editor(nullptr, TRegistrySettings::Instance());
+    EXPECT_FALSE(m->EditGrayscale(editor));
+    EXPECT_TRUE(symmetricShown) << "FreeSans Bold has version 1 flags";
+    EXPECT_EQ(TableBytes(*FindTyped<TTableGasp>(m->Font(), "gasp")), before);
+    EXPECT_FALSE(m->History().CanUndo());
+  }
 }
 
 // Random edits through the dialog, then the saved table as FreeType reads it
@@ -270,45 +291,55 @@ std::set<std::pair<int, int>> FreeTypeCharmaps(const QString& File) {
   return pairs;
 }
 
+// Add (Macintosh Roman chosen in Add Platform) and Delete (Microsoft
+// Unicode), by keyboard and by mouse, then the saved charmaps as FreeType
+// lists them.
 TEST(PlatformManagerForm, AddDeleteAndChangeAgreeWithFreeType) {
-  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  TPlatformManagerForm* shown = nullptr;
-  std::set<std::pair<int, int>> lines;
-  TPressing ok([&](QDialog& D) {
-    auto& form = dynamic_cast<TPlatformManagerForm&>(D);
-    shown = &form;
-    auto previous = TPlatformManagerForm::SetAddPlatformHandler([](TAddPlatformForm& Add) {
-      Add.SelectPlatform(1);  // Macintosh; Roman is the first one offered unless present
-      return Add.Choice().has_value();
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    std::set<std::pair<int, int>> lines;
+    TUserRun run(user, [&](QDialog& D) {
+      auto& form = dynamic_cast<TPlatformManagerForm&>(D);
+      auto previous = TPlatformManagerForm::SetAddPlatformHandler([&](TAddPlatformForm& Add) {
+        EXPECT_TRUE(ShowActive(&Add));
+        // Macintosh; Roman is the first one offered unless present.
+        user.Choose(Add.PlatformList(), 1);
+        EXPECT_TRUE(Add.Choice().has_value());
+        user.Ok(Add);
+        return Add.result() == QDialog::Accepted;
+      });
+      const int before = form.List()->count();
+      user.Press(form.AddButton());
+      TPlatformManagerForm::SetAddPlatformHandler(previous);
+      EXPECT_EQ(form.List()->count(), before + 1);
+      // Delete the Microsoft Unicode pair from both tables.
+      user.Choose(form.List(), LineOf(form.List(), {3, 1}));
+      ASSERT_TRUE(form.DeleteButton()->isEnabled());
+      user.Press(form.DeleteButton());
+      EXPECT_EQ(form.List()->count(), before);
+      for (const TPlatformLine& l : form.List()->Lines()) lines.insert({l.Entry.PlatformID, l.Entry.EncodingID});
+      // Case-blind order: the captions as shown are sorted without case.
+      for (int i = 1; i < form.List()->count(); ++i)
+        EXPECT_LE(form.List()->item(i - 1)->text().compare(form.List()->item(i)->text(), Qt::CaseInsensitive), 0);
     });
-    const int before = form.List()->count();
-    form.AddPlatformPair();
-    TPlatformManagerForm::SetAddPlatformHandler(previous);
-    EXPECT_EQ(form.List()->count(), before + 1);
-    // Delete the Microsoft Unicode pair from both tables.
-    form.List()->SelectEntry({3, 1});
-    ASSERT_TRUE(form.DeleteButton()->isEnabled());
-    form.RemovePlatformPair();
-    EXPECT_EQ(form.List()->count(), before);
-    for (const TPlatformLine& l : form.List()->Lines()) lines.insert({l.Entry.PlatformID, l.Entry.EncodingID});
-    // Case-blind order: the captions as shown are sorted without case.
-    for (int i = 1; i < form.List()->count(); ++i)
-      EXPECT_LE(form.List()->item(i - 1)->text().compare(form.List()->item(i)->text(), Qt::CaseInsensitive), 0);
-  });
-  TDialogTableEditor editor(nullptr, settings);
-  ASSERT_TRUE(m->EditPlatforms(editor));
-  EXPECT_EQ(m->History().UndoCaption(), "Edit Platforms");
-  const QString file =
-      QDir::tempPath() + "/tsy-platforms-" + QString::number(QCoreApplication::applicationPid()) + ".ttf";
-  m->Font().SaveToFile(file.toStdString());
-  // FreeType lists cmap subtables; the dialog also lists naming-only pairs.
-  std::set<std::pair<int, int>> cmapLines;
-  for (const auto& p : lines)
-    if (m->Font().Cmap()->FindSubTable(uint16_t(p.first), uint16_t(p.second))) cmapLines.insert(p);
-  EXPECT_EQ(FreeTypeCharmaps(file), cmapLines);
-  EXPECT_FALSE(lines.count({3, 1}));
-  QFile::remove(file);
+    TDialogTableEditor editor(nullptr, settings);
+    ASSERT_TRUE(m->EditPlatforms(editor));
+    EXPECT_EQ(m->History().UndoCaption(), "Edit Platforms");
+    EXPECT_TRUE(m->Font().Cmap()->FindSubTable(1, 0));
+    const QString file =
+        QDir::tempPath() + "/tsy-platforms-" + QString::number(QCoreApplication::applicationPid()) + ".ttf";
+    m->Font().SaveToFile(file.toStdString());
+    // FreeType lists cmap subtables; the dialog also lists naming-only pairs.
+    std::set<std::pair<int, int>> cmapLines;
+    for (const auto& p : lines)
+      if (m->Font().Cmap()->FindSubTable(uint16_t(p.first), uint16_t(p.second))) cmapLines.insert(p);
+    EXPECT_EQ(FreeTypeCharmaps(file), cmapLines);
+    EXPECT_FALSE(lines.count({3, 1}));
+    QFile::remove(file);
+  }
 }
 
 TEST(PlatformManagerForm, ChangeIsOfferedOnlyWhenItCannotBreakTheTables) {
@@ -584,10 +615,15 @@ TEST(FindForm, MappedCodesLandWhereFreeTypeMapsThem) {
   TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
   settings.SetFindPlatformID(3);
   settings.SetFindPlatformSpecificEncodingID(1);
-  for (const char* file : {kDejaVu, kDroid}) {
+  // DejaVu Sans by keyboard, the large Droid Sans Fallback by mouse.
+  for (const auto& [file, way] : {std::pair{kDejaVu, TInput::Keyboard}, std::pair{kDroid, TInput::Mouse}}) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
     TFontOverviewForm overview(LoadManager(file));
     TFindForm find([&] { return &overview; }, settings);
+    ASSERT_TRUE(ShowActive(&find));
     find.Activated();
+    user.ChooseTab(find.Pages(), TFindForm::pgMapping);
     ASSERT_TRUE(find.FindButton()->isEnabled());
     ASSERT_TRUE(find.PlatformList()->SelectedEntry());
     EXPECT_EQ(*find.PlatformList()->SelectedEntry(), (TEncodingEntry{3, 1}));
@@ -601,8 +637,8 @@ TEST(FindForm, MappedCodesLandWhereFreeTypeMapsThem) {
     int n = 0;
     for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0; code = FT_Get_Next_Char(face, code, &index)) {
       if (code > 0xFFFF || n++ % 53) continue;  // a spread of the BMP codes
-      find.CodeField()->setText(QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')));
-      find.FindButton()->click();
+      user.TypeOver(find.CodeField(), QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')));
+      user.Press(find.FindButton());
       EXPECT_EQ(overview.Grid()->FocusedGlyph(), int(FT_Get_Char_Index(face, code)))
           << file << " U+" << std::hex << code;
       ++compared;
@@ -610,7 +646,7 @@ TEST(FindForm, MappedCodesLandWhereFreeTypeMapsThem) {
     EXPECT_EQ(messages, 0);
     EXPECT_GT(compared, 20);
     // The same code again: the start lies past the glyph now.
-    find.FindButton()->click();
+    user.Press(find.FindButton());
     EXPECT_EQ(messages, 1);
     TFindForm::SetMessageHandler(previous);
     FT_Done_Face(face);
@@ -700,22 +736,29 @@ TEST(FormatMenu, NineItemsEnabledAsTheirDialogsExist) {
 TEST(BitCheckListForm, TicksFollowTheBitsAndOkGivesExactlyTheTicked) {
   QStringList lines;
   for (int i = 0; i < 40; ++i) lines << QStringLiteral("Bit %1").arg(i);
-  // 40 lines over two words: bits 40 and up of the second word are not the
-  // list's and stay as they were.
-  TBitCheckListForm form("Unicode Range Settings", lines, {0x80000001u, 0xFFFFFF00u | 0x5u});
-  ASSERT_EQ(form.List()->count(), 40);
-  EXPECT_EQ(form.List()->item(0)->checkState(), Qt::Checked);
-  EXPECT_EQ(form.List()->item(1)->checkState(), Qt::Unchecked);
-  EXPECT_EQ(form.List()->item(31)->checkState(), Qt::Checked);
-  EXPECT_EQ(form.List()->item(34)->checkState(), Qt::Checked);
-  EXPECT_EQ(form.Words(), (std::vector<uint32_t>{0x80000001u, 0xFFFFFF05u})) << "untouched, the words come back";
-  form.List()->item(0)->setCheckState(Qt::Unchecked);
-  form.List()->item(33)->setCheckState(Qt::Checked);
-  form.List()->item(39)->setCheckState(Qt::Checked);
-  EXPECT_EQ(form.Words(), (std::vector<uint32_t>{0x80000000u, 0xFFFFFF87u}));
-  form.SetLines(QStringList(40, QStringLiteral("Reserved")));
-  EXPECT_EQ(form.List()->item(39)->text(), "Reserved");
-  EXPECT_EQ(form.List()->item(39)->checkState(), Qt::Checked);
+  // Ticked by keyboard and by mouse.
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    // 40 lines over two words: bits 40 and up of the second word are not the
+    // list's and stay as they were.
+    TBitCheckListForm form("Unicode Range Settings", lines, {0x80000001u, 0xFFFFFF00u | 0x5u});
+    ASSERT_TRUE(ShowActive(&form));
+    ASSERT_EQ(form.List()->count(), 40);
+    EXPECT_EQ(form.List()->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.List()->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(form.List()->item(31)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.List()->item(34)->checkState(), Qt::Checked);
+    EXPECT_EQ(form.Words(), (std::vector<uint32_t>{0x80000001u, 0xFFFFFF05u})) << "untouched, the words come back";
+    for (int row : {0, 33, 39}) user.ToggleCheck(form.List(), row);
+    EXPECT_EQ(form.Words(), (std::vector<uint32_t>{0x80000000u, 0xFFFFFF87u}));
+    user.Ok(form);
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(form.Words(), (std::vector<uint32_t>{0x80000000u, 0xFFFFFF87u}));
+    form.SetLines(QStringList(40, QStringLiteral("Reserved")));
+    EXPECT_EQ(form.List()->item(39)->text(), "Reserved");
+    EXPECT_EQ(form.List()->item(39)->checkState(), Qt::Checked);
+  }
 }
 
 TEST(ManualPages, HelpButtonsOnlyForPagesThatExistAndTheyOpenThem) {
@@ -810,33 +853,38 @@ namespace tsy {
 namespace {
 
 TEST(FindForm, RemembersItsPageAndPlatformAcrossActivations) {
-  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
-  TFontOverviewForm overview(LoadManager(kDejaVu));
-  TFindForm find([&] { return &overview; }, settings);
-  find.Activated();
-  find.Pages()->setCurrentIndex(TFindForm::pgMapping);
-  find.PlatformList()->SelectEntry({1, 0});
-  find.Deactivated();
-  EXPECT_EQ(settings.FindTabIndex(), int(TFindForm::pgMapping));
-  EXPECT_EQ(settings.FindPlatformID(), 1);
-  EXPECT_EQ(settings.FindPlatformSpecificEncodingID(), 0);
-  find.Pages()->setCurrentIndex(TFindForm::pgIndex);
-  find.Activated();
-  EXPECT_EQ(find.Pages()->currentIndex(), int(TFindForm::pgMapping));
-  ASSERT_TRUE(find.PlatformList()->SelectedEntry());
-  EXPECT_EQ(*find.PlatformList()->SelectedEntry(), (TEncodingEntry{1, 0}));
-  // The arrows step within 0 to 65535 in the form the settings ask for.
-  settings.SetValueHexadecimal(true);
-  find.CodeField()->setText("$FFFF");
-  auto buttons = find.CodeField()->parentWidget()->findChildren<QToolButton*>();
-  ASSERT_EQ(buttons.size(), 2);
-  buttons[0]->click();  // up: stays at the top
-  EXPECT_EQ(find.CodeField()->text(), "$ffff");
-  buttons[1]->click();
-  EXPECT_EQ(find.CodeField()->text(), "$fffe");
-  settings.SetValueHexadecimal(false);
-  buttons[1]->click();
-  EXPECT_EQ(find.CodeField()->text(), "65533");
+  for (const TInput way : kBothInputs) {
+    SCOPED_TRACE(InputName(way));
+    const TUser user(way);
+    TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+    TFontOverviewForm overview(LoadManager(kDejaVu));
+    TFindForm find([&] { return &overview; }, settings);
+    ASSERT_TRUE(ShowActive(&find));
+    find.Activated();
+    user.ChooseTab(find.Pages(), TFindForm::pgMapping);
+    user.Choose(find.PlatformList(), LineOf(find.PlatformList(), {1, 0}));
+    find.Deactivated();
+    EXPECT_EQ(settings.FindTabIndex(), int(TFindForm::pgMapping));
+    EXPECT_EQ(settings.FindPlatformID(), 1);
+    EXPECT_EQ(settings.FindPlatformSpecificEncodingID(), 0);
+    find.Pages()->setCurrentIndex(TFindForm::pgIndex);
+    find.Activated();
+    EXPECT_EQ(find.Pages()->currentIndex(), int(TFindForm::pgMapping));
+    ASSERT_TRUE(find.PlatformList()->SelectedEntry());
+    EXPECT_EQ(*find.PlatformList()->SelectedEntry(), (TEncodingEntry{1, 0}));
+    // The arrows step within 0 to 65535 in the form the settings ask for.
+    settings.SetValueHexadecimal(true);
+    user.TypeOver(find.CodeField(), "$FFFF");
+    auto buttons = find.CodeField()->parentWidget()->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    buttons[0]->click();  // up: stays at the top
+    EXPECT_EQ(find.CodeField()->text(), "$ffff");
+    buttons[1]->click();
+    EXPECT_EQ(find.CodeField()->text(), "$fffe");
+    settings.SetValueHexadecimal(false);
+    buttons[1]->click();
+    EXPECT_EQ(find.CodeField()->text(), "65533");
+  }
 }
 
 }  // namespace

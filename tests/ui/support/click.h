@@ -7,9 +7,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -46,16 +51,34 @@ inline bool ClickLine(QListWidget* List, const QString& Text) {
 
 inline void ClickItem(QTreeWidget* Tree, QTreeWidgetItem* Item) { ClickIndex(Tree, Tree->indexFromItem(Item)); }
 
-inline void Click(QWidget* Widget) { PressAndRelease(Widget, Widget->rect().center()); }
+// A check box or radio button is clicked on its box: the widget may reach
+// far beyond its text, and a click there does nothing. Anything else is
+// clicked in its middle.
+inline void Click(QWidget* Widget) {
+  QPoint at = Widget->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(Widget);
+  if (qobject_cast<QCheckBox*>(Widget))
+    at = Widget->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, Widget).center();
+  else if (qobject_cast<QRadioButton*>(Widget))
+    at = Widget->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, Widget).center();
+  PressAndRelease(Widget, at);
+}
 
-// Opens the combo box's list with a click and clicks its line Index.
+// Opens the combo box's list with a click and clicks its line Index. The
+// list takes no release within a double-click time of opening (the release
+// of the click that opened it), so the click on the line waits as a user's
+// does.
 inline void ChooseItem(QComboBox* Box, int Index) {
   Click(Box);
   QAbstractItemView* popup = Box->view();
-  QTest::qWaitForWindowExposed(popup->window());
+  if (!QTest::qWaitForWindowExposed(popup->window())) return;
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
   const QModelIndex index = Box->model()->index(Index, Box->modelColumn());
   popup->scrollTo(index);
-  PressAndRelease(popup->viewport(), popup->visualRect(index).center());
+  const QPoint at = popup->visualRect(index).center();
+  QTest::mouseMove(popup->viewport(), at);
+  PressAndRelease(popup->viewport(), at);
 }
 
 // Clicks into Field (the focus moves there), selects its whole text with the

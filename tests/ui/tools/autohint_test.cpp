@@ -20,6 +20,7 @@
 #include "settings/settingsbackend.h"
 #include "support/click.h"
 #include "support/screenshot.h"
+#include "support/user.h"
 #include "tools/autohintform.h"
 
 namespace tsy {
@@ -38,11 +39,6 @@ protected:
     SetFieldRangeDisplay(std::move(PreviousRange));
     autohint::SetRunDialog({});
     autohint::SetRunProgress({});
-  }
-  static void Type(TvnxExtendedSpinEdit* Field, const QString& Text) {
-    Field->setFocus();
-    Field->selectAll();
-    QTest::keyClicks(Field, Text);
   }
   static void ClickOk(QDialog& Dialog) {
     test::Click(Dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
@@ -76,26 +72,33 @@ TEST_F(TAutohintTest, OkWithoutAnEditKeepsEveryValue) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join("\n").toStdString();
 }
 
+// Typed and confirmed by keyboard (Return) and by mouse (a click on OK).
 TEST_F(TAutohintTest, ValuesOutOfRangeAreRefusedWithAMessage) {
-  TAutohintForm form({});
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  Type(form.RangeMinField(), "1");
-  ClickOk(form);
-  EXPECT_NE(form.result(), QDialog::Accepted);
-  ASSERT_EQ(Errors.size(), 1);
-  // In range each, but the maximum below the minimum.
-  Type(form.RangeMinField(), "20");
-  Type(form.RangeMaxField(), "10");
-  ClickOk(form);
-  EXPECT_NE(form.result(), QDialog::Accepted);
-  ASSERT_EQ(Errors.size(), 2);
-  EXPECT_TRUE(Errors[1].contains("maximum")) << Errors[1].toStdString();
-  Type(form.RangeMaxField(), "30");
-  ClickOk(form);
-  EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(form.Options().HintingRangeMin, 20);
-  EXPECT_EQ(form.Options().HintingRangeMax, 30);
+  for (const test::TInput way : test::kBothInputs) {
+    SCOPED_TRACE(test::InputName(way));
+    const test::TUser user(way);
+    Errors.clear();
+    TAutohintForm form({});
+    ASSERT_TRUE(test::ShowActive(&form));
+    user.TypeOver(form.RangeMinField(), "1");
+    user.Ok(form);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(form.RangeMinField()->hasFocus());
+    // In range each, but the maximum below the minimum.
+    user.TypeOver(form.RangeMinField(), "20");
+    user.TypeOver(form.RangeMaxField(), "10");
+    user.Ok(form);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_EQ(Errors.size(), 2);
+    EXPECT_TRUE(Errors[1].contains("maximum")) << Errors[1].toStdString();
+    user.TypeOver(form.RangeMaxField(), "30");
+    user.Ok(form);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Options().HintingRangeMin, 20);
+    EXPECT_EQ(form.Options().HintingRangeMax, 30);
+  }
 }
 
 TEST_F(TAutohintTest, TheLastValuesAreKeptInTheSettings) {
