@@ -168,6 +168,19 @@ TEST(FontSettingsForm, OkWithoutAnEditKeepsValuesTheListsDoNotName) {
   EXPECT_TRUE(SettingsBytes(m->Font()) == before);
 }
 
+// A fraction left in a whole-number field when the dialog's OK acts from
+// the field (Return) is converted by the dialog: halves go to the even
+// number.
+TEST(FontSettingsForm, FractionsInWholeNumberFieldsRoundHalvesToEven) {
+  auto m = LoadManager(kLiberation);
+  ASSERT_TRUE(Edit(*m, [](TFontSettingsForm& F) {
+    F.NumberField("ascender")->setText("1.5");
+    F.NumberField("descender")->setText("2.5");
+  }));
+  EXPECT_EQ(Table<TTableHhea>(*m, "hhea").ascender, 2);
+  EXPECT_EQ(Table<TTableHhea>(*m, "hhea").descender, 2);
+}
+
 TEST(FontSettingsForm, EditsLandExactlyAndAreOneUndoLevel) {
   for (const TInput way : kBothInputs) {
     SCOPED_TRACE(InputName(way));

@@ -279,6 +279,16 @@ TEST(GlyphPropertiesForm, RefusesAnEmptyOrDuplicateName) {
   EXPECT_TRUE(SavedBytes(m->Font()) == before);
 }
 
+// A fraction left in the advance width when OK acts from the field
+// (Return) is taken toward 0.
+TEST(GlyphPropertiesForm, FractionalAdvanceIsTakenTowardZero) {
+  std::unique_ptr<TTrueTypeFontManager> m = LoadManager(kDejaVu);
+  TRegistrySettings settings(std::make_shared<TMemorySettingsBackend>());
+  TPressing ok([](TGlyphPropertiesForm& F) { F.AdvanceWidthField()->setText(QStringLiteral("1500.9")); });
+  ASSERT_TRUE(EditGlyphProperties(*m, 36, settings, nullptr));
+  EXPECT_EQ(m->Font().Hmtx()->AdvanceWidth(36), 1500);
+}
+
 // Advance width, name and a new character of "A" as a save leaves them for
 // fontTools and FreeType; one level, undone exactly.
 TEST(GlyphPropertiesForm, EditsAsFontToolsAndFreeTypeReadThemAfterSave) {
