@@ -16,10 +16,10 @@ add_custom_command(
 add_custom_target(tsy_changelog ALL DEPENDS "${TSY_CHANGELOG_GZ}")
 install(FILES "${TSY_CHANGELOG_GZ}" DESTINATION "${TSY_DOC_DIR}")
 
-# The package is built from a cold tree (in CI too), where parsing the same
-# standard and Qt headers in every source is most of the time: they are
-# compiled once per library. Off in other builds, where ccache serves
-# repeated compiles and a precompiled header would defeat it.
+# The package is built from a cold tree (in CI too), where every source
+# would parse the same standard and Qt headers again: they are compiled once
+# per library. Off in other builds, where ccache serves repeated compiles and
+# does not cache sources that use a precompiled header unless told to.
 option(TSY_PRECOMPILE_HEADERS "Precompile the most included headers" OFF)
 if(TSY_PRECOMPILE_HEADERS)
   set(TSY_STD_PCH <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <stdexcept> <string>
