@@ -16,6 +16,20 @@ add_custom_command(
 add_custom_target(tsy_changelog ALL DEPENDS "${TSY_CHANGELOG_GZ}")
 install(FILES "${TSY_CHANGELOG_GZ}" DESTINATION "${TSY_DOC_DIR}")
 
+# The package is built from a cold tree (in CI too), where every source
+# would parse the same standard and Qt headers again: they are compiled once
+# per library. Off in other builds, where ccache serves repeated compiles and
+# does not cache sources that use a precompiled header unless told to.
+option(TSY_PRECOMPILE_HEADERS "Precompile the most included headers" OFF)
+if(TSY_PRECOMPILE_HEADERS)
+  set(TSY_STD_PCH <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <stdexcept> <string>
+                  <vector>)
+  target_precompile_headers(tsycore PRIVATE ${TSY_STD_PCH})
+  target_precompile_headers(tsyui PRIVATE ${TSY_STD_PCH} <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog>
+                            <QDialogButtonBox> <QFormLayout> <QGridLayout> <QGroupBox> <QHBoxLayout> <QLabel>
+                            <QLineEdit> <QMenu> <QMessageBox> <QPainter> <QPushButton> <QString> <QVBoxLayout>)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessary)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

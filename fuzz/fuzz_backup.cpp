@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <exception>
 
+#include "clearwarnings.h"
 #include "document/openfont.h"
 #include "fontfile/stream.h"
 #include "fontfile/truetypefont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const TClearWarningsAtEnd clearWarnings;
   const tsy::TReadOnlyStream file(Data, Size);
   tsy::TTrueTypeFont font;
   try {

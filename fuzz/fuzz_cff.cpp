@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <exception>
 
+#include "clearwarnings.h"
 #include "outline/cff/cfftable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const TClearWarningsAtEnd clearWarnings;
   tsy::TReadOnlyStream in(Data, Size);
   tsy::TTableCFF cff;
   try {

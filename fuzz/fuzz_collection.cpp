@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <exception>
 
+#include "clearwarnings.h"
 #include "fontfile/collection.h"
 #include "fontfile/truetypefont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const TClearWarningsAtEnd clearWarnings;
   const tsy::TReadOnlyStream file(Data, Size);
   try {
     const auto offsets = tsy::TTrueTypeCollection::ReadOffsets(file);

@@ -5,9 +5,11 @@
 #include <exception>
 #include <vector>
 
+#include "clearwarnings.h"
 #include "fontfile/truetypefont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const TClearWarningsAtEnd clearWarnings;
   tsy::TReadOnlyStream in(Data, Size);
   tsy::TTrueTypeFont font;
   try {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "clearwarnings.h"
 #include "fontfile/tables/glyf.h"
 #include "fontfile/tables/loca.h"
 #include "fontfile/tables/maxp.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   loca.AddOffset(uint32_t(at));
   loca.NumGlyphs = uint16_t(count);
 
+  const TClearWarningsAtEnd clearWarnings;
   TFontOutlines outlines;
   try {
     outlines.LoadFromTables(&maxp, &loca, &glyf);

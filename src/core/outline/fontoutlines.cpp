@@ -257,32 +257,60 @@ void TFontOutlines::ResolveReferences(bool Report) {
 }
 
 void TFontOutlines::ResolvePointAnchors() {
+  auto pointAt = [](const TOutlineContours& Contours, uint64_t Number, double& X, double& Y) {
+    X = Y = 0;
+    for (const TContour& ct : Contours) {
+      if (Number < ct.Points.size()) {
+        X = RoundHalfUp(ct.Points[Number].X);
+        Y = RoundHalfUp(ct.Points[Number].Y);
+        return;
+      }
+      Number -= ct.Points.size();
+    }
+  };
   for (auto& item : FItems) {
     TOutlineComposite* c = AsComposite(item.get());
     if (!c) continue;
-    for (size_t k = 0; k < c->Members.size(); ++k) {
+    const size_t count = c->Members.size();
+    if (std::all_of(c->Members.begin(), c->Members.end(), [](const TCompositeMember& m) { return m.ArgsAreXYValues; }))
+      continue;
+    // A parent point number counts through the members' flattened outlines
+    // one after another. Each member is flattened once and kept until its own
+    // anchor moves it; flattening the whole glyph again for every anchored
+    // member made a composite of many members quadratic. A member's point
+    // count does not change when it moves, so the starts stay valid.
+    std::vector<TOutlineContours> flat(count);
+    std::vector<bool> current(count, true);
+    std::vector<uint64_t> first(count + 1, 0);
+    for (size_t j = 0; j < count; ++j) {
+      c->AddMemberContours(flat[j], j, TOutlineTransform{});
+      uint64_t n = 0;
+      for (const TContour& ct : flat[j]) n += ct.Points.size();
+      first[j + 1] = first[j] + n;
+    }
+    auto memberFlat = [&](size_t j) -> const TOutlineContours& {
+      if (!current[j]) {
+        flat[j].clear();
+        c->AddMemberContours(flat[j], j, TOutlineTransform{});
+        current[j] = true;
+      }
+      return flat[j];
+    };
+    for (size_t k = 0; k < count; ++k) {
       TCompositeMember& m = c->Members[k];
       if (m.ArgsAreXYValues) continue;
-      auto pointAt = [](const TOutlineContours& Contours, uint32_t Number, double& X, double& Y) {
-        X = Y = 0;
-        for (const TContour& ct : Contours) {
-          if (Number < ct.Points.size()) {
-            X = RoundHalfUp(ct.Points[Number].X);
-            Y = RoundHalfUp(ct.Points[Number].Y);
-            return;
-          }
-          Number -= uint32_t(ct.Points.size());
-        }
-      };
-      TOutlineContours whole, member;
-      c->AddTransformedContours(whole, TOutlineTransform{});
-      c->AddMemberContours(member, k, TOutlineTransform{});
-      double px, py, cx, cy;
-      pointAt(whole, m.AnchorParent, px, py);
-      pointAt(member, m.AnchorChild, cx, cy);
+      double px = 0, py = 0, cx, cy;
+      if (m.AnchorParent < first[count]) {
+        // The last member that starts at or before the point holds it.
+        const size_t j = size_t(std::upper_bound(first.begin(), first.end(), uint64_t(m.AnchorParent)) -
+                                first.begin()) - 1;
+        pointAt(memberFlat(j), m.AnchorParent - first[j], px, py);
+      }
+      pointAt(memberFlat(k), m.AnchorChild, cx, cy);
       m.ArgsAreXYValues = true;
       m.OffsetX = px - cx;
       m.OffsetY = py - cy;
+      current[k] = false;
     }
   }
 }
@@ -486,8 +514,13 @@ void TFontOutlines::ReadAllInstructions(TStream& S) {
 }
 
 bool TFontOutlines::IsReferenced(int Index) const {
+  // Every composite is in the list itself, so a glyph that one reaches
+  // through nested members is named directly by a member of another: one
+  // pass over the members answers, without walking each composite's tree.
   for (const auto& item : FItems)
-    if (item->ReferencesGlyph(Index)) return true;
+    if (const TOutlineComposite* c = AsComposite(item.get()))
+      for (const TCompositeMember& m : c->Members)
+        if (m.GlyphIndex == Index) return true;
   return false;
 }
 

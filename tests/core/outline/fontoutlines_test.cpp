@@ -146,6 +146,39 @@ TEST(FontOutlines, PointAnchorsBecomeOffsets) {
   EXPECT_EQ(m.AnchorParent, 2);
 }
 
+// Parent points count through the members in order, a member without
+// points taking no numbers; a member moved by its own anchor is seen at its
+// new place by the next; a parent point past the end counts as (0, 0).
+TEST(FontOutlines, ChainedPointAnchorsSeeEarlierMembersMoved) {
+  TFontOutlines list;
+  list.SetOutline(0, Square(0, 10));
+  list.SetOutline(1, Square(50, 4));
+  list.SetOutline(2, std::make_unique<TOutlineEmpty>());
+  list.SetOutline(3, Composite({0, 2, 1, 1, 1}));
+  const struct {
+    size_t Member;
+    uint16_t Parent, Child;
+    double X, Y;
+  } cases[] = {
+      {2, 2, 0, 10 - 50, 10 - 0},    // the square's (10, 10) on (50, 0)
+      {3, 6, 1, 14 - 54, 14 - 0},    // member 2's (54, 4), moved to (14, 14), on (54, 0)
+      {4, 100, 3, 0 - 50, 0 - 4},    // no point 100: (0, 0) on (50, 4)
+  };
+  for (const auto& c : cases) {
+    TCompositeMember& m = CompositeAt(list, 3)->Members[c.Member];
+    m.ArgsAreXYValues = false;
+    m.AnchorParent = c.Parent;
+    m.AnchorChild = c.Child;
+  }
+  list.ResolvePointAnchors();
+  for (const auto& c : cases) {
+    const TCompositeMember& m = CompositeAt(list, 3)->Members[c.Member];
+    EXPECT_TRUE(m.ArgsAreXYValues) << c.Member;
+    EXPECT_EQ(m.OffsetX, c.X) << c.Member;
+    EXPECT_EQ(m.OffsetY, c.Y) << c.Member;
+  }
+}
+
 TEST(FontOutlines, MetricsSourceCountsAndInstructions) {
   TFontOutlines list;
   list.SetOutline(0, Square(0, 10));

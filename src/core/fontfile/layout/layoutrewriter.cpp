@@ -168,8 +168,24 @@ std::vector<TGlyphClass> TLayoutRewriter::MapClassDef(size_t Pos) {
   } else {
     R.Fail("class definition at byte " + std::to_string(Pos) + " has unknown format " + std::to_string(format));
   }
-  std::stable_sort(out.begin(), out.end(), [](const TGlyphClass& a, const TGlyphClass& b) { return a.Glyph < b.Glyph; });
-  out.erase(std::unique(out.begin(), out.end(), [](auto& a, auto& b) { return a.Glyph == b.Glyph; }), out.end());
+  // In glyph order, each glyph with the first class given to it.
+  if (out.size() <= 64) {
+    std::stable_sort(out.begin(), out.end(), [](const TGlyphClass& a, const TGlyphClass& b) { return a.Glyph < b.Glyph; });
+    out.erase(std::unique(out.begin(), out.end(), [](auto& a, auto& b) { return a.Glyph == b.Glyph; }), out.end());
+    return out;
+  }
+  // A large definition (tens of thousands of glyphs) is put in order through
+  // a table by glyph number, in linear time; sorting it took most of the
+  // time of renumbering such a table. Class 0 is never listed, so it marks
+  // a free place.
+  uint16_t lo = UINT16_MAX, hi = 0;
+  for (const TGlyphClass& e : out) lo = std::min(lo, e.Glyph), hi = std::max(hi, e.Glyph);
+  std::vector<uint16_t> classOf(size_t(hi - lo) + 1, 0);
+  for (const TGlyphClass& e : out)
+    if (classOf[e.Glyph - lo] == 0) classOf[e.Glyph - lo] = e.Class;
+  out.clear();
+  for (uint32_t g = lo; g <= hi; ++g)
+    if (const uint16_t cls = classOf[g - lo]) out.push_back({uint16_t(g), cls});
   return out;
 }
 

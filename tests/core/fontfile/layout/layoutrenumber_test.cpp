@@ -175,6 +175,38 @@ TEST(LayoutRenumber, ClassDefinitionIsRebuiltInItsSmallerFormat) {
   }
 }
 
+TEST(LayoutRenumber, LargeClassDefinitionKeepsTheFirstClassOfEachGlyph) {
+  // Format 2 whose ranges overlap: glyphs 0..99 class 1, then 50..149 class
+  // 2, which the first range already gave 50..99. Large enough to be put in
+  // order by glyph number rather than sorted; the maps move glyphs of the
+  // later range ahead of the earlier one.
+  TBytes gdef;
+  gdef.U16(1).U16(0).U16(12).U16(0).U16(0).U16(0);
+  gdef.U16(2).U16(2).U16(0).U16(99).U16(1).U16(50).U16(149).U16(2);
+  const TBytes header = TBytes().U16(1).U16(0).U16(12).U16(0).U16(0).U16(0);
+  std::vector<int32_t> reversed(150);
+  std::iota(reversed.rbegin(), reversed.rend(), 0);
+  struct Case {
+    const char* Name;
+    TGlyphMap Map;
+    TBytes ClassDef;
+  };
+  const Case cases[] = {
+      {"the ends exchanged", TGlyphMap::Exchange(150, 0, 149),
+       TBytes().U16(2).U16(4)
+           .U16(0).U16(0).U16(2)
+           .U16(1).U16(99).U16(1)
+           .U16(100).U16(148).U16(2)
+           .U16(149).U16(149).U16(1)},
+      {"reversed", TGlyphMap::Permutation(reversed),
+       TBytes().U16(2).U16(2).U16(0).U16(49).U16(2).U16(50).U16(149).U16(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(RenumberLayoutTable("GDEF", gdef.V, c.Map), TBytes().Add(header).Add(c.ClassDef).V);
+  }
+}
+
 // SingleSubst format 2 of Pairs {input, output}, coverage after the array.
 TBytes SingleSubst(const std::vector<std::pair<uint16_t, uint16_t>>& Pairs) {
   TBytes b;
