@@ -50,7 +50,12 @@ TGlyphRenumbering TTrueTypeFont::PrepareRenumbering(const TGlyphMap& Map) const 
   if (Map.NewCount() > 0xFFFF) throw FontException("A font cannot hold more than 65535 glyphs");
   TGlyphRenumbering plan;
   plan.Map = Map;
-  TRenumberedTables tables = RenumberTableBytes(RawTableBytes(), Map);
+  TRenumberedTables tables;
+  try {
+    tables = RenumberTableBytes(RawTableBytes(), Map);
+  } catch (const EUnwritableTable& e) {
+    throw FontException(Format("The glyph order cannot change: %s. Nothing was changed.", e.what()));
+  }
   plan.TableBytes = std::move(tables.Bytes);
   plan.Dropped = std::move(tables.Dropped);
   plan.LoseColour = std::move(tables.LoseColour);

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "core/document/glyphcommands_support.h"
+#include "core/fontfile/layout/layout_fixture.h"
+#include "fontfile/fontexception.h"
 #include "fontfile/renumber/glyphmap.h"
 #include "fontfile/tables/cmap.h"
 #include "fontfile/tables/kern.h"
@@ -123,6 +125,35 @@ TEST(Renumbering, DecliningTheQuestionChangesNothing) {
   EXPECT_TRUE(f.Reports.empty());
 }
 
+// A GPOS that was read but cannot be written for the new order: a kerning
+// subtable of one glyph whose class-pair matrix, 33,000 second classes, puts
+// its coverage beyond reach (the coverage offset points into the matrix,
+// whose first values read as a coverage of glyph 1). Dropping the table
+// would lose the kerning, so the command is refused and nothing changes.
+TEST(Renumbering, ALayoutTableThatCannotBeWrittenRefusesTheChange) {
+  TRenumberFixture f;
+  layouttest::TBytes wide;
+  wide.U16(2).U16(16).U16(0x0004).U16(0).U16(0).U16(0).U16(1).U16(33000);
+  for (int i = 0; i < 33000; ++i) wide.U16(i < 3 ? 1 : 0xFFF0);
+  AddRaw(f.M.Font(), "GPOS", layouttest::CommonTable({{2, wide}}));
+  const TCommandState before = CommandStateOf(f.M.Font());
+  const TTableBytesByTag raw = f.M.Font().RawTableBytes();
+  f.Select({4});
+  try {
+    f.M.DeleteGlyphs();
+    ADD_FAILURE() << "the deletion went through";
+  } catch (const FontException& e) {
+    const std::string said = e.what();
+    EXPECT_NE(said.find("GPOS: a subtable of a lookup of type 2"), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot be split"), std::string::npos) << said;
+    EXPECT_NE(said.find("Nothing was changed"), std::string::npos) << said;
+  }
+  EXPECT_TRUE(f.Questions.empty());
+  EXPECT_EQ(CommandStateOf(f.M.Font()), before);
+  EXPECT_EQ(f.M.Font().RawTableBytes(), raw);
+  EXPECT_FALSE(f.M.History().CanUndo());
+}
+
 TEST(Renumbering, AppendingKeepsEveryTableByteForByte) {
   TRenumberFixture f;
   AddRaw(f.M.Font(), "GSUB", {0, 1, 0, 0, 0, 10, 0, 10, 0, 10, 0, 0});
@@ -211,8 +242,9 @@ TEST(Renumbering, UndoGivesARealFontBackByteForByte) {
 
 namespace {
 
-// Colour glyphs g5 (layers g7 and g8) and g6 (layer g8) in COLR, and an
-// sbix strike where g10 is a 'dupe' of g9's picture.
+// Colour glyphs g5 (layers g7 and g8) and g6 (layer g8) in COLR, an sbix
+// strike where g10 is a 'dupe' of g9's picture, and an embedded bitmap
+// strike where g11's image is a composite of g3's.
 void AddColour(TTrueTypeFont& F) {
   AddRaw(F, "COLR", {0, 0, 0, 2, 0, 0, 0, 14, 0, 0, 0, 26, 0, 3,  // two bases at 14, three layers at 26
                      0, 5, 0, 0, 0, 2, 0, 6, 0, 2, 0, 1,          // g5: layers 0..1, g6: layer 2
@@ -228,6 +260,21 @@ void AddColour(TTrueTypeFont& F) {
   sbix.insert(sbix.end(), std::begin(png), std::end(png));
   sbix.insert(sbix.end(), std::begin(dupe), std::end(dupe));
   AddRaw(F, "sbix", sbix);
+  const std::vector<uint8_t> line = {7, 0xFF, 8, 1, 0, 0, 0, 0, 7, 0xFF, 0, 0};  // sbit line metrics
+  std::vector<uint8_t> eblc = {0, 2, 0, 0, 0, 0, 0, 1,                            // one strike
+                               0, 0, 0, 0x38, 0, 0, 0, 0x30, 0, 0, 0, 2, 0, 0, 0, 0};  // two subtables at 56
+  eblc.insert(eblc.end(), line.begin(), line.end());
+  eblc.insert(eblc.end(), line.begin(), line.end());
+  const std::vector<uint8_t> rest = {
+      0, 3, 0, 11, 8, 8, 1, 1,                                     // glyphs 3..11, 8 ppem, 1 bit
+      0, 3, 0, 3, 0, 0, 0, 0x10, 0, 11, 0, 11, 0, 0, 0, 0x20,      // 56: g3, g11
+      0, 1, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 6,              // 72: g3, format 1 image at 4
+      0, 1, 0, 8, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 12};           // 88: g11, format 8 image at 10
+  eblc.insert(eblc.end(), rest.begin(), rest.end());
+  AddRaw(F, "EBLC", eblc);
+  AddRaw(F, "EBDT", {0, 2, 0, 0,                           // version 2
+                     1, 1, 0, 1, 1, 0x80,                  // g3: 1 x 1, set
+                     1, 1, 0, 1, 1, 0, 0, 1, 0, 3, 1, 1});  // g11: one component, g3 at (1, 1)
 }
 
 // Deleting glyphs that other glyphs' colour is made of: the question names
@@ -240,6 +287,7 @@ TEST(Renumbering, DeletingWhatColourIsMadeOfAsksFirst) {
   const Case cases[] = {
       {{8}, "take the colour from g5 and g6"},
       {{7, 9}, "take the colour from g5 and g10"},
+      {{3}, "take the colour from g11"},
       {{5, 10}, nullptr},  // colour glyphs themselves: nobody else loses colour
   };
   for (const Case& c : cases) {
@@ -255,7 +303,7 @@ TEST(Renumbering, DeletingWhatColourIsMadeOfAsksFirst) {
     };
     m.OnTablesRemoved = [&](TTrueTypeFontManager&, const std::string& R) { reports.push_back(R); };
     const TCommandState before = CommandStateOf(m.Font());
-    const std::vector<uint8_t> colr = m.Font().RawTableBytes().at("COLR");
+    const auto tables = m.Font().RawTableBytes();
     auto select = [&] {
       m.SelectedGlyphs().Clear();
       for (int g : c.Deleted) m.SelectedGlyphs().SetSelected(g, true);
@@ -272,7 +320,7 @@ TEST(Renumbering, DeletingWhatColourIsMadeOfAsksFirst) {
     EXPECT_NE(questions[0].find(c.Named), std::string::npos) << questions[0];
     EXPECT_EQ(questions[0].find("remove the tables"), std::string::npos) << questions[0];
     EXPECT_EQ(CommandStateOf(m.Font()), before);  // No
-    EXPECT_EQ(m.Font().RawTableBytes().at("COLR"), colr);
+    EXPECT_EQ(m.Font().RawTableBytes(), tables);
     EXPECT_FALSE(m.History().CanUndo());
 
     answer = true;
@@ -280,7 +328,9 @@ TEST(Renumbering, DeletingWhatColourIsMadeOfAsksFirst) {
     m.DeleteGlyphs();
     EXPECT_EQ(m.Font().GlyphCount(), 12 - c.Deleted.size());
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("lost their colour"), std::string::npos) << reports[0];
+    const std::string named = std::string(c.Named).substr(std::string("take the colour from ").size());
+    EXPECT_NE(reports[0].find("colour: "), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("(" + named + ")"), std::string::npos) << reports[0];
     m.Undo();
     EXPECT_EQ(CommandStateOf(m.Font()), before);
   }

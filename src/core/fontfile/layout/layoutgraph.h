@@ -3,8 +3,9 @@
 // tables, anchors...) whose offsets are links, packed into bytes at the end.
 // Identical objects are stored once; the packer places each object after all
 // the objects that point to it and resolves 16-bit offsets that overflow by
-// turning lookups into Extension lookups or by giving a far parent its own
-// copy of a shared object.
+// turning lookups into Extension lookups, by giving a far parent its own
+// copy of a shared object, and by splitting a subtable too large for its
+// own offsets into several subtables of the same lookup that mean the same.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -15,6 +16,12 @@
 namespace tsy {
 
 constexpr uint32_t kNoObject = UINT32_MAX;
+
+// A glyph's class in a class definition (class 0 is never listed).
+struct TGlyphClass {
+  uint16_t Glyph;
+  uint16_t Class;
+};
 
 // Where an object goes in the packed table: the header and the small tables
 // every lookup reaches first, then the lookups' subtables, then whatever a
@@ -71,6 +78,12 @@ private:
   TLayoutObject FObject;
 };
 
+// A coverage table of Glyphs (sorted, distinct) in its smaller format.
+TObjectWriter CoverageObject(const std::vector<uint16_t>& Glyphs);
+// A class definition of Classes (sorted by glyph, distinct, none of class 0)
+// in its smaller format.
+TObjectWriter ClassDefObject(const std::vector<TGlyphClass>& Classes);
+
 // A lookup as the packer sees it: its object is rewritten when it becomes an
 // Extension lookup.
 struct TLayoutLookup {
@@ -94,15 +107,24 @@ public:
   // offset overflows beyond repair.
   std::vector<uint8_t> Pack(uint32_t Root);
 
+  // Subtables Pack made by splitting larger ones; zero when none needed it.
+  size_t SplitCount() const { return FSplits; }
+
 private:
   struct TPlacement;
   void BuildLookup(uint32_t Id);
+  // The subtable Id of a lookup of Lookup's type cut in two parts that,
+  // in its place, mean what it meant; empty when it cannot be cut.
+  std::vector<uint32_t> Split(const TLayoutLookup& Lookup, uint32_t Id);
+  std::vector<uint32_t> SplitByCoverage(uint32_t Id, size_t CountAt, size_t RecordsAt, size_t RecordSize);
+  std::vector<uint32_t> SplitPairClasses(uint32_t Id);
   TPlacement Place(uint32_t Root) const;
   std::vector<uint8_t> Serialize(const TPlacement& P) const;
 
   std::vector<TLayoutObject> FObjects;
   std::unordered_map<std::string, uint32_t> FShared;
   std::unordered_map<uint32_t, TLayoutLookup> FLookups;  // by object
+  size_t FSplits = 0;
 };
 
 }  // namespace tsy

@@ -32,7 +32,7 @@ std::vector<uint8_t> RewriteLayoutTable(const std::string& Tag, const std::vecto
     const uint32_t root = rewrite(rewriter);
     return rewriter.Graph.Pack(root);
   } catch (const ELayoutWriteError& e) {
-    throw ERenumberError(Tag + ": " + e.what());
+    throw EUnwritableTable(Tag + ": " + e.what());
   }
 }
 

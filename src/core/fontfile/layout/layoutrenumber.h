@@ -15,8 +15,9 @@ namespace tsy {
 bool IsLayoutTable(const std::string& Tag);
 
 // The table rewritten for Map. Throws ERenumberError (message names the table
-// and what failed) when the bytes cannot be read or the result cannot be
-// written (a 16-bit offset overflow that Extension lookups cannot solve).
+// and what failed) when the bytes cannot be read, and EUnwritableTable when
+// the result cannot be written (a 16-bit offset that no Extension lookup,
+// copy of a shared piece or split of a subtable brings within reach).
 // A map that changes no number and deletes nothing returns Bytes unchanged.
 std::vector<uint8_t> RenumberLayoutTable(const std::string& Tag, const std::vector<uint8_t>& Bytes, const TGlyphMap& Map);
 

@@ -109,26 +109,7 @@ std::vector<TCovered> TLayoutRewriter::MapCoverage(size_t Pos) {
 }
 
 uint32_t TLayoutRewriter::WriteCoverage(const std::vector<uint16_t>& Glyphs) {
-  size_t ranges = 0;
-  for (size_t i = 0; i < Glyphs.size(); ++i) ranges += i == 0 || Glyphs[i] != Glyphs[i - 1] + 1;
-  TObjectWriter w;
-  if (6 * ranges < 2 * Glyphs.size()) {
-    w.U16(2);
-    w.U16(ranges);
-    for (size_t i = 0; i < Glyphs.size();) {
-      size_t j = i + 1;
-      while (j < Glyphs.size() && Glyphs[j] == Glyphs[j - 1] + 1) ++j;
-      w.U16(Glyphs[i]);
-      w.U16(Glyphs[j - 1]);
-      w.U16(i);
-      i = j;
-    }
-  } else {
-    w.U16(1);
-    w.U16(Glyphs.size(), "a coverage count");
-    for (uint16_t g : Glyphs) w.U16(g);
-  }
-  return Graph.Add(std::move(w));
+  return Graph.Add(CoverageObject(Glyphs));
 }
 
 uint32_t TLayoutRewriter::WriteCoverage(const std::vector<TCovered>& Covered) {
@@ -190,38 +171,7 @@ std::vector<TGlyphClass> TLayoutRewriter::MapClassDef(size_t Pos) {
 }
 
 uint32_t TLayoutRewriter::WriteClassDef(const std::vector<TGlyphClass>& Classes) {
-  // Format 1 lists every glyph from the first to the last; format 2 one
-  // record per run of consecutive glyphs of one class.
-  size_t ranges = 0;
-  for (size_t i = 0; i < Classes.size(); ++i)
-    ranges += i == 0 || Classes[i].Glyph != Classes[i - 1].Glyph + 1 || Classes[i].Class != Classes[i - 1].Class;
-  const size_t span = Classes.empty() ? 0 : size_t(Classes.back().Glyph - Classes.front().Glyph + 1);
-  TObjectWriter w;
-  if (!Classes.empty() && 6 + 2 * span <= 4 + 6 * ranges) {
-    w.U16(1);
-    w.U16(Classes.front().Glyph);
-    w.U16(span);
-    size_t next = 0;
-    for (uint32_t g = Classes.front().Glyph; g <= Classes.back().Glyph; ++g) {
-      if (Classes[next].Glyph == g) {
-        w.U16(Classes[next++].Class);
-      } else {
-        w.U16(0);
-      }
-    }
-  } else {
-    w.U16(2);
-    w.U16(ranges);
-    for (size_t i = 0; i < Classes.size();) {
-      size_t j = i + 1;
-      while (j < Classes.size() && Classes[j].Glyph == Classes[j - 1].Glyph + 1 && Classes[j].Class == Classes[i].Class) ++j;
-      w.U16(Classes[i].Glyph);
-      w.U16(Classes[j - 1].Glyph);
-      w.U16(Classes[i].Class);
-      i = j;
-    }
-  }
-  return Graph.Add(std::move(w));
+  return Graph.Add(ClassDefObject(Classes));
 }
 
 uint32_t TLayoutRewriter::ClassDef(size_t Pos) {

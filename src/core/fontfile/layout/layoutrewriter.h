@@ -25,12 +25,6 @@ struct TCovered {
   uint32_t Index;
 };
 
-// A glyph's class in a class definition (class 0 is never listed).
-struct TGlyphClass {
-  uint16_t Glyph;
-  uint16_t Class;
-};
-
 // Kinds of tables rewritten once per position (and parameter).
 enum class TMemoKind : uint8_t {
   Coverage, ClassDef, Device, Anchor, VariationStore, Script, LangSys, Feature, Lookup, Subtable, RuleSet, Rule,

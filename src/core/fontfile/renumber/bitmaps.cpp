@@ -20,6 +20,7 @@ constexpr uint64_t kEntryBudget = uint64_t(1) << 22;
 struct TEntry {
   int32_t Glyph;        // new number
   uint32_t At, Length;  // image bytes in the old data table
+  bool Composite = false;
 };
 
 struct TSubtable {
@@ -34,6 +35,22 @@ class TBitmapRenumberer {
       : FLoc(Location), FData(Data), FMap(Map), FSeen(Map.OldCount(), 0), FInsertedBefore(Map.NewCount() + 1, 0) {
     for (size_t n = 0; n < Map.NewCount(); ++n)
       FInsertedBefore[n + 1] = FInsertedBefore[n] + (Map.Old(int64_t(n)) == TGlyphMap::kDeleted);
+  }
+
+  // Old numbers of the kept glyphs whose image in some strike goes because
+  // it is a composite of a glyph that goes.
+  std::vector<uint32_t> LosingImages() {
+    const uint32_t strikes = FLoc.U32(4);
+    FLoc.Need(8, uint64_t(strikes) * kStrikeSize, "the strike records");
+    std::vector<uint8_t> loses(FMap.OldCount(), 0);
+    for (uint32_t i = 0; i < strikes; ++i) {
+      ReadStrike(8 + uint64_t(i) * kStrikeSize);
+      for (uint32_t g : FLost) loses[g] = 1;
+    }
+    std::vector<uint32_t> out;
+    for (uint32_t g = 0; g < loses.size(); ++g)
+      if (loses[g]) out.push_back(g);
+    return out;
   }
 
   void Run(TBytes& Location, TBytes& DataOut) {
@@ -69,6 +86,7 @@ class TBitmapRenumberer {
     const uint32_t arrayAt = FLoc.U32(Record), count = FLoc.U32(Record + 8);
     FLoc.Need(arrayAt, uint64_t(count) * 8, "an index subtable array");
     ++FStrike;
+    FLost.clear();
     std::vector<TSubtable> old;
     for (uint32_t i = 0; i < count; ++i) {
       const uint64_t p = uint64_t(arrayAt) + uint64_t(i) * 8;
@@ -76,7 +94,41 @@ class TBitmapRenumberer {
       if (last < first) FLoc.Fail("an index subtable ends before it starts");
       old.push_back(ReadSubtable(uint64_t(arrayAt) + FLoc.U32(p + 4), first, last));
     }
+    DropBrokenComposites(old);
     return Split(old);
+  }
+
+  // The components of the composite image of E, old numbers.
+  std::vector<uint16_t> Components(const TSubtable& S, const TEntry& E) const {
+    const uint64_t countAt = E.At + (S.ImageFormat == 8 ? 6 : 8);
+    const uint32_t components = FData.U16(countAt);
+    std::vector<uint16_t> out;
+    for (uint32_t c = 0; c < components; ++c) out.push_back(FData.U16(countAt + 2 + uint64_t(c) * 4));
+    return out;
+  }
+
+  // A composite whose component lost its image in this strike draws nothing
+  // of it either: it goes too, however deep the chain.
+  void DropBrokenComposites(std::vector<TSubtable>& Subtables) {
+    if (FLost.empty()) return;
+    std::vector<uint8_t> lost(FMap.OldCount(), 0);
+    for (uint32_t g : FLost) lost[g] = 1;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (TSubtable& s : Subtables)
+        std::erase_if(s.Entries, [&](const TEntry& e) {
+          if (!e.Composite) return false;
+          for (uint16_t c : Components(s, e))
+            if (c < lost.size() && lost[c]) {
+              const uint32_t old = uint32_t(FMap.Old(e.Glyph));
+              lost[old] = 1;
+              FLost.push_back(old);
+              changed = true;
+              return true;
+            }
+          return false;
+        });
+    }
   }
 
   // One old glyph's image: kept under its new number unless the glyph, or a
@@ -89,14 +141,18 @@ class TBitmapRenumberer {
     FData.Need(At, Length, "a glyph's image");
     const int32_t n = FMap.New(Glyph);
     if (n == TGlyphMap::kDeleted) return;
-    if (Length > 0 && (S.ImageFormat == 8 || S.ImageFormat == 9)) {
+    const bool composite = Length > 0 && (S.ImageFormat == 8 || S.ImageFormat == 9);
+    if (composite) {
       const uint64_t countAt = At + (S.ImageFormat == 8 ? 6 : 8);
       const uint32_t components = FData.U16(countAt);
       if (countAt + 2 + uint64_t(components) * 4 > At + Length) FData.Fail("a composite image runs past its length");
       for (uint32_t c = 0; c < components; ++c)
-        if (FMap.New(FData.U16(countAt + 2 + uint64_t(c) * 4)) == TGlyphMap::kDeleted) return;
+        if (FMap.New(FData.U16(countAt + 2 + uint64_t(c) * 4)) == TGlyphMap::kDeleted) {
+          FLost.push_back(Glyph);
+          return;
+        }
     }
-    S.Entries.push_back({n, uint32_t(At), uint32_t(Length)});
+    S.Entries.push_back({n, uint32_t(At), uint32_t(Length), composite});
   }
 
   TSubtable ReadSubtable(uint64_t At, uint32_t First, uint32_t Last) {
@@ -281,9 +337,17 @@ class TBitmapRenumberer {
   uint32_t FStrike = 0;
   std::vector<int32_t> FInsertedBefore;
   uint64_t FBudget = kEntryBudget;
+  std::vector<uint32_t> FLost;  // old glyphs of the current strike whose composite image goes
 };
 
 }  // namespace
+
+std::vector<uint32_t> BitmapGlyphsLosingImage(const TBytes& Location, const TBytes& Data, const TGlyphMap& Map,
+                                              const char* LocationTag, const char* DataTag) {
+  if (!Map.DeletesAny()) return {};
+  const TRawReader loc(Location, LocationTag), data(Data, DataTag);
+  return TBitmapRenumberer(loc, data, Map).LosingImages();
+}
 
 void RenumberBitmaps(TBytes& Location, TBytes& Data, const TGlyphMap& Map, const char* LocationTag,
                      const char* DataTag) {

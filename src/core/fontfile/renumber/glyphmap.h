@@ -95,4 +95,13 @@ public:
   explicit ERenumberError(const std::string& Message) : std::runtime_error(Message) {}
 };
 
+// A table that was read but whose renumbered form cannot be written without
+// breaking it (an offset no repair brings within reach). Dropping a table
+// the font could keep would lose what the user made, so the change of the
+// glyph order is refused instead.
+class EUnwritableTable : public ERenumberError {
+public:
+  using ERenumberError::ERenumberError;
+};
+
 }  // namespace tsy

@@ -24,6 +24,11 @@ TBytes RenumberSbix(const TBytes& Bytes, const TGlyphMap& Map);
 // that is a 'dupe' of a deleted glyph. Throw ERenumberError when unreadable.
 std::vector<uint32_t> COLRGlyphsLosingColour(const TBytes& Bytes, const TGlyphMap& Map);
 std::vector<uint32_t> SbixGlyphsLosingColour(const TBytes& Bytes, const TGlyphMap& Map);
+// Old numbers of the glyphs that Map keeps but whose embedded bitmap in some
+// strike is a composite (image format 8 or 9) of a deleted glyph, directly or
+// through another such composite. Throws ERenumberError when unreadable.
+std::vector<uint32_t> BitmapGlyphsLosingImage(const TBytes& Location, const TBytes& Data, const TGlyphMap& Map,
+                                              const char* LocationTag, const char* DataTag);
 // EBLC+EBDT or CBLC+CBDT: the location table and its data are rebuilt
 // together, since every glyph's image moves.
 void RenumberBitmaps(TBytes& Location, TBytes& Data, const TGlyphMap& Map, const char* LocationTag,

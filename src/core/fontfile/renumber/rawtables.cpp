@@ -45,19 +45,26 @@ bool CanRenumberRawTable(const std::string& Tag) {
 }
 
 std::vector<uint32_t> GlyphsLosingColour(const TRawTableBytes& Tables, const TGlyphMap& Map) {
-  using TLosing = std::vector<uint32_t> (*)(const TBytes&, const TGlyphMap&);
-  const std::pair<const char*, TLosing> colourTables[] = {{"COLR", COLRGlyphsLosingColour},
-                                                          {"sbix", SbixGlyphsLosingColour}};
   std::vector<uint32_t> out;
   if (!Map.DeletesAny()) return out;
-  for (const auto& [tag, losing] : colourTables) {
-    auto it = Tables.find(tag);
-    if (it == Tables.end()) continue;
+  // A table that cannot be read names nobody here: its renumbering fails
+  // and says so on its own.
+  auto add = [&](const std::function<std::vector<uint32_t>()>& Losing) {
     try {
-      const std::vector<uint32_t> glyphs = losing(it->second, Map);
+      const std::vector<uint32_t> glyphs = Losing();
       out.insert(out.end(), glyphs.begin(), glyphs.end());
     } catch (const ERenumberError&) {
     }
+  };
+  using TLosing = std::vector<uint32_t> (*)(const TBytes&, const TGlyphMap&);
+  const std::pair<const char*, TLosing> colourTables[] = {{"COLR", COLRGlyphsLosingColour},
+                                                          {"sbix", SbixGlyphsLosingColour}};
+  for (const auto& [tag, losing] : colourTables)
+    if (auto it = Tables.find(tag); it != Tables.end()) add([&, losing = losing] { return losing(it->second, Map); });
+  for (const TPair& p : {kPairs[1], kPairs[2]}) {
+    auto location = Tables.find(p.First), data = Tables.find(p.Second);
+    if (location == Tables.end() || data == Tables.end()) continue;
+    add([&] { return BitmapGlyphsLosingImage(location->second, data->second, Map, p.First, p.Second); });
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());

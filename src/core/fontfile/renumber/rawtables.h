@@ -32,7 +32,8 @@ bool CanRenumberRawTable(const std::string& Tag);
 std::vector<TRenumberFailure> RenumberRawTables(TRawTableBytes& Tables, const TGlyphMap& Map);
 
 // Old numbers of the glyphs that keep their place under Map but lose their
-// colour to it (their COLR layers or sbix images use a deleted glyph),
+// colour to it (their COLR layers, sbix images or composite embedded bitmaps
+// use a deleted glyph),
 // ascending. A table that cannot be read adds nothing: renumbering it fails
 // and is reported on its own.
 std::vector<uint32_t> GlyphsLosingColour(const TRawTableBytes& Tables, const TGlyphMap& Map);

@@ -77,6 +77,8 @@ TRenumberedTables RenumberEachTable(const TTableBytesByTag& Raw, const TGlyphMap
       try {
         std::vector<uint8_t> renumbered = RenumberLayoutTable(tag, bytes, Map);
         if (renumbered != bytes) result.Bytes[tag] = std::move(renumbered);
+      } catch (const EUnwritableTable&) {
+        throw;
       } catch (const ERenumberError& error) {
         result.Dropped.push_back({tag, error.what()});
       }

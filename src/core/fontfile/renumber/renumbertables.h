@@ -38,7 +38,9 @@ bool NamesGlyphsByNumber(const std::string& Tag);
 bool FollowsGlyphCount(const std::string& Tag);
 
 // Rewrites the tables of Raw that Map concerns. Tables that do not name
-// glyphs are never looked at. Nothing in Raw changes.
+// glyphs are never looked at. Nothing in Raw changes. A table that cannot
+// be read is dropped (and listed); one that was read but cannot be written
+// again raises EUnwritableTable.
 TRenumberedTables RenumberTableBytes(const TTableBytesByTag& Raw, const TGlyphMap& Map);
 
 // The same for one cmap or kern subtable kept as bytes; throws

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "core/fontfile/layout/layout_fixture.h"
@@ -32,6 +34,42 @@ uint16_t U16(const TTable& T, size_t Pos) { return uint16_t(T.at(Pos) << 8 | T.a
 uint16_t LookupType(const TTable& T, size_t Index) {
   const size_t list = U16(T, 8);
   return U16(T, list + U16(T, list + 2 + 2 * Index));
+}
+
+uint32_t U32(const TTable& T, size_t Pos) { return uint32_t(U16(T, Pos)) << 16 | U16(T, Pos + 2); }
+
+// Where lookup Index of a GSUB or GPOS starts.
+size_t LookupAt(const TTable& T, size_t Index) {
+  const size_t list = U16(T, 8);
+  return list + U16(T, list + 2 + 2 * Index);
+}
+
+// The glyphs of the coverage table at Pos, read from its bytes.
+std::vector<uint16_t> CoverageAt(const TTable& T, size_t Pos) {
+  std::vector<uint16_t> glyphs;
+  const uint16_t n = U16(T, Pos + 2);
+  for (size_t i = 0; i < n; ++i) {
+    if (U16(T, Pos) == 1) {
+      glyphs.push_back(U16(T, Pos + 4 + 2 * i));
+      continue;
+    }
+    for (uint32_t g = U16(T, Pos + 4 + 6 * i); g <= U16(T, Pos + 6 + 6 * i); ++g) glyphs.push_back(uint16_t(g));
+  }
+  return glyphs;
+}
+
+// The classes (other than 0) of the class definition at Pos by glyph.
+std::map<uint16_t, uint16_t> ClassesAt(const TTable& T, size_t Pos) {
+  std::map<uint16_t, uint16_t> classes;
+  if (U16(T, Pos) == 1) {
+    for (size_t i = 0; i < U16(T, Pos + 4); ++i)
+      if (const uint16_t c = U16(T, Pos + 6 + 2 * i)) classes[uint16_t(U16(T, Pos + 2) + i)] = c;
+    return classes;
+  }
+  for (size_t i = 0; i < U16(T, Pos + 2); ++i)
+    for (uint32_t g = U16(T, Pos + 4 + 6 * i); g <= U16(T, Pos + 6 + 6 * i); ++g)
+      classes[uint16_t(g)] = U16(T, Pos + 8 + 6 * i);
+  return classes;
 }
 
 struct TLigature {
@@ -285,8 +323,9 @@ TEST(LayoutRenumber, OverflowingOffsetsBecomeExtensionsOrFailWithTheTableNamed) 
 
   // Pair classes: the first glyphs 1..13000 in class 1, the second glyphs
   // 13001..26000 in class 1, each one range. Doubled, each class definition
-  // grows to 52 KB and the coverage lies beyond 64 KB of its subtable, which
-  // no Extension lookup mends.
+  // grows to 52 KB and the coverage to 26 KB: written together they lie
+  // beyond the reach of their subtable, whatever the order, so the subtable
+  // is split in parts that each cover a share of the first glyphs.
   TBytes classes;
   classes.U16(2).U16(24).U16(0x0004).U16(0).U16(34).U16(44).U16(2).U16(2);  // format 2, offsets, 2 x 2 classes
   classes.U16(0).U16(0).U16(0).U16(uint16_t(-40));                           // 16: x advances by class pair
@@ -295,12 +334,46 @@ TEST(LayoutRenumber, OverflowingOffsetsBecomeExtensionsOrFailWithTheTableNamed) 
   classes.U16(2).U16(1).U16(13001).U16(26000).U16(1);                        // 44: second classes
   std::vector<int32_t> doubledPairs(26003);
   for (int32_t g = 0; g < 26003; ++g) doubledPairs[g] = (2 * g) % 26003;
+  const TGlyphMap pairMap(doubledPairs, 26003);
+  const TTable pairsOut = RenumberLayoutTable("GPOS", CommonTable({{2, classes}}), pairMap);
+  const size_t lookup = LookupAt(pairsOut, 0);
+  EXPECT_GE(U16(pairsOut, lookup + 4), 2u) << "subtables";
+  // Each part kerns its first glyphs by -40 against every second glyph and
+  // by 0 against the rest; together the parts cover each first glyph once.
+  std::vector<int> covered(26003, 0);
+  for (uint32_t i = 0; i < U16(pairsOut, lookup + 4); ++i) {
+    size_t part = lookup + U16(pairsOut, lookup + 6 + 2 * i);
+    if (U16(pairsOut, lookup) == 9) part += U32(pairsOut, part + 4);  // through the Extension subtable
+    ASSERT_EQ(U16(pairsOut, part), 2);
+    const std::map<uint16_t, uint16_t> firsts = ClassesAt(pairsOut, part + U16(pairsOut, part + 8));
+    const std::map<uint16_t, uint16_t> seconds = ClassesAt(pairsOut, part + U16(pairsOut, part + 10));
+    const uint16_t count2 = U16(pairsOut, part + 14);
+    for (uint16_t g : CoverageAt(pairsOut, part + U16(pairsOut, part + 2))) {
+      ++covered[g];
+      const auto first = firsts.find(g);
+      ASSERT_NE(first, firsts.end()) << g;
+      const size_t row = part + 16 + 2 * size_t(first->second) * count2;
+      EXPECT_EQ(int16_t(U16(pairsOut, row)), 0);
+      EXPECT_EQ(int16_t(U16(pairsOut, row + 2 * seconds.begin()->second)), -40);
+    }
+    EXPECT_EQ(seconds.size(), 13000u);
+  }
+  for (int32_t g = 1; g <= 13000; ++g) EXPECT_EQ(covered[doubledPairs[g]], 1) << g;
+  EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), 13000);
+
+  // A subtable of one glyph whose class-pair matrix alone, 33,000 second
+  // classes, lies beyond the reach of its coverage: its coverage offset
+  // points into the matrix, whose first three values read as a coverage of
+  // glyph 1. Nothing can be split, and the error says so.
+  TBytes wide;
+  wide.U16(2).U16(16).U16(0x0004).U16(0).U16(0).U16(0).U16(1).U16(33000);
+  for (int i = 0; i < 33000; ++i) wide.U16(i < 3 ? 1 : uint16_t(-i % 90));
   try {
-    RenumberLayoutTable("GPOS", CommonTable({{2, classes}}), TGlyphMap(doubledPairs, 26003));
+    RenumberLayoutTable("GPOS", CommonTable({{2, wide}}), TGlyphMap::Exchange(5, 2, 3));
     ADD_FAILURE() << "no overflow reported";
   } catch (const ERenumberError& e) {
     EXPECT_NE(std::string(e.what()).find("GPOS: "), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("overflows"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("cannot be split"), std::string::npos) << e.what();
   }
 }
 
@@ -320,9 +393,9 @@ TEST(LayoutRenumber, DeviceTablesAreCopiedToTheirExactSize) {
     sub.U16(1).U16(1).U16(2);               // 8: coverage of glyph 2
     sub.Add(device);                        // 14
     const TTable out = RenumberLayoutTable("GPOS", CommonTable({{1, sub}}), TGlyphMap::Deletion(4, {3}));
-    // The subtable's children come last to first: the device table, exactly
-    // as long as it was, then the coverage, and nothing after them.
-    const TTable tail = TBytes().Add(device).U16(1).U16(1).U16(2).V;
+    // The subtable's children come smallest first: the coverage, then the
+    // device table, exactly as long as it was, and nothing after them.
+    const TTable tail = TBytes().U16(1).U16(1).U16(2).Add(device).V;
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(TTable(out.end() - ptrdiff_t(tail.size()), out.end()), tail);
   }
