@@ -47,23 +47,33 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Runs a command RUNS times; prints "wall peakKB", each the median of the runs
-# ("- -" when a run fails, with its error on stderr).
+# Runs a command RUNS times; prints "wall peakKB cpu", each the median of the
+# runs, cpu being user + system seconds ("- - -" when a run fails, with its
+# error on stderr).
 measure() {
-  local walls=() mems=() wall kb
+  local walls=() mems=() cpus=() wall kb user sys
   for _ in $(seq "$RUNS"); do
-    if ! /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/err.txt"; then
+    if ! /usr/bin/time -f "%e %M %U %S" -o "$work/time.txt" "$@" >/dev/null 2>"$work/err.txt"; then
       echo "failed: $*" >&2
       tail -3 "$work/err.txt" >&2
-      echo "- -"
+      echo "- - -"
       return
     fi
-    read -r wall kb <"$work/time.txt"
+    read -r wall kb user sys <"$work/time.txt"
     walls+=("$wall")
     mems+=("$kb")
+    cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%.2f", u + s}')")
   done
-  echo "$(printf '%s\n' "${walls[@]}" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')" \
-       "$(printf '%s\n' "${mems[@]}" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')"
+  local med='{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
+  echo "$(printf '%s\n' "${walls[@]}" | sort -g | awk "$med")" "$(printf '%s\n' "${mems[@]}" | sort -g | awk "$med")" \
+       "$(printf '%s\n' "${cpus[@]}" | sort -g | awk "$med")"
+}
+
+# A measurement's wall-time row, then its CPU-time row (user + system), which
+# a machine shared with other work disturbs less.
+rows() {  # rows WHAT OURS_S OURS_KB OURS_CPU PEER PEER_S PEER_KB PEER_CPU LIMIT
+  row "$1" "$2" "$3" "$5" "$6" "$7" "$9"
+  row "  the same, CPU s" "$4" - "$5" "$8" - "$9"
 }
 
 # One line per measurement: what, ours, theirs, the ratio and the target.
@@ -99,12 +109,12 @@ if ! "$TSYTOOL" convert "$cjk#0" "$cjktt" >/dev/null 2>"$work/err.txt"; then
 fi
 
 # Open + save against OTS, which reads, checks and writes every table.
-read -r tw tm < <(measure "$TSYTOOL" save "$droid" "$work/tsy.ttf")
-read -r pw pm < <(measure ots-sanitize "$droid" "$work/ots.ttf")
-row "open+save DroidSansFallbackFull" "$tw" "$tm" ots-sanitize "$pw" "$pm" 4
-read -r tw tm < <(measure "$TSYTOOL" save "$cjktt" "$work/tsy.ttf")
-read -r pw pm < <(measure ots-sanitize "$cjktt" "$work/ots.ttf")
-row "open+save NotoSansCJK (TrueType)" "$tw" "$tm" ots-sanitize "$pw" "$pm" "<1"
+read -r tw tm tc < <(measure "$TSYTOOL" save "$droid" "$work/tsy.ttf")
+read -r pw pm pc < <(measure ots-sanitize "$droid" "$work/ots.ttf")
+rows "open+save DroidSansFallbackFull" "$tw" "$tm" "$tc" ots-sanitize "$pw" "$pm" "$pc" 4
+read -r tw tm tc < <(measure "$TSYTOOL" save "$cjktt" "$work/tsy.ttf")
+read -r pw pm pc < <(measure ots-sanitize "$cjktt" "$work/ots.ttf")
+rows "open+save NotoSansCJK (TrueType)" "$tw" "$tm" "$tc" ots-sanitize "$pw" "$pm" "$pc" "<1"
 
 # Scale 150 % about the middle of the advance box (our AroundType 0: half the
 # advance across, half of winAscent - winDescent up), rounded to the grid,
@@ -120,12 +130,12 @@ for glyph in font.glyphs():
                     ("partialRefs", "round"))
 font.generate(sys.argv[2])
 EOF
-read -r tw tm < <(measure "$TSYTOOL" transform "$droid" bench/scale150.xml "$work/tsy.ttf")
-read -r pw pm < <(measure fontforge -quiet -lang=py -script "$work/ff_scale.py" "$droid" "$work/ff.ttf")
-row "scale 150% + save DroidSansFallbackFull" "$tw" "$tm" fontforge "$pw" "$pm" 1
-read -r tw tm < <(measure "$TSYTOOL" transform "$cjktt" bench/scale150.xml "$work/tsy.ttf")
-read -r pw pm < <(measure fontforge -quiet -lang=py -script "$work/ff_scale.py" "$cjktt" "$work/ff.ttf")
-row "scale 150% + save NotoSansCJK (TrueType)" "$tw" "$tm" fontforge "$pw" "$pm" 0.5
+read -r tw tm tc < <(measure "$TSYTOOL" transform "$droid" bench/scale150.xml "$work/tsy.ttf")
+read -r pw pm pc < <(measure fontforge -quiet -lang=py -script "$work/ff_scale.py" "$droid" "$work/ff.ttf")
+rows "scale 150% + save DroidSansFallbackFull" "$tw" "$tm" "$tc" fontforge "$pw" "$pm" "$pc" 1
+read -r tw tm tc < <(measure "$TSYTOOL" transform "$cjktt" bench/scale150.xml "$work/tsy.ttf")
+read -r pw pm pc < <(measure fontforge -quiet -lang=py -script "$work/ff_scale.py" "$cjktt" "$work/ff.ttf")
+rows "scale 150% + save NotoSansCJK (TrueType)" "$tw" "$tm" "$tc" fontforge "$pw" "$pm" "$pc" 0.5
 
 # Opening WOFF2 against opening TrueType: a process start would hide the
 # difference, so these two come from the benchmark program, in-process, the
@@ -138,23 +148,23 @@ row "open DejaVuSans.woff2 (in-process, ms)" "$(median BM_WebfontOpenWoff2 3)" -
   "$(median BM_WebfontOpenTrueType 3)" - 2
 row "  the same, CPU ms" "$(median BM_WebfontOpenWoff2 4)" - "open .ttf" "$(median BM_WebfontOpenTrueType 4)" - 2
 # The whole command for comparison, start-up included.
-read -r tw tm < <(measure "$TSYTOOL" save "$dejavu2" "$work/tsy.ttf")
-read -r pw pm < <(measure "$TSYTOOL" save "$dejavu" "$work/tsy.ttf")
-row "open .woff2 + save .ttf (processes)" "$tw" "$tm" "open .ttf+save" "$pw" "$pm" "-"
+read -r tw tm tc < <(measure "$TSYTOOL" save "$dejavu2" "$work/tsy.ttf")
+read -r pw pm pc < <(measure "$TSYTOOL" save "$dejavu" "$work/tsy.ttf")
+rows "open .woff2 + save .ttf (processes)" "$tw" "$tm" "$tc" "open .ttf+save" "$pw" "$pm" "$pc" "-"
 
 # Saving as WOFF2 against woff2_compress on the same TrueType bytes; both
 # read the TrueType file and write the WOFF2 file. woff2_compress writes
 # NAME.woff2 beside NAME.ttf, so it gets a copy.
 cp "$dejavu" "$work/theirs.ttf"
-read -r tw tm < <(measure "$TSYTOOL" save "$dejavu" "$work/tsy.woff2")
-read -r pw pm < <(measure woff2_compress "$work/theirs.ttf")
-row "open .ttf + save DejaVuSans.woff2" "$tw" "$tm" woff2_compress "$pw" "$pm" 1.5
+read -r tw tm tc < <(measure "$TSYTOOL" save "$dejavu" "$work/tsy.woff2")
+read -r pw pm pc < <(measure woff2_compress "$work/theirs.ttf")
+rows "open .ttf + save DejaVuSans.woff2" "$tw" "$tm" "$tc" woff2_compress "$pw" "$pm" "$pc" 1.5
 
 # Autohint with the default options on DejaVu Sans with its hinting removed
 # (ttfautohint's own --dehint), so both start from the same bytes.
 ttfautohint --dehint "$dejavu" "$work/dehinted.ttf"
-read -r tw tm < <(measure "$TSYTOOL" autohint "$work/dehinted.ttf" "$work/tsy.ttf")
-read -r pw pm < <(measure ttfautohint "$work/dehinted.ttf" "$work/tah.ttf")
-row "autohint DejaVuSans" "$tw" "$tm" ttfautohint "$pw" "$pm" 1.2
+read -r tw tm tc < <(measure "$TSYTOOL" autohint "$work/dehinted.ttf" "$work/tsy.ttf")
+read -r pw pm pc < <(measure ttfautohint "$work/dehinted.ttf" "$work/tah.ttf")
+rows "autohint DejaVuSans" "$tw" "$tm" "$tc" ttfautohint "$pw" "$pm" "$pc" 1.2
 
 echo "load after: $(uptime)" >&2
