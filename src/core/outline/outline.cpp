@@ -90,6 +90,22 @@ void TOutlineSimple::AddTransformedContours(TOutlineContours& Target, const TOut
   }
 }
 
+namespace {
+
+void Widen(TFloatRect& R, bool& Any, double X, double Y) {
+  if (!Any) {
+    R = {X, Y, X, Y};
+    Any = true;
+    return;
+  }
+  R.XMin = std::min(R.XMin, X);
+  R.YMin = std::min(R.YMin, Y);
+  R.XMax = std::max(R.XMax, X);
+  R.YMax = std::max(R.YMax, Y);
+}
+
+}  // namespace
+
 TFloatRect PointExtents(const TOutlineContours& Contours) {
   bool any = false;
   TFloatRect r;
@@ -185,10 +201,47 @@ bool TOutlineComposite::ReferencesGlyph(int Index) const {
   return false;
 }
 
+namespace {
+
+// Widens R (taken as empty while Any is false) by the points
+// AddTransformedContours would append, in the same order and with the same
+// arithmetic, so the box is the one PointExtents gives for that copy, to the
+// last bit, without copying the points: a composite's box is asked for at
+// every load and save, and its members may be large.
+void AddPointExtents(const TOutlineBase& O, TFloatRect& R, bool& Any, const TOutlineTransform& T) {
+  if (const auto* simple = dynamic_cast<const TOutlineSimple*>(&O)) {
+    const bool identity = T.IsIdentity();
+    for (const TContour& c : simple->Contours)
+      for (const TTrueTypePoint& p : c.Points) {
+        if (identity) {
+          Widen(R, Any, p.X, p.Y);
+        } else {
+          const TRealPoint q = T.Apply(p.X, p.Y);
+          Widen(R, Any, q.X, q.Y);
+        }
+      }
+  } else if (const auto* composite = dynamic_cast<const TOutlineComposite*>(&O)) {
+    for (const TCompositeMember& m : composite->Members) {
+      if (!m.Outline) continue;
+      TMemberDepthGuard guard;
+      if (!guard.Allowed) continue;
+      AddPointExtents(*m.Outline, R, Any, T.Compose(TOutlineComposite::MemberTransform(m)));
+    }
+  } else {
+    TOutlineContours flat;
+    O.AddTransformedContours(flat, T);
+    for (const TContour& c : flat)
+      for (const TTrueTypePoint& p : c.Points) Widen(R, Any, p.X, p.Y);
+  }
+}
+
+}  // namespace
+
 void TOutlineComposite::UpdateBounds() {
-  TOutlineContours flat;
-  AddTransformedContours(flat, TOutlineTransform{});
-  Bounds = PointExtents(flat);
+  TFloatRect r;
+  bool any = false;
+  AddPointExtents(*this, r, any, TOutlineTransform{});
+  Bounds = r;
 }
 
 void TOutlineComposite::DecrementReferencesAbove(int Index) {

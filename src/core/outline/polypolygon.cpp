@@ -27,6 +27,54 @@ double ChordDistance(TRealPoint S, TRealPoint C, TRealPoint E) {
 // absurd zooms.
 constexpr int kMaxDepth = 24;
 
+// Bigger than one unit, or not: the square decides unless it lies so near 1
+// that its rounding could differ from hypot's, which then decides as before.
+bool FartherThanOne(TRealPoint A, TRealPoint B) {
+  const double dx = B.X - A.X, dy = B.Y - A.Y, d2 = dx * dx + dy * dy;
+  if (d2 > 1 + 1e-9) return true;
+  if (d2 < 1 - 1e-9) return false;
+  return std::hypot(dx, dy) > 1;
+}
+
+// The extents of the points a curve's bounds subdivision visits, found
+// without visiting the points that cannot widen them. The visited points and
+// the order of the tests are those of TPolyPolyGon::SubdivideBounds; a part of
+// the curve is skipped only when the hull of its control points (and so every
+// point computed on it, whose rounding the margin covers) lies inside the
+// extents already found. With finite coordinates the minimum and maximum do
+// not depend on the order of the points, so the extents are the same to the
+// last bit, at a fraction of the work on large glyphs.
+struct TPrunedBounds {
+  TRealPoint S, C, E;
+  double Margin = 0;
+  double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+
+  void Widen(TRealPoint P) {
+    MinX = std::min(MinX, P.X);
+    MaxX = std::max(MaxX, P.X);
+    MinY = std::min(MinY, P.Y);
+    MaxY = std::max(MaxY, P.Y);
+  }
+  bool Inside(TRealPoint A, TRealPoint B, double T0, double T1) const {
+    // The control point of the part from T0 to T1 (the curve's blossom).
+    const double u0 = 1 - T0, u1 = 1 - T1, w = u0 * T1 + T0 * u1;
+    const TRealPoint q{u0 * u1 * S.X + w * C.X + T0 * T1 * E.X, u0 * u1 * S.Y + w * C.Y + T0 * T1 * E.Y};
+    return std::max({A.X, B.X, q.X}) + Margin <= MaxX && std::min({A.X, B.X, q.X}) - Margin >= MinX &&
+           std::max({A.Y, B.Y, q.Y}) + Margin <= MaxY && std::min({A.Y, B.Y, q.Y}) - Margin >= MinY;
+  }
+  void Subdivide(double T0, double T1, TRealPoint A, TRealPoint B, int Depth) {
+    const double t = (T0 + T1) / 2;
+    const TRealPoint m = Bezier(S, C, E, t);
+    if (Depth > kMaxDepth) return;
+    // m is visited in any case; taken first, it narrows what remains.
+    Widen(m);
+    if (FartherThanOne(A, m) && !Inside(A, m, T0, t)) Subdivide(T0, t, A, m, Depth + 1);
+    if (FartherThanOne(m, B) && !Inside(m, B, t, T1)) Subdivide(t, T1, m, B, Depth + 1);
+  }
+};
+
+bool Finite(TRealPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+
 }  // namespace
 
 TRealPoint TDeviceMapping::Map(double X, double Y, bool KeepFractions) const {
@@ -105,8 +153,22 @@ void TPolyPolyGon::CurveTo(const TTrueTypePoint& Q, const TTrueTypePoint& P) {
     // The end points alone do not bound a curve: a control point far from a
     // short chord makes a spike that must not be drawn flat.
     if (Dist(s, e) > 2 || ChordDistance(s, c, e) > 2) Subdivide(s, c, e, 0.5, 0.25, s, e, 0);
-  } else {
-    if (Dist(s, e) > 1 || ChordDistance(s, c, e) > 1) SubdivideBounds(s, c, e, 0, 1, s, e, 0);
+  } else if (Dist(s, e) > 1 || ChordDistance(s, c, e) > 1) {
+    if (Finite(s) && Finite(c) && Finite(e) && Finite({FMinX, FMinY}) && Finite({FMaxX, FMaxY})) {
+      // s is visited above; e is visited by the walk's next step (every
+      // curve's end is the next step's start, or the contour's first point),
+      // so taking it now changes nothing but lets the search skip sooner.
+      TPrunedBounds b{s, c, e};
+      const double size = std::max({std::fabs(s.X), std::fabs(s.Y), std::fabs(c.X), std::fabs(c.Y), std::fabs(e.X),
+                                    std::fabs(e.Y)});
+      b.Margin = 1e-9 * (size + 1);
+      b.MinX = FMinX, b.MaxX = FMaxX, b.MinY = FMinY, b.MaxY = FMaxY;
+      b.Widen(e);
+      b.Subdivide(0, 1, s, e, 0);
+      FMinX = b.MinX, FMaxX = b.MaxX, FMinY = b.MinY, FMaxY = b.MaxY;
+    } else {
+      SubdivideBounds(s, c, e, 0, 1, s, e, 0);
+    }
   }
   FPen = {P.X, P.Y};
 }

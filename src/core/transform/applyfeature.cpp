@@ -195,9 +195,11 @@ void TGlyphTransformer::ApplyFeature(int G, const TBaseTransformFeature& Feature
     }
   };
   const TTableOS_2* os2 = FFont.OS2();
-  auto pivot = [&](const TTransformFeatureAround& A, const TFloatRect& R) -> TRealPoint {
+  // The curve extents cost a walk over every curve: taken only when the
+  // pivot is a point of the outline's box.
+  auto pivot = [&](const TTransformFeatureAround& A, const auto& CurveExtents) -> TRealPoint {
     switch (A.AroundType) {
-      case 1: return AnchorPoint(R, A.AroundCorner);
+      case 1: return AnchorPoint(CurveExtents(), A.AroundCorner);
       case 2: return {double(A.AroundXPos), double(A.AroundYPos)};
       default: {
         const double x0 = c.Bounds().XMin - double(c.Lsb);
@@ -227,7 +229,7 @@ void TGlyphTransformer::ApplyFeature(int G, const TBaseTransformFeature& Feature
       const auto& f = static_cast<const TTransformFeatureOutlineRotate&>(Feature);
       TRightSideFrame frame;
       frame.Before(c);
-      const TRealPoint p = pivot(f, GetCurveBounds(c.Contours()));
+      const TRealPoint p = pivot(f, [&] { return GetCurveBounds(c.Contours()); });
       const double a = f.Angle * 2 * std::numbers::pi / 360, ca = std::cos(a), sa = std::sin(a);
       for (TContour& k : c.Contours())
         for (TTrueTypePoint& q : k.Points) {
@@ -242,7 +244,7 @@ void TGlyphTransformer::ApplyFeature(int G, const TBaseTransformFeature& Feature
       const auto& f = static_cast<const TTransformFeatureOutlineScale&>(Feature);
       TRightSideFrame frame;
       frame.Before(c);
-      ScaleAbout(c.Contours(), pivot(f, GetCurveBounds(c.Contours())), f.Horizontal / 100.0, f.Vertical / 100.0);
+      ScaleAbout(c.Contours(), pivot(f, [&] { return GetCurveBounds(c.Contours()); }), f.Horizontal / 100.0, f.Vertical / 100.0);
       frame.After(c);
       break;
     }

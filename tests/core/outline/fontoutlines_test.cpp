@@ -2,6 +2,8 @@
 // decomposition, point anchors, metrics source and instruction lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fontfile/warnings.h"
 #include "outline/fontoutlines.h"
 
@@ -127,6 +129,53 @@ TEST(FontOutlines, DecomposeFlattensWithTheFullTransform) {
   EXPECT_TRUE(s->Instructions.empty());
   list.Decompose(3);
   EXPECT_EQ(list.Items(3)->GetKind(), okEmpty);
+}
+
+// A composite's box comes from its members' points placed by every
+// transform on the way down, without flattening the glyph: it must be the box
+// of the flattened points, to the bit, through nesting, scale, shear, scaled
+// offsets, an empty member and a missing one.
+TEST(FontOutlines, CompositeBoxIsTheBoxOfItsFlattenedPoints) {
+  TFontOutlines list;
+  auto odd = std::make_unique<TOutlineSimple>();
+  odd->Contours.push_back(TContour{{{-3.25, 7, true}, {41, -12.5, false}, {17, 30, true}}});
+  list.SetOutline(0, std::move(odd));
+  list.SetOutline(1, Square(5, 10));
+  list.SetOutline(2, std::make_unique<TOutlineEmpty>());
+  auto inner = Composite({0, 1, 2});
+  inner->Members[0].ScaleX = -0.7;
+  inner->Members[0].Scale01 = 0.3;
+  inner->Members[0].OffsetX = 13;
+  inner->Members[1].Scale10 = 1.5;
+  inner->Members[1].ScaleY = 2;
+  inner->Members[1].OffsetY = -40;
+  inner->Members[1].ScaledComponentOffset = true;
+  list.SetOutline(3, std::move(inner));
+  auto outer = Composite({3, 1, 3, 9});  // 9 does not exist
+  outer->Members[0].ScaleX = outer->Members[0].ScaleY = 0.61;
+  outer->Members[0].OffsetX = 0.5;
+  outer->Members[2].Scale10 = -0.2;
+  outer->Members[2].OffsetX = -1000;
+  list.SetOutline(4, std::move(outer));
+  list.SetOutline(5, Composite({2}));
+  for (int g : {3, 4, 5}) {
+    TOutlineBase* o = list.Items(g);
+    TOutlineContours flat;
+    o->AddTransformedContours(flat, TOutlineTransform{});
+    TFloatRect want;
+    bool any = false;
+    for (const TContour& c : flat)
+      for (const TTrueTypePoint& p : c.Points) {
+        want = any ? TFloatRect{std::min(want.XMin, p.X), std::min(want.YMin, p.Y), std::max(want.XMax, p.X),
+                                std::max(want.YMax, p.Y)}
+                   : TFloatRect{p.X, p.Y, p.X, p.Y};
+        any = true;
+      }
+    o->Bounds = {1, 2, 3, 4};
+    o->UpdateBounds();
+    EXPECT_EQ(o->Bounds, want) << "glyph " << g;
+  }
+  EXPECT_EQ(list.Items(5)->Bounds, TFloatRect{});  // nothing but an empty member
 }
 
 TEST(FontOutlines, PointAnchorsBecomeOffsets) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+
 #include "outline/hittest.h"
 
 using namespace tsy;
@@ -77,6 +82,88 @@ TEST(CurveBounds, ExtentsOfTheDrawnCurve) {
   EXPECT_EQ(b.XMax, 100);
   EXPECT_EQ(p.GetCurveBounds(TContour()), TFloatRect{});
   EXPECT_EQ(p.GetCurveBounds(Ring({{3, 4}})), (TFloatRect{3, 4, 3, 4}));
+}
+
+// Every point the bounds subdivision of one quadratic segment produces: its
+// ends and, while a step is longer than one unit, the middle of the step.
+void SegmentPoints(TRealPoint S, TRealPoint C, TRealPoint E, std::vector<TRealPoint>& Out) {
+  auto at = [&](double T) {
+    const double u = 1 - T;
+    return TRealPoint{u * u * S.X + 2 * T * u * C.X + T * T * E.X, u * u * S.Y + 2 * T * u * C.Y + T * T * E.Y};
+  };
+  auto dist = [](TRealPoint A, TRealPoint B) { return std::hypot(B.X - A.X, B.Y - A.Y); };
+  std::function<void(double, double, TRealPoint, TRealPoint, int)> split = [&](double T0, double T1, TRealPoint A,
+                                                                             TRealPoint B, int Depth) {
+    const double t = (T0 + T1) / 2;
+    const TRealPoint m = at(t);
+    if (Depth > 24) return;
+    if (dist(A, m) > 1) split(T0, t, A, m, Depth + 1);
+    Out.push_back(m);
+    if (dist(m, B) > 1) split(t, T1, m, B, Depth + 1);
+  };
+  Out.push_back(S);
+  Out.push_back(E);
+  const double chord = dist(S, E);
+  const double off = chord == 0 ? dist(S, C)
+                                : std::fabs((E.X - S.X) * (S.Y - C.Y) - (S.X - C.X) * (E.Y - S.Y)) / chord;
+  if (chord > 1 || off > 1) split(0, 1, S, E, 0);
+}
+
+// The curve extents skip the parts of a curve that cannot widen them; they
+// must still be exactly the extremes of all the points the subdivision
+// produces, on curves of every shape, size and fraction.
+TEST(CurveBounds, SameAsEveryPointOfTheSubdivision) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    const double range = round % 3 == 0 ? 40 : round % 3 == 1 ? 2000 : 8000;
+    std::uniform_real_distribution<double> coord(-range, range);
+    TContour c;
+    const int n = 2 + int(random() % 10);
+    for (int k = 0; k < n; ++k) {
+      double x = coord(random), y = coord(random);
+      if (round % 2) x = std::round(x), y = std::round(y);  // whole units, as a font stores them
+      c.Points.push_back({x, y, random() % 3 == 0});
+    }
+    // The segments as TrueType implies them: a middle point between two
+    // curve points in a row.
+    std::vector<TRealPoint> points;
+    const size_t first = size_t(std::find_if(c.Points.begin(), c.Points.end(), [](auto& p) { return p.OnCurve; }) -
+                                c.Points.begin());
+    auto mid = [](const TTrueTypePoint& A, const TTrueTypePoint& B) {
+      return TRealPoint{(A.X + B.X) / 2, (A.Y + B.Y) / 2};
+    };
+    TRealPoint pen = first < c.Points.size() ? TRealPoint{c.Points[first].X, c.Points[first].Y}
+                                             : mid(c.Points[size_t(n) - 1], c.Points[0]);
+    const size_t start = first < c.Points.size() ? first + 1 : 0;
+    for (size_t k = 0; k < size_t(n); ++k) {
+      const TTrueTypePoint& p = c.Points[(start + k) % size_t(n)];
+      if (first < c.Points.size() && (start + k) % size_t(n) == first && k + 1 == size_t(n)) {
+        points.push_back(pen);
+        points.push_back({p.X, p.Y});
+        break;
+      }
+      if (p.OnCurve) {
+        points.push_back(pen);
+        pen = {p.X, p.Y};
+        points.push_back(pen);
+        continue;
+      }
+      const TTrueTypePoint& next = c.Points[(start + k + 1) % size_t(n)];
+      const TRealPoint end = next.OnCurve ? TRealPoint{next.X, next.Y} : mid(p, next);
+      SegmentPoints(pen, {p.X, p.Y}, end, points);
+      pen = end;
+      if (next.OnCurve) ++k;
+    }
+    TFloatRect want{points[0].X, points[0].Y, points[0].X, points[0].Y};
+    for (const TRealPoint& q : points)
+      want = {std::min(want.XMin, q.X), std::min(want.YMin, q.Y), std::max(want.XMax, q.X), std::max(want.YMax, q.Y)};
+    TPolyPolyGon p;
+    const TFloatRect got = p.GetCurveBounds(c);
+    ASSERT_EQ(got.XMin, want.XMin) << "round " << round;
+    ASSERT_EQ(got.YMin, want.YMin) << "round " << round;
+    ASSERT_EQ(got.XMax, want.XMax) << "round " << round;
+    ASSERT_EQ(got.YMax, want.YMax) << "round " << round;
+  }
 }
 
 TEST(HitTests, InnermostContourFirstAndAreaSelections) {
