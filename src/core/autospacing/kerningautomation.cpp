@@ -111,13 +111,18 @@ int32_t TKerningAutomation::PairDistance(size_t Left, size_t Right, TKerningGap 
     } else if (tv.Row < rv.Row) {
       ++b;
     } else {
+      // d goes in at the end (or over the widest kept once all are kept)
+      // and moves down to its place.
       const double d = tv.X - rv.X;
-      if (kept < wanted) {
-        narrowest[kept++] = d;
-      } else if (d < narrowest[kept - 1]) {
-        narrowest[kept - 1] = d;
+      size_t at = kept;
+      if (kept < wanted)
+        ++kept;
+      else if (d < narrowest[kept - 1])
+        at = kept - 1;
+      if (at < kept) {
+        narrowest[at] = d;
+        for (; at > 0 && narrowest[at] < narrowest[at - 1]; --at) std::swap(narrowest[at], narrowest[at - 1]);
       }
-      std::sort(narrowest.begin(), narrowest.begin() + kept);
       ++a, ++b;
     }
   }
